@@ -1,0 +1,45 @@
+// Parses arbitrary bytes and writes back what parsed: nothing may crash, and writing must
+// give text that parses to the same value.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "json/json.h"
+
+namespace json = tovi::json;
+
+namespace {
+
+std::string rewrite(const json::Value& v, int indent) {
+  std::string out;
+  json::Writer w(out, indent);
+  w.value(v);
+  return out;
+}
+
+void check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string text(reinterpret_cast<const char*>(data), size);
+  try {
+    json::Document doc = json::parse(text);
+    const json::Value& root = doc.root();
+    std::string compact = rewrite(root, 0);
+    std::string indented = rewrite(root, 2);
+    check(rewrite(json::parse(indented).root(), 0) == compact);
+
+    json::Generic generic = json::Generic::from(root);
+    std::string sorted;
+    json::Writer w(sorted, 2);
+    json::writeGeneric(w, root);
+    check(sorted == json::toText(generic, 2));
+    check(json::Generic::from(json::parse(sorted).root()) == generic);
+  } catch (const json::SyntaxError&) {
+  } catch (const json::TypeError&) {  // a number beyond the range of double
+  }
+  return 0;
+}

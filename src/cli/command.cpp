@@ -1,0 +1,127 @@
+#include "cli/command.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "errors/errors.h"
+
+namespace tovi::cli {
+Command::Command(std::string use, std::string shortHelp, std::string longHelp)
+    : use(std::move(use)), shortHelp(std::move(shortHelp)), longHelp(std::move(longHelp)) {}
+
+Command& Command::addCommand(std::unique_ptr<Command> child) {
+  child->parent_ = this;
+  commands_.push_back(std::move(child));
+  return *commands_.back();
+}
+
+void Command::addGroup(Group group) { groups_.push_back(std::move(group)); }
+
+Command* Command::findCommand(std::string_view nameOrAlias) const {
+  for (const auto& child : commands_) {
+    if (child->name() == nameOrAlias ||
+        std::find(child->aliases.begin(), child->aliases.end(), nameOrAlias) != child->aliases.end()) {
+      return child.get();
+    }
+  }
+  return nullptr;
+}
+
+Command& Command::root() { return parent_ == nullptr ? *this : parent_->root(); }
+
+const Command& Command::root() const { return parent_ == nullptr ? *this : parent_->root(); }
+
+std::string Command::name() const { return use.substr(0, use.find(' ')); }
+
+std::string Command::commandPath() const {
+  return parent_ == nullptr ? name() : parent_->commandPath() + " " + name();
+}
+
+const Flag* Command::lookupFlag(std::string_view name) const {
+  if (const Flag* flag = flags_.find(name)) return flag;
+  for (const Command* c = this; c != nullptr; c = c->parent_) {
+    if (const Flag* flag = c->persistentFlags_.find(name)) return flag;
+  }
+  return nullptr;
+}
+
+Flag* Command::lookupFlag(std::string_view name) {
+  return const_cast<Flag*>(std::as_const(*this).lookupFlag(name));
+}
+
+const Flag* Command::lookupShorthand(char shorthand) const {
+  if (const Flag* flag = flags_.findShorthand(shorthand)) return flag;
+  for (const Command* c = this; c != nullptr; c = c->parent_) {
+    if (const Flag* flag = c->persistentFlags_.findShorthand(shorthand)) return flag;
+  }
+  return nullptr;
+}
+
+Flag* Command::lookupShorthand(char shorthand) {
+  return const_cast<Flag*>(std::as_const(*this).lookupShorthand(shorthand));
+}
+
+bool Command::changed(std::string_view name) const {
+  const Flag* flag = lookupFlag(name);
+  return flag != nullptr && flag->changed;
+}
+
+const Flag& Command::typedFlag(std::string_view name, std::initializer_list<FlagKind> kinds,
+                               std::string_view what) const {
+  const Flag* flag = lookupFlag(name);
+  if (flag == nullptr) throw errors::Error(fmt::format("flag accessed but not defined: {}", name));
+  if (std::find(kinds.begin(), kinds.end(), flag->kind) == kinds.end()) {
+    throw errors::Error(
+        fmt::format("trying to get {} value of flag {} of type {}", what, name, kindName(flag->kind)));
+  }
+  return *flag;
+}
+
+std::string Command::getString(std::string_view name) const {
+  return std::get<std::string>(typedFlag(name, {FlagKind::Text}, "string").value);
+}
+
+bool Command::getBool(std::string_view name) const {
+  return std::get<bool>(typedFlag(name, {FlagKind::Bool}, "bool").value);
+}
+
+int Command::getInt(std::string_view name) const {
+  return static_cast<int>(std::get<int64_t>(typedFlag(name, {FlagKind::Int}, "int").value));
+}
+
+int64_t Command::getInt64(std::string_view name) const {
+  return std::get<int64_t>(typedFlag(name, {FlagKind::Int64, FlagKind::Int, FlagKind::Count}, "int64").value);
+}
+
+double Command::getFloat(std::string_view name) const {
+  return std::get<double>(typedFlag(name, {FlagKind::Float}, "float64").value);
+}
+
+std::chrono::nanoseconds Command::getDuration(std::string_view name) const {
+  return std::get<std::chrono::nanoseconds>(typedFlag(name, {FlagKind::Duration}, "duration").value);
+}
+
+int Command::getCount(std::string_view name) const {
+  return static_cast<int>(std::get<int64_t>(typedFlag(name, {FlagKind::Count}, "count").value));
+}
+
+std::vector<std::string> Command::getStringList(std::string_view name) const {
+  return std::get<std::vector<std::string>>(
+      typedFlag(name, {FlagKind::TextList, FlagKind::TextArray}, "string list").value);
+}
+
+std::vector<int64_t> Command::getIntList(std::string_view name) const {
+  return std::get<std::vector<int64_t>>(typedFlag(name, {FlagKind::IntList}, "int64 list").value);
+}
+
+std::ostream& Command::out() const {
+  for (const Command* c = this; c != nullptr; c = c->parent_) {
+    if (c->out_ != nullptr) return *c->out_;
+  }
+  return std::cout;
+}
+
+}  // namespace tovi::cli

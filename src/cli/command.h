@@ -1,0 +1,148 @@
+// The command framework: commands declared as data, their flags, parsing, dispatch and help.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "cli/flags.h"
+
+namespace tovi::cli {
+
+class Command;
+
+// A heading under which the parent's help lists its subcommands.
+struct Group {
+  std::string id;
+  std::string title;
+};
+
+// Checks the positional arguments; throws errors::Error when they do not fit.
+using ArgsCheck = std::function<void(const Command&, const std::vector<std::string>&)>;
+// A run handler or hook: gets the running command and its positional arguments.
+using RunFn = std::function<void(Command&, const std::vector<std::string>&)>;
+
+class Command {
+ public:
+  Command() = default;
+  explicit Command(std::string use, std::string shortHelp = {}, std::string longHelp = {});
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+
+  std::string use;  // "get <appid>": the first word is the name
+  std::string shortHelp;
+  std::string longHelp;
+  std::string example;
+  std::string groupID;  // the help group in the parent's help
+  bool hidden = false;
+  std::vector<std::string> aliases;
+  ArgsCheck args;          // empty: any arguments (the root: subcommand names only)
+  RunFn run;               // empty: the command prints its help
+  RunFn persistentPreRun;  // runs before this command and every descendant, ancestors first
+  bool disableFlagParsing = false;  // every word after the command path is positional
+  std::string version;              // on the root: enables --version
+
+  FlagSet& flags() { return flags_; }
+  const FlagSet& flags() const { return flags_; }
+  // Inherited by every descendant; a descendant's flag of the same name shadows it.
+  FlagSet& persistentFlags() { return persistentFlags_; }
+  const FlagSet& persistentFlags() const { return persistentFlags_; }
+
+  // Attaches a child, keeping the order of attachment; returns it.
+  Command& addCommand(std::unique_ptr<Command> child);
+  void addGroup(Group group);
+  const std::vector<Group>& groups() const { return groups_; }
+  const std::vector<std::unique_ptr<Command>>& commands() const { return commands_; }
+  // The child named so, or with that alias; nullptr when none.
+  Command* findCommand(std::string_view nameOrAlias) const;
+
+  Command* parent() const { return parent_; }
+  Command& root();
+  const Command& root() const;
+  std::string name() const;
+  std::string commandPath() const;  // "tovi-cli apps get"
+  bool runnable() const { return static_cast<bool>(run); }
+
+  // The flag of that name that applies here: local, own persistent, then the ancestors'
+  // persistent ones, nearest first; nullptr when none.
+  Flag* lookupFlag(std::string_view name);
+  const Flag* lookupFlag(std::string_view name) const;
+  Flag* lookupShorthand(char shorthand);
+  const Flag* lookupShorthand(char shorthand) const;
+  bool hasFlag(std::string_view name) const { return lookupFlag(name) != nullptr; }
+  // Set by the user on the command line; false for an unknown name.
+  bool changed(std::string_view name) const;
+
+  // Flag values; throw errors::Error for an unknown name or a flag of another kind.
+  std::string getString(std::string_view name) const;
+  bool getBool(std::string_view name) const;
+  int getInt(std::string_view name) const;
+  int64_t getInt64(std::string_view name) const;  // Int64, also Int and Count
+  double getFloat(std::string_view name) const;
+  std::chrono::nanoseconds getDuration(std::string_view name) const;
+  int getCount(std::string_view name) const;
+  std::vector<std::string> getStringList(std::string_view name) const;  // TextList and TextArray
+  std::vector<int64_t> getIntList(std::string_view name) const;
+
+  // Values kept on this command, one per type; empty when absent.
+  template <class T>
+  void setValue(std::shared_ptr<T> value) {
+    values_[std::type_index(typeid(T))] = std::move(value);
+  }
+  template <class T>
+  std::shared_ptr<T> value() const {
+    const auto it = values_.find(std::type_index(typeid(T)));
+    return it == values_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+  }
+
+  // Where help and command output go: the nearest stream set on it or an ancestor, else std::cout.
+  std::ostream& out() const;
+  void setOut(std::ostream& stream) { out_ = &stream; }
+
+ private:
+  const Flag& typedFlag(std::string_view name, std::initializer_list<FlagKind> kinds, std::string_view what) const;
+
+  FlagSet flags_;
+  FlagSet persistentFlags_;
+  std::vector<Group> groups_;
+  std::vector<std::unique_ptr<Command>> commands_;
+  Command* parent_ = nullptr;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
+  std::ostream* out_ = nullptr;
+};
+
+ArgsCheck noArgs();
+ArgsCheck exactArgs(int n);
+ArgsCheck maximumNArgs(int n);
+ArgsCheck minimumNArgs(int n);
+ArgsCheck rangeArgs(int min, int max);
+
+// Adds the built-in help, completion and hidden __complete commands to a root that has
+// subcommands, unless present. execute calls it; so must whoever documents the tree.
+void addDefaultCommands(Command& root);
+
+// Parses args (without the program name), finds the command and runs it. Throws on every
+// error; prints nothing but help, version and completion output.
+void execute(Command& root, const std::vector<std::string>& args);
+
+// The generated help of a command, ending with a newline.
+std::string helpText(const Command& command);
+
+// One Markdown reference page for a command; linkHandler maps a page file name to its link.
+void writeMarkdownPage(const Command& command, std::ostream& out,
+                       const std::function<std::string(const std::string&)>& linkHandler);
+// The page file name: the command path with blanks as "_", plus ".md".
+std::string markdownFileName(const Command& command);
+// The commands that get a page: the root and every command below it, except hidden ones and help.
+std::vector<const Command*> documentedCommands(const Command& root);
+
+}  // namespace tovi::cli

@@ -1,0 +1,90 @@
+// Declared command-line flags: their kinds, values and the reading of value texts.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tovi::cli {
+
+enum class FlagKind {
+  Text,
+  Bool,       // a switch: --x, --x=false
+  Int,        // int range
+  Int64,
+  Float,      // double
+  Duration,   // "1m30s"
+  Count,      // a switch that adds one per use; --x=3 sets
+  TextList,   // comma-split, repeatable
+  IntList,    // comma-split, repeatable, 64-bit values
+  TextArray,  // repeatable, never split
+};
+
+// Int, Int64 and Count hold int64_t; TextList and TextArray hold strings.
+// The kind's name for messages: "string", "bool", "int" ...
+std::string kindName(FlagKind kind);
+
+using FlagValue = std::variant<std::string, bool, int64_t, double, std::chrono::nanoseconds,
+                               std::vector<std::string>, std::vector<int64_t>>;
+
+struct Flag {
+  std::string name;
+  char shorthand = '\0';
+  FlagKind kind = FlagKind::Text;
+  std::string usage;
+  FlagValue defaultValue;
+  FlagValue value;
+  bool changed = false;  // set by the user on the command line
+  bool required = false;
+  bool hidden = false;
+
+  // Bool and Count need no value word after them.
+  bool isSwitch() const;
+  // Applies one value text given by the user; throws errors::Error with the reason.
+  void set(std::string_view text);
+  // Applies a switch given without value: true, or one more.
+  void setWithoutValue();
+  void reset();
+  // The type word of help lines ("string", "int", "strings" ...); empty for Bool.
+  std::string typeWord() const;
+  // The default as help shows it ("\"table\"", "20", "30s", "[a,b]"); empty when it is zero.
+  std::string defaultText() const;
+};
+
+class FlagSet {
+ public:
+  FlagSet& addText(std::string name, char shorthand, std::string defaultValue, std::string usage);
+  FlagSet& addBool(std::string name, char shorthand, bool defaultValue, std::string usage);
+  FlagSet& addInt(std::string name, char shorthand, int defaultValue, std::string usage);
+  FlagSet& addInt64(std::string name, char shorthand, int64_t defaultValue, std::string usage);
+  FlagSet& addFloat(std::string name, char shorthand, double defaultValue, std::string usage);
+  FlagSet& addDuration(std::string name, char shorthand, std::chrono::nanoseconds defaultValue, std::string usage);
+  FlagSet& addCount(std::string name, char shorthand, std::string usage);
+  FlagSet& addTextList(std::string name, char shorthand, std::vector<std::string> defaultValues, std::string usage);
+  FlagSet& addIntList(std::string name, char shorthand, std::vector<int64_t> defaultValues, std::string usage);
+  FlagSet& addTextArray(std::string name, char shorthand, std::vector<std::string> defaultValues, std::string usage);
+
+  // Both throw errors::Error for a name that is not declared here.
+  FlagSet& markRequired(std::string_view name);
+  FlagSet& markHidden(std::string_view name);
+
+  Flag* find(std::string_view name);
+  const Flag* find(std::string_view name) const;
+  Flag* findShorthand(char shorthand);
+  const Flag* findShorthand(char shorthand) const;
+  const std::deque<Flag>& all() const { return flags_; }
+  // Back to the defaults, nothing marked as set.
+  void reset();
+
+ private:
+  FlagSet& add(std::string name, char shorthand, FlagKind kind, FlagValue defaultValue, std::string usage);
+  Flag& existing(std::string_view name);
+
+  std::deque<Flag> flags_;  // a deque keeps references stable while flags are added
+};
+
+}  // namespace tovi::cli

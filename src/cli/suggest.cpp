@@ -1,0 +1,48 @@
+#include "cli/suggest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+
+namespace tovi::cli {
+namespace {
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+}  // namespace
+
+size_t editDistance(std::string_view a, std::string_view b) {
+  const std::string x = lowered(a);
+  const std::string y = lowered(b);
+  // One row of the classic table at a time.
+  std::vector<size_t> row(y.size() + 1);
+  std::iota(row.begin(), row.end(), size_t{0});
+  for (size_t i = 1; i <= x.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= y.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[y.size()];
+}
+
+std::vector<std::string> suggestionsFor(const Command& parent, std::string_view typed) {
+  std::vector<std::string> names;
+  const std::string prefix = lowered(typed);
+  for (const auto& child : parent.commands()) {
+    if (child->hidden) continue;
+    const std::string name = child->name();
+    if (editDistance(typed, name) <= 2 || lowered(name).starts_with(prefix)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tovi::cli

@@ -1,0 +1,62 @@
+#include "client/body.h"
+
+#include "json/json.h"
+
+namespace tovi::client {
+namespace {
+
+template <class Fill>
+std::string jsonText(Fill fill) {
+  std::string out;
+  json::Writer w(out);
+  fill(w);
+  return out;
+}
+
+}  // namespace
+
+void Body::set(const std::string& key, std::string_view text) {
+  members_[key] = jsonText([&](json::Writer& w) { w.string(text); });
+}
+
+void Body::set(const std::string& key, std::int64_t n) { members_[key] = std::to_string(n); }
+
+void Body::set(const std::string& key, bool b) { members_[key] = std::string(b ? "true" : "false"); }
+
+void Body::set(const std::string& key, double x) { members_[key] = x; }
+
+void Body::set(const std::string& key, const std::vector<std::string>& texts) {
+  members_[key] = jsonText([&](json::Writer& w) {
+    w.beginArray();
+    for (const auto& t : texts) w.string(t);
+    w.endArray();
+  });
+}
+
+void Body::set(const std::string& key, const std::vector<std::int64_t>& numbers) {
+  members_[key] = jsonText([&](json::Writer& w) {
+    w.beginArray();
+    for (auto n : numbers) w.integer(n);
+    w.endArray();
+  });
+}
+
+void Body::setRaw(const std::string& key, std::string_view json) { members_[key] = std::string(json); }
+
+std::string Body::serialize() const {
+  std::string out;
+  json::Writer w(out);
+  w.beginObject();
+  for (const auto& [key, value] : members_) {
+    w.key(key);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      w.rawValue(*text);
+    } else {
+      w.number(std::get<double>(value));
+    }
+  }
+  w.endObject();
+  return out;
+}
+
+}  // namespace tovi::client

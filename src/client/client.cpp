@@ -1,0 +1,145 @@
+#include "client/client.h"
+
+#include <cstdlib>
+
+#include "client/envelope.h"
+#include "client/http.h"
+#include "errors/errors.h"
+#include "text/duration.h"
+#include "text/escape.h"
+#include "tovi/build_config.h"
+
+namespace tovi::client {
+namespace {
+
+#if defined(__linux__)
+constexpr const char* kOS = "linux";
+#elif defined(__APPLE__)
+constexpr const char* kOS = "darwin";
+#else
+constexpr const char* kOS = "unknown";
+#endif
+
+#if defined(__x86_64__)
+constexpr const char* kArch = "amd64";
+#elif defined(__aarch64__)
+constexpr const char* kArch = "arm64";
+#else
+constexpr const char* kArch = "unknown";
+#endif
+
+constexpr std::size_t kRequestBodyLogLimit = 2048;
+constexpr std::size_t kResponseBodyLogLimit = 4096;
+
+std::string truncatedForLog(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  return std::string(text.substr(0, limit)) + "...(truncated)";
+}
+
+std::string withoutTrailingSlashes(std::string url) {
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+}  // namespace
+
+std::string defaultBaseURL = tovi::build::kDataBaseURL;
+std::string version = "unknown";
+
+void applyEndpointOverride() {
+  const char* override = std::getenv("QUILLMERE_ENDPOINT_URL");
+  if (override != nullptr && *override != '\0') defaultBaseURL = withoutTrailingSlashes(override);
+}
+
+std::string userAgent() { return "tovi-cli/" + version + " (" + kOS + "; " + kArch + ")"; }
+
+Client Client::newWithTimeout(std::string apiKey, std::chrono::milliseconds timeout) {
+  Client c;
+  c.baseURL = withoutTrailingSlashes(defaultBaseURL);
+  c.apiKey = std::move(apiKey);
+  c.timeout = timeout;
+  return c;
+}
+
+std::string Client::doRequest(std::string_view method, std::string_view path, const Query& query,
+                              const std::string* body) const {
+  std::string url = baseURL + std::string(path);
+  std::string encodedQuery = text::formEncode(query);
+  if (!encodedQuery.empty()) url += "?" + encodedQuery;
+
+  const bool debug = logger && logger->enabled(log::Level::Debug);
+  if (logger) {
+    if (encodedQuery.empty()) {
+      logger->info(">  API request", {{"method", method}, {"url", url}});
+    } else {
+      logger->info(">  API request", {{"method", method}, {"url", url}, {"query", encodedQuery}});
+    }
+    if (debug && body != nullptr && !body->empty()) {
+      logger->debug(">  request body", {{"body", truncatedForLog(*body, kRequestBodyLogLimit)}});
+    }
+  }
+
+  HTTPRequest request{std::string(method), url,
+                      {{"Authorization", "Bearer " + apiKey},
+                       {"Content-Type", "application/json"},
+                       {"Accept", "application/json"},
+                       {"User-Agent", userAgent()}},
+                      body,
+                      timeout};
+
+  auto started = std::chrono::steady_clock::now();
+  HTTPResponse response;
+  try {
+    response = perform(request);
+  } catch (const TransportError& e) {
+    if (logger) {
+      logger->warn("<  API request failed", {{"method", method},
+                                            {"url", url},
+                                            {"elapsed", std::chrono::steady_clock::now() - started},
+                                            {"error", e.what()}});
+    }
+    errors::rethrowWrapped("request failed");
+  } catch (const ReadError&) {
+    errors::rethrowWrapped("failed to read response");
+  }
+  auto elapsed = text::roundDuration(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1));
+
+  if (logger) {
+    auto level = response.status < 400 ? log::Level::Info : log::Level::Warn;
+    logger->log(level, "<  API response", {{"method", method},
+                                           {"url", url},
+                                           {"status", response.status},
+                                           {"elapsed", elapsed},
+                                           {"x-request-id", response.requestID}});
+    if (debug) logger->debug("<  response body", {{"body", truncatedForLog(response.body, kResponseBodyLogLimit)}});
+  }
+
+  if (response.status < 400) {
+    std::string inBand = inBandError(response.body);
+    if (!inBand.empty()) throw APIError(response.status, std::move(inBand), response.requestID, true);
+    return std::move(response.body);
+  }
+  throw APIError(response.status, errorMessage(response.body), response.requestID, false);
+}
+
+std::string Client::get(std::string_view path, const Query& query) const {
+  return doRequest("GET", path, query, nullptr);
+}
+
+std::string Client::del(std::string_view path) const { return doRequest("DELETE", path, {}, nullptr); }
+
+std::string serializeBody(const Body& body) {
+  try {
+    return body.serialize();
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to serialize request body");
+  }
+}
+
+std::string Client::post(std::string_view path, const std::optional<Body>& body) const {
+  if (!body) return doRequest("POST", path, {}, nullptr);
+  std::string json = serializeBody(*body);
+  return doRequest("POST", path, {}, &json);
+}
+
+}  // namespace tovi::client

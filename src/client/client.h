@@ -1,0 +1,55 @@
+// The client of the service's data endpoint: URL rule, headers, logging and error mapping.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/api_error.h"
+#include "client/body.h"
+#include "log/log.h"
+
+namespace tovi::client {
+
+using Query = std::map<std::string, std::vector<std::string>>;
+
+// The data endpoint's base URL; applyEndpointOverride() may replace it at start-up.
+extern std::string defaultBaseURL;
+// The version text of the User-Agent: "unknown" until start-up copies the build's version in.
+extern std::string version;
+
+// Replaces defaultBaseURL with $QUILLMERE_ENDPOINT_URL (trailing "/" removed) when that is set.
+void applyEndpointOverride();
+
+// "tovi-cli/<version> (<os>; <arch>)".
+std::string userAgent();
+
+// Built once per command and only read afterwards, so tasks may share one.
+class Client {
+ public:
+  static Client newWithTimeout(std::string apiKey, std::chrono::milliseconds timeout);
+
+  std::string baseURL;
+  std::string apiKey;
+  std::chrono::milliseconds timeout{30000};
+  std::shared_ptr<const log::Logger> logger;  // none: nothing is logged
+
+  // One exchange; returns the answer body of a success, throws APIError for the service's
+  // failures and errors::Error ("request failed: ...", "failed to read response: ...") otherwise.
+  std::string doRequest(std::string_view method, std::string_view path, const Query& query,
+                        const std::string* body) const;
+
+  std::string get(std::string_view path, const Query& query = {}) const;
+  std::string del(std::string_view path) const;
+  // Sends the body as compact JSON ("failed to serialize request body: ..." when it cannot be).
+  std::string post(std::string_view path, const std::optional<Body>& body) const;
+};
+
+// Compact JSON of a body, failures wrapped as "failed to serialize request body: ...".
+std::string serializeBody(const Body& body);
+
+}  // namespace tovi::client

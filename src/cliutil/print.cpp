@@ -1,0 +1,15 @@
+#include "cliutil/print.h"
+
+namespace tovi::cliutil {
+
+std::string outputFormat(const cli::Command& command) {
+  try {
+    return output::parseFormat(command.getString("output"));
+  } catch (const std::exception&) {
+    return "table";
+  }
+}
+
+void printResult(std::string_view body, const cli::Command& command) { output::printRaw(body, outputFormat(command)); }
+
+}  // namespace tovi::cliutil

@@ -1,0 +1,52 @@
+// The game-data group commands, declared as data, and the run handler of every group command.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace tovi::commands {
+
+// A command that only holds subcommands.
+struct GroupSpec {
+  std::string_view use;
+  std::string_view shortHelp;
+  std::string_view helpGroup;  // the root's help group; empty for sub-groups
+  std::string_view longHelp;
+};
+
+inline constexpr GroupSpec kAnalyticsGroup{
+    "analytics", "Team financial and wishlist analytics (team API Key required)", "connect",
+    "Query your team's financial data and wishlist analytics. Requires a team-scoped API Key."};
+inline constexpr GroupSpec kAppsGroup{
+    "apps", "Steam game data queries", "data",
+    "Query Steam game details, localized info, timeseries, reviews, listings, search, etc."};
+inline constexpr GroupSpec kCreatorsGroup{
+    "creators", "Generic developer/publisher queries (requires --type)", "data",
+    "Query developer or publisher info; use --type to specify. Shortcut commands: developers, publishers."};
+inline constexpr GroupSpec kDevelopersGroup{"developers", "Developer queries", "data",
+                                            "Query Steam game developer info (type=developer is implicit)."};
+inline constexpr GroupSpec kPublishersGroup{"publishers", "Publisher queries", "data",
+                                            "Query Steam game publisher info (type=publisher is implicit)."};
+inline constexpr GroupSpec kDemosGroup{"demos", "Steam Demo queries [experimental]", "data",
+                                       "Query Steam Demo info (experimental feature)."};
+inline constexpr GroupSpec kMetaGroup{"meta", "Steam metadata queries (categories/genres/tags)", "data",
+                                      "Query Steam categories, genres, tags, and other metadata."};
+inline constexpr GroupSpec kRanksGroup{"ranks", "Steam leaderboard queries", "data",
+                                       "Query Steam leaderboards (top sellers, most played, wishlists, etc.)."};
+inline constexpr GroupSpec kReviewsGroup{"reviews", "Steam user review queries", "data",
+                                         "Query Steam game user reviews."};
+inline constexpr GroupSpec kTagsGroup{
+    "tags", "Steam tag data analysis", "data",
+    "Analyze Steam tags — aggregated game metrics by tag (revenue, units, reviews, CCU, etc.)."};
+
+// Prints the command's help on its output stream.
+void groupHelp(cli::Command& command, const std::vector<std::string>& args);
+
+// A group command from its declaration: it accepts no arguments and prints its help when run bare.
+std::unique_ptr<cli::Command> newGroup(const GroupSpec& spec);
+
+}  // namespace tovi::commands

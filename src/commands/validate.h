@@ -1,0 +1,25 @@
+// The checks and readers that the game-data commands share.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace tovi::commands {
+
+// Fails with "--<flag> must be in [lo, hi], got <value>"; a flag the user did not set always passes.
+void checkIntRange(const cli::Command& command, std::string_view flag, std::int64_t lo, std::int64_t hi);
+
+// Both dates YYYY-MM-DD, end not before start, at most maxDays whole days apart; passes when either is empty.
+void checkDateSpan(std::string_view start, std::string_view end, std::int64_t maxDays);
+
+// Comma-separated integers, blanks around each allowed, order and duplicates kept. A piece that is
+// not one fails with "invalid <what>: <piece>" ("invalid ID: x", "invalid appid: x").
+std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what = "ID");
+
+// The switch's value; false when the command has no switch of that name.
+bool mustGetBool(const cli::Command& command, std::string_view name);
+
+}  // namespace tovi::commands

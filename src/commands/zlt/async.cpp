@@ -1,0 +1,139 @@
+#include "commands/zlt/async.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "client/envelope.h"
+#include "cliutil/client_factory.h"
+#include "cliutil/path_arg.h"
+#include "cliutil/print.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/poll.h"
+#include "commands/zlt/result_out.h"
+#include "commands/zlt/run_line.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_file.h"
+#include "errors/errors.h"
+
+namespace tovi::zlt {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kBodyQuoteLimit = 300;
+constexpr std::int64_t kDefaultWaitSeconds = 1800;
+
+std::string quotedBody(std::string_view answer) {
+  if (answer.size() <= kBodyQuoteLimit) return std::string(answer);
+  return std::string(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
+}
+
+}  // namespace
+
+SubmitAnswer decodeSubmitAnswer(std::string_view answer) {
+  try {
+    return json::decode<SubmitAnswer>(answer);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to parse submit response");
+  }
+}
+
+SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath) {
+  const SubmitAnswer decoded = decodeSubmitAnswer(answer);
+  const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
+  if (id > 0) return {id, decoded.estimatedSeconds};
+  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, decoded.error));
+  throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
+}
+
+void addAsyncTaskFlags(cli::Command& cmd, int defaultTimeoutSeconds) {
+  cmd.flags()
+      .addBool("wait", '\0', true, "Long-poll until the task completes (--wait=false returns task_id immediately)")
+      .addDuration("poll-interval", '\0', 15s, "Server-side long-poll timeout per request when --wait")
+      .addText("out", '\0', "", "Path to write final result JSON (default: stdout)")
+      .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
+      .addInt("task-id", '\0', 0, "Task ID for resume mode")
+      .addInt("timeout", '\0', defaultTimeoutSeconds, "Overall deadline in seconds for the submit+poll cycle");
+}
+
+bool mustResume(const cli::Command& cmd) { return cmd.hasFlag("resume") && cmd.getBool("resume"); }
+
+void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::string_view pollPrefix,
+                     const RequestBody& body) {
+  const bool wait = cmd.hasFlag("wait") && cmd.getBool("wait");
+  const std::string out = cmd.getString("out");
+  const std::int64_t taskID = cmd.getInt64("task-id");
+  const auto waitFor = [&](std::int64_t id) {
+    return pollResultPayload(cmd, fmt::format("{}/{}", pollPrefix, id), cmd.getDuration("poll-interval"),
+                             cmd.getInt64("timeout"), resumeHint(cmd, id, out));
+  };
+
+  if (mustResume(cmd)) {
+    if (taskID <= 0) throw errors::Error("--task-id is required with --resume");
+    if (!wait) {
+      throw errors::Error("--resume requires --wait (without it resume is a silent no-op); drop --wait=false");
+    }
+    writeRunLine(fmt::format("resuming task_id={}", taskID));
+    writeResultOut(cmd, waitFor(taskID), out);
+    return;
+  }
+
+  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const std::string answer(
+      client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(submitPath), body.toBody())));
+  const SubmittedTask task = parseSubmitTaskID(answer, submitPath);
+  writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", task.id, task.estimatedSeconds));
+  writeTaskJSON(out, task.id, "");
+  writeResultOut(cmd, wait ? waitFor(task.id) : answer, out);
+}
+
+std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out) {
+  std::string hint = fmt::format("{} --resume --task-id {} --wait", cmd.commandPath(), taskID);
+  if (!out.empty()) hint += " --out " + out;
+  return hint;
+}
+
+void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
+  const std::int64_t hold = cmd.getInt64("timeout");
+  // The service holds the request up to `hold` seconds; the client must outwait it.
+  const auto limit = hold > 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::seconds(hold) + kHoldMargin)
+                              : cliutil::kDefaultTimeout;
+  const client::Client c = cliutil::getClientWithTimeout(cmd, limit);
+  client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
+  if (hold > 0) query["timeout_seconds"] = {std::to_string(hold)};
+  std::string answer;
+  try {
+    answer = c.get(std::string(kPanelPrefix) + taskPath, query);
+  } catch (...) {
+    std::rethrow_exception(classifyTaskFetchError(std::current_exception()));
+  }
+  cliutil::printResult(client::unwrapData(answer), cmd);
+}
+
+std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
+                                               std::string taskPrefix) {
+  auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
+  cmd->args = cli::exactArgs(1);
+  cmd->flags()
+      .addInt("timeout", '\0', 0,
+              "With --wait: overall client-side deadline in seconds (0=default). Without --wait: server-side hold "
+              "in seconds (0=immediate)")
+      .addBool("wait", '\0', false, "Client-side poll until task completes")
+      .addDuration("poll-interval", '\0', 15s, "Poll interval when --wait");
+  cmd->run = [taskPrefix = std::move(taskPrefix)](cli::Command& c, const std::vector<std::string>& args) {
+    const std::string taskPath = taskPrefix + "/" + cliutil::pathArg("task_id", args[0]);
+    if (!c.getBool("wait")) {
+      fetchTaskResult(c, taskPath);
+      return;
+    }
+    const std::int64_t timeout = c.getInt64("timeout");
+    const std::int64_t suggested = std::max(2 * (timeout > 0 ? timeout : kDefaultWaitSeconds), kDefaultWaitSeconds);
+    const std::string hint = fmt::format("{} {} --wait --timeout {}", c.commandPath(), args[0], suggested);
+    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), timeout, hint);
+  };
+  return cmd;
+}
+
+}  // namespace tovi::zlt

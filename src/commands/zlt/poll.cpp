@@ -1,0 +1,144 @@
+#include "commands/zlt/poll.h"
+
+#include <set>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "client/api_error.h"
+#include "client/envelope.h"
+#include "cliutil/client_factory.h"
+#include "cliutil/print.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/run_line.h"
+#include "commands/zlt/task_errors.h"
+#include "errors/errors.h"
+#include "json/json.h"
+
+namespace tovi::zlt {
+namespace {
+
+using std::chrono::seconds;
+using std::chrono::steady_clock;
+
+constexpr seconds kDefaultWait{1800};
+constexpr std::int64_t kDefaultHoldSeconds = 15;
+constexpr seconds kRetryPause{2};
+
+struct Progress {
+  std::string status;
+  std::int64_t done = 0;
+  std::int64_t total = 0;
+  std::string message;
+  std::vector<std::int64_t> completedCanonicalIDs;
+
+  static constexpr std::string_view typeName = "zlt.Progress";
+  static constexpr auto fields =
+      std::make_tuple(json::field("status", &Progress::status), json::field("done", &Progress::done),
+                      json::field("total", &Progress::total), json::field("message", &Progress::message),
+                      json::field("completed_canonical_ids", &Progress::completedCanonicalIDs));
+};
+
+struct TaskPollAnswer {
+  std::string status;
+  std::string error;
+  std::string errorMsg;
+  Progress progress;
+
+  static constexpr std::string_view typeName = "zlt.taskPollAnswer";
+  static constexpr auto fields =
+      std::make_tuple(json::field("status", &TaskPollAnswer::status), json::field("error", &TaskPollAnswer::error),
+                      json::field("error_msg", &TaskPollAnswer::errorMsg),
+                      json::field("progress", &TaskPollAnswer::progress));
+};
+
+// The completed ids not seen before in this wait, each once, added to the seen set.
+std::vector<std::int64_t> newIDs(const std::vector<std::int64_t>& completed, std::set<std::int64_t>& seen) {
+  std::vector<std::int64_t> fresh;
+  for (std::int64_t id : completed) {
+    if (seen.insert(id).second) fresh.push_back(id);
+  }
+  return fresh;
+}
+
+}  // namespace
+
+std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress,
+                                 const std::string& taskPath, std::int64_t holdSeconds, Deadline deadline,
+                                 const std::string& resumeHint) {
+  const auto start = steady_clock::now();
+  const auto until = deadline.value_or(start + kDefaultWait);
+  if (holdSeconds < 1) holdSeconds = kDefaultHoldSeconds;
+  if (steady_clock::now() > until) throw deadlineExceeded(taskPath, resumeHint, start);
+
+  const client::Client c = cliutil::getClientWithTimeout(cmd, seconds(holdSeconds) + kHoldMargin);
+  std::set<std::int64_t> seen;
+  for (;;) {
+    if (steady_clock::now() > until) throw deadlineExceeded(taskPath, resumeHint, start);
+    // The query is part of the path so that its order stays as the service documents it.
+    const std::string path = fmt::format("{}{}?timeout_seconds={}&response_language={}", kPanelPrefix, taskPath,
+                                         holdSeconds, zltResponseLanguage(cmd));
+    std::string body;
+    try {
+      body = c.get(path);
+    } catch (const std::exception& e) {
+      const auto* api = errors::findInChain<client::APIError>(e);
+      if (api == nullptr) {
+        writeRunLine(fmt::format("poll-error {}", e.what()));
+        std::this_thread::sleep_for(kRetryPause);
+        continue;
+      }
+      if (api->statusCode() == 404) throw ExitError(kExitTaskLost, fmt::format("task lost: {}", api->message()));
+      throw taskFailure(api->message());
+    }
+
+    const std::string answerText(client::unwrapData(body));
+    TaskPollAnswer answer;
+    try {
+      answer = json::decode<TaskPollAnswer>(answerText);
+    } catch (const std::exception&) {
+      errors::rethrowWrapped("failed to parse poll response");
+    }
+    if (answer.progress.status.empty()) answer.progress.status = answer.status;
+
+    if (answer.status == "pending" || answer.status == "running" || answer.status == "done") {
+      ProgressUpdate update{answer.progress.status, answer.progress.done, answer.progress.total,
+                            answer.progress.message, answer.progress.completedCanonicalIDs, {}};
+      update.newIDs = newIDs(update.completed, seen);
+      onProgress(update);
+      if (answer.status == "done") return answerText;
+      continue;  // the service's hold paces the loop
+    }
+    std::string failure = !answer.errorMsg.empty() ? answer.errorMsg : answer.error;
+    if (answer.status == "error" && failure.empty()) failure = "unknown";
+    // An answer in no known state and without error text is the result.
+    if (failure.empty()) return answerText;
+    throw taskFailure(failure);
+  }
+}
+
+ProgressCallback newProgressPrinter() {
+  // Every printed line holds "/", so the empty text never matches one.
+  return [last = std::string()](const ProgressUpdate& p) mutable {
+    std::string line = fmt::format("{} {}/{} {}", p.status, p.done, p.total, p.message);
+    if (line == last) return;
+    writeRunLine(line);
+    last = std::move(line);
+  };
+}
+
+std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPath,
+                              std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
+                              const std::string& resumeHint) {
+  const std::int64_t hold = std::chrono::duration_cast<seconds>(pollInterval).count();
+  Deadline deadline;
+  if (timeoutSeconds > 0) deadline = steady_clock::now() + seconds(timeoutSeconds);
+  return pollTaskWithProgress(cmd, newProgressPrinter(), taskPath, hold, deadline, resumeHint);
+}
+
+void pollTaskBounded(const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
+                     std::int64_t timeoutSeconds, const std::string& resumeHint) {
+  cliutil::printResult(pollResultPayload(cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), cmd);
+}
+
+}  // namespace tovi::zlt

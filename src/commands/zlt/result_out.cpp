@@ -1,0 +1,32 @@
+#include "commands/zlt/result_out.h"
+
+#include "cliutil/print.h"
+#include "commands/zlt/files.h"
+#include "commands/zlt/run_line.h"
+#include "errors/errors.h"
+
+namespace tovi::zlt {
+
+void saveResultFile(const std::string& answer, const std::string& out) {
+  try {
+    makeDirs(folderOf(out));
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot create output dir");
+  }
+  try {
+    writeFile(out, answer);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot write output");
+  }
+}
+
+void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out) {
+  if (out.empty()) {
+    cliutil::printResult(answer, cmd);
+    return;
+  }
+  saveResultFile(answer, out);
+  writeRunLine("wrote " + out);
+}
+
+}  // namespace tovi::zlt

@@ -1,0 +1,69 @@
+#include "commands/zlt/task_errors.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "client/api_error.h"
+#include "text/duration.h"
+
+namespace tovi::zlt {
+namespace {
+
+constexpr std::array<std::string_view, 3> kTaskLostWords = {"server restarted", "task lost", "not found"};
+
+char foldASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+bool containsIgnoreCase(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  std::string foldedText(text);
+  std::string foldedWord(word);
+  for (char& c : foldedText) c = foldASCII(c);
+  for (char& c : foldedWord) c = foldASCII(c);
+  return foldedText.find(foldedWord) != std::string::npos;
+}
+
+bool mentionsTaskLost(std::string_view text) {
+  for (std::string_view word : kTaskLostWords) {
+    if (containsIgnoreCase(text, word)) return true;
+  }
+  return false;
+}
+
+ExitError taskFailure(std::string_view text) {
+  if (mentionsTaskLost(text)) return ExitError(kExitTaskLost, fmt::format("task lost: {}", text));
+  return ExitError(kExitTaskError, fmt::format("task error: {}", text));
+}
+
+ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
+                           std::chrono::steady_clock::time_point start) {
+  const auto elapsed = text::roundDuration(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  std::string msg = fmt::format(
+      "gave up waiting after {} (last poll at {}) — the server-side task is STILL RUNNING and already billed; "
+      "do NOT re-submit, re-attach instead",
+      text::formatDuration(elapsed), taskPath);
+  if (!resumeHint.empty()) msg += fmt::format("\n  resume with: {}", resumeHint);
+  msg += "\n  (raise the local wait with --timeout <seconds>)";
+  return ExitError(kExitDeadline, std::move(msg));
+}
+
+std::exception_ptr classifyTaskFetchError(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    const auto* api = errors::findInChain<client::APIError>(e);
+    if (api == nullptr) return error;
+    if (api->statusCode() == 404 || mentionsTaskLost(api->message())) {
+      return std::make_exception_ptr(ExitError(kExitTaskLost, fmt::format("task lost: {}", api->message())));
+    }
+    if (api->inBand()) {
+      return std::make_exception_ptr(ExitError(kExitTaskError, fmt::format("task error: {}", api->message())));
+    }
+  } catch (...) {
+  }
+  return error;
+}
+
+}  // namespace tovi::zlt

@@ -1,0 +1,30 @@
+#include "commands/zlt/task_file.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "commands/zlt/files.h"
+#include "json/json.h"
+
+namespace tovi::zlt {
+
+void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile) {
+  if (out.empty()) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::string content;
+  json::Writer w(content, 2);
+  w.beginObject();
+  w.key("request_file");
+  w.string(requestFile);
+  w.key("submitted_at");
+  w.integer(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  w.key("task_id");
+  w.integer(taskID);
+  w.endObject();
+  try {
+    writeFile((std::filesystem::path(folderOf(out)) / "_task.json").string(), content);
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace tovi::zlt

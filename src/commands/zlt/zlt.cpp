@@ -1,0 +1,104 @@
+#include "commands/zlt/zlt.h"
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "commands/zlt/leaves.h"
+#include "commands/zlt/panel.h"
+#include "errors/errors.h"
+
+namespace tovi::zlt {
+namespace {
+
+constexpr const char* kZltLong =
+    "ZLT (Zeltmoor) gives access to about 54,000 real gamer personas built from\n"
+    "Paradox Forum, Steam Reviews and Steam Community data.\n"
+    "\n"
+    "Run 'tovi-cli zlt query stats' for the live pool size.";
+
+constexpr const char* kBriefLong =
+    "Olvenar Brief: a 7-step audience-product fit diagnostic (reference game cohort,\n"
+    "true/false user split, mirror discovery, underserved jobs, market sizing,\n"
+    "2×2 diagnostic, narrative brief).\n"
+    "\n"
+    "Submit returns a task_id immediately; the result is long-polled when done.\n"
+    "\n"
+    "This group replaces the former 'zlt calibrate' group, which is gone without an\n"
+    "alias; callers must update.";
+
+constexpr const char* kTaxonomyLong =
+    "Maintain the local ZLT taxonomy cache. The server's taxonomy source is the truth.\n"
+    "\n"
+    "The per-query taxonomy endpoints (l1, l2, lookup, languages) were retired in favour\n"
+    "of a static file bundle that skills read from the local cache directly.\n"
+    "\n"
+    "Subcommands:\n"
+    "  zlt taxonomy version   version numbers for cache invalidation\n"
+    "  zlt taxonomy sync      sync the three taxonomy JSON files to the local cache";
+
+struct SubGroup {
+  const char* use;
+  const char* shortHelp;
+  const char* groupID;
+  const char* longHelp;
+};
+
+// In the order in which zlt attaches them.
+constexpr std::array<SubGroup, 8> kSubGroups = {{
+    {"query", "ZLT stats, profile detail/search, dimension stats", "zlt_data",
+     "Query ZLT persona pool statistics, individual profiles, and dimension distributions."},
+    {"ask", "Async focus group — submit questions to personas", "zlt_research",
+     "Submit questions, long-poll for results, and preview sampling. Submit returns task_id immediately."},
+    {"session", "Session list, detail, and player feedback", "zlt_session",
+     "Query historical ZLT focus group sessions and individual player feedback."},
+    {"audit", "GDD blind-spot audit", "zlt_research",
+     "Analyze GDD for design blind spots, optionally auto-asking the top ones."},
+    {"brief", "Olvenar Brief diagnostic — 7-step audience-product fit analysis", "zlt_research", kBriefLong},
+    {"cohort", "Audience discovery — lattice", "zlt_audience",
+     "Cohort lattice (divergent map) — pure Doris aggregation, no LLM cost."},
+    {"taxonomy", "ZLT taxonomy — version + local cache sync", "zlt_data", kTaxonomyLong},
+    {"tasks", "Manage async ZLT tasks (ask / audit / brief / brief mirror)", "zlt_session",
+     "Operate on the shared async task store behind the ZLT submit→long-poll tools."},
+}};
+
+std::unique_ptr<cli::Command> newGroupCommand(const char* use, const char* shortHelp, const char* longHelp) {
+  auto group = std::make_unique<cli::Command>(use, shortHelp, longHelp);
+  group->args = cli::noArgs();
+  group->run = groupHelp;
+  return group;
+}
+
+// Accepts exactly "zh" or "en" before any panel command builds a request.
+void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
+  const std::string language = cmd.getString("response-language");
+  if (language != "zh" && language != "en") {
+    throw errors::Error(fmt::format("--response-language must be 'zh' or 'en', got: {}", language));
+  }
+}
+
+// Each group file's leaves, in the order the panel builds them.
+void attachLeaves(cli::Command& zlt) {
+  addTasksCommands(*zlt.findCommand("tasks"));
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> newZltCommand() {
+  auto zlt = newGroupCommand("zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", kZltLong);
+  zlt->persistentPreRun = checkResponseLanguage;
+  zlt->persistentFlags().addText("response-language", '\0', "en", "Response language: zh (简体中文) | en (English)");
+  zlt->addGroup({"zlt_data", "Data:"});
+  zlt->addGroup({"zlt_research", "Research & Analysis:"});
+  zlt->addGroup({"zlt_audience", "Audience Discovery:"});
+  zlt->addGroup({"zlt_session", "Session:"});
+  for (const SubGroup& sub : kSubGroups) {
+    auto group = newGroupCommand(sub.use, sub.shortHelp, sub.longHelp);
+    group->groupID = sub.groupID;
+    zlt->addCommand(std::move(group));
+  }
+  attachLeaves(*zlt);
+  return zlt;
+}
+
+}  // namespace tovi::zlt

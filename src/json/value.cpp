@@ -1,0 +1,71 @@
+#include "json/value.h"
+
+#include <charconv>
+
+#include "json/bind.h"
+
+namespace tovi::json {
+
+std::string_view kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "bool";
+    case Kind::Number: return "number";
+    case Kind::String: return "string";
+    case Kind::Array: return "array";
+    case Kind::Object: return "object";
+  }
+  return "value";
+}
+
+std::string_view Value::asString() const {
+  if (kind() != Kind::String) detail::throwKind(*this, "string");
+  return str();
+}
+
+bool Value::asBool() const {
+  if (kind() != Kind::Bool) detail::throwKind(*this, "bool");
+  return raw_[0] == 't';
+}
+
+double Value::asDouble() const {
+  if (kind() != Kind::Number) detail::throwKind(*this, "float64");
+  double x = 0;
+  auto [end, ec] = std::from_chars(raw_, raw_ + rawLen_, x);
+  if (ec != std::errc() || end != raw_ + rawLen_) detail::throwNumberRange(*this, "float64");
+  return x;
+}
+
+std::int64_t Value::asInt64() const { return detail::integerFrom<std::int64_t>(*this); }
+
+std::uint64_t Value::asUint64() const { return detail::integerFrom<std::uint64_t>(*this); }
+
+bool Value::isIntegerLiteral() const {
+  return kind() == Kind::Number && raw().find_first_of(".eE") == std::string_view::npos;
+}
+
+Value::Range<Value::ItemIterator> Value::items() const {
+  if (kind() != Kind::Array) return {};
+  return {ItemIterator(this + 1), ItemIterator(this + extent_)};
+}
+
+Value::Range<Value::MemberIterator> Value::members() const {
+  if (kind() != Kind::Object) return {};
+  return {MemberIterator(this + 1), MemberIterator(this + extent_)};
+}
+
+const Value* Value::member(std::string_view key) const {
+  const Value* hit = nullptr;
+  for (const Member m : members())
+    if (m.key == key) hit = &m.value;
+  return hit;
+}
+
+const Value* Value::memberFold(std::string_view key) const {
+  const Value* hit = nullptr;
+  for (const Member m : members())
+    if (detail::equalFoldASCII(m.key, key)) hit = &m.value;
+  return hit;
+}
+
+}  // namespace tovi::json

@@ -1,0 +1,67 @@
+// Writing JSON text: compact or indented by two blanks, with the escaping and number forms the program prints.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tovi::json {
+
+class Value;
+
+// Shortest round-trip form; exponent only when |x| < 1e-6 or |x| >= 1e21 (1e-7, 1e+21),
+// plain decimal otherwise (1e20 gives 100000000000000000000). Throws EncodeError for NaN and infinities.
+std::string formatFloatJSON(double x);
+
+// Appends JSON text to a string. Indent 0 writes compact text; indent n puts every
+// item and member on its own line, n blanks per level, with empty {} and [] kept on one line.
+// Texts escape '"', '\\', control characters, '<', '>', '&', U+2028 and U+2029;
+// bytes that are not UTF-8 become \ufffd.
+class Writer {
+ public:
+  explicit Writer(std::string& out, int indent = 0) : out_(out), indent_(indent) {}
+
+  void beginObject();
+  void endObject();
+  void beginArray();
+  void endArray();
+  // The next member's name; its value follows with one of the calls below.
+  void key(std::string_view name);
+
+  void null();
+  void boolean(bool b);
+  void integer(std::int64_t n);
+  void unsignedInteger(std::uint64_t n);
+  void number(double x);  // formatFloatJSON
+  void string(std::string_view text);
+
+  // A parsed value as it stands in its source (member order, duplicates, number literals and
+  // string escapes kept), re-indented to this writer's mode.
+  void value(const Value& v);
+  // The same for JSON text known to be valid (a Value's raw text or a kept Raw member).
+  void rawValue(std::string_view json);
+
+  // Room for n more bytes of output, so that a large text is built without copying.
+  void reserve(std::size_t n);
+
+  std::string& out() { return out_; }
+
+ private:
+  struct Level {
+    bool object;
+    bool empty;
+  };
+  void beforeValue();
+  void open(char bracket, bool object);
+  void close(char bracket);
+  void newline(std::size_t depth);
+  void rawString(std::string_view token);
+
+  std::string& out_;
+  int indent_;
+  bool afterKey_ = false;
+  std::vector<Level> levels_;
+};
+
+}  // namespace tovi::json

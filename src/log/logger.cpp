@@ -1,0 +1,126 @@
+#include <ctime>
+#include <mutex>
+
+#include "log/log.h"
+#include "text/duration.h"
+#include "text/number.h"
+#include "text/quote.h"
+#include "text/utf8.h"
+
+namespace tovi::log {
+
+namespace {
+
+const char* levelWord(Level level) {
+  switch (level) {
+    case Level::Debug: return "DEBUG";
+    case Level::Info: return "INFO";
+    case Level::Warn: return "WARN";
+    case Level::Error: return "ERROR";
+  }
+  return "INFO";
+}
+
+// Texts that would not read back as one bare token get quoted.
+bool needsQuoting(std::string_view s) {
+  if (s.empty()) return true;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80) {
+      if (b == ' ' || b == '=' || b == '"' || b < 0x20 || b == 0x7F) return true;
+      ++i;
+      continue;
+    }
+    const text::Rune r = text::decodeRune(s, i);
+    if (text::isInvalidAt(s, i) || text::isSpace(r.codePoint) || !text::isPrintable(r.codePoint)) return true;
+    i += r.size;
+  }
+  return false;
+}
+
+void appendToken(std::string& line, std::string_view s) {
+  if (needsQuoting(s)) {
+    text::appendQuoted(line, s);
+  } else {
+    line.append(s);
+  }
+}
+
+void appendPair(std::string& line, std::string_view key, std::string_view value) {
+  if (!line.empty()) line += ' ';
+  appendToken(line, key);
+  line += '=';
+  appendToken(line, value);
+}
+
+}  // namespace
+
+struct Logger::Output {
+  Output(Sink s, Clock c) : sink(std::move(s)), clock(std::move(c)) {}
+  std::mutex mutex;
+  Sink sink;
+  Clock clock;
+};
+
+std::string Value::text() const {
+  struct Visitor {
+    std::string operator()(const std::string& s) const { return s; }
+    std::string operator()(std::int64_t i) const { return std::to_string(i); }
+    std::string operator()(double d) const { return text::shortestNumber(d); }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(Duration d) const { return text::formatDuration(d); }
+  };
+  return std::visit(Visitor{}, v_);
+}
+
+std::string formatTimestamp(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
+  const auto ms = floor<milliseconds>(t.time_since_epoch()).count();
+  const std::time_t secs = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+  std::tm local{};
+  localtime_r(&secs, &local);
+  char buf[64];
+  std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+  std::string out(buf, n);
+  const auto millis = static_cast<int>(ms - static_cast<long long>(secs) * 1000);
+  std::snprintf(buf, sizeof buf, ".%03d", millis);
+  out += buf;
+  const long offset = local.tm_gmtoff;
+  if (offset == 0) return out + "Z";
+  const long mag = offset < 0 ? -offset : offset;
+  std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", offset < 0 ? '-' : '+', mag / 3600, mag / 60 % 60);
+  return out + buf;
+}
+
+Logger::Logger(Level least, std::FILE* out)
+    : Logger(least, [out](std::string_view line) {
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fflush(out);
+      }) {}
+
+Logger::Logger(Level least, Sink sink, Clock clock)
+    : least_(least),
+      output_(std::make_shared<Output>(std::move(sink), clock ? std::move(clock) : Clock([] {
+        return std::chrono::system_clock::now();
+      }))) {}
+
+Level Logger::levelForVerbosity(int count) {
+  if (count <= 0) return Level::Error;
+  return count == 1 ? Level::Info : Level::Debug;
+}
+
+Logger Logger::fromVerbosity(int count) { return Logger(levelForVerbosity(count)); }
+
+void Logger::log(Level level, std::string_view msg, std::span<const Attr> attrs) const {
+  if (!enabled(level)) return;
+  std::string line;
+  appendPair(line, "time", formatTimestamp(output_->clock()));
+  appendPair(line, "level", levelWord(level));
+  appendPair(line, "msg", msg);
+  for (const Attr& attr : attrs) appendPair(line, attr.key, attr.value.text());
+  line += '\n';
+  const std::lock_guard lock(output_->mutex);
+  output_->sink(line);
+}
+
+}  // namespace tovi::log

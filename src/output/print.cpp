@@ -1,0 +1,87 @@
+#include "output/print.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+
+namespace tovi::output {
+
+namespace {
+
+bool writeAll(std::string_view text, std::FILE* out) {
+  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+}
+
+// None when the body is not JSON.
+std::optional<json::Document> parseBody(std::string_view body) {
+  try {
+    return json::parseView(body);
+  } catch (const json::SyntaxError&) {
+    return std::nullopt;
+  }
+}
+
+void printText(std::string_view body, std::FILE* out) {
+  std::string text(body);
+  text += '\n';
+  writeOutQuietly(text, out);
+}
+
+// The raw table rules: the "data" list, a list one level deeper, the members of an object,
+// or the value as JSON.
+void printRawTable(const json::Value& root, std::FILE* out) {
+  const json::Value* data = root.memberFold("data");
+  const json::Value& candidate = data != nullptr && !data->isNull() ? *data : root;
+  std::string text;
+  if (candidate.isArray() || candidate.isNull()) {
+    writeSliceTable(text, candidate);
+  } else if (const json::Value* inner = candidate.memberFold("data"); inner != nullptr && inner->isArray() &&
+                                                                       inner->size() > 0) {
+    writeSliceTable(text, *inner);
+  } else if (candidate.isObject() && candidate.size() > 0) {
+    writeKVTable(text, candidate);
+  } else {
+    json::Writer w(text, 2);
+    w.value(candidate);
+    text += '\n';
+    writeOut(text, out);
+    return;
+  }
+  writeOutQuietly(text, out);
+}
+
+}  // namespace
+
+void writeOut(std::string_view text, std::FILE* out) {
+  if (!writeAll(text, out)) throw errors::Error(std::string("write error: ") + std::strerror(errno));
+}
+
+void writeOutQuietly(std::string_view text, std::FILE* out) { writeAll(text, out); }
+
+void printRaw(std::string_view body, std::string_view format, std::FILE* out) {
+  std::optional<json::Document> doc = parseBody(body);
+  const json::Value* root = doc ? &doc->root() : nullptr;
+  if (format == tableFormat) {
+    // Only an object (or null) is taken apart; any other body is shown as it is.
+    if (root == nullptr || !(root->isObject() || root->isNull())) return printText(body, out);
+    return printRawTable(*root, out);
+  }
+  if (root == nullptr) return printText(body, out);
+  std::string text;
+  try {
+    if (format == yamlFormat) {
+      text = yamlText(*root);
+    } else {
+      json::Writer w(text, 2);
+      w.reserve(body.size() * 2);
+      json::writeGeneric(w, *root);
+      text += '\n';
+    }
+  } catch (const json::TypeError&) {  // a number beyond double: not JSON for the generic form
+    return printText(body, out);
+  }
+  writeOut(text, out);
+}
+
+}  // namespace tovi::output

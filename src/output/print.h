@@ -1,0 +1,72 @@
+// Printing results on standard output as a table, JSON or YAML.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "errors/errors.h"
+#include "json/json.h"
+#include "output/format.h"
+#include "output/table.h"
+#include "output/table_data.h"
+#include "output/yaml.h"
+
+namespace tovi::output {
+
+// Writes text to out in one piece and flushes; throws errors::Error when that fails.
+void writeOut(std::string_view text, std::FILE* out);
+// The same, ignoring failures (the tables do not report them).
+void writeOutQuietly(std::string_view text, std::FILE* out);
+
+// The value as JSON indented by two blanks, then a newline: records with their declared
+// fields, maps with sorted keys, raw members re-indented.
+template <class T>
+void printJSON(const T& value, std::FILE* out = stdout) {
+  std::string text = json::toText(value, 2);
+  text += '\n';
+  writeOut(text, out);
+}
+
+// The value as YAML, made from its JSON form (so with the JSON names).
+template <class T>
+void printYAML(const T& value, std::FILE* out = stdout) {
+  std::string text;
+  try {
+    text = json::toText(value);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to serialize for yaml");
+  }
+  std::string yaml;
+  try {
+    yaml = yamlText(json::parse(std::move(text)).root());
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to reserialize for yaml");
+  }
+  writeOut(yaml, out);
+}
+
+// A typed record in a format that parseFormat gave: JSON, YAML, or its own table when it
+// has tableRows() (JSON otherwise).
+template <class T>
+void print(const T& value, std::string_view format, std::FILE* out = stdout) {
+  if (format == jsonFormat) {
+    printJSON(value, out);
+  } else if (format == yamlFormat) {
+    printYAML(value, out);
+  } else if constexpr (HasTableRows<T>) {
+    TableData table = value.tableRows();
+    std::string text;
+    writeTable(text, table.headers, table.rows);
+    writeOutQuietly(text, out);
+  } else {
+    printJSON(value, out);
+  }
+}
+
+// An answer body as the service sent it: JSON with sorted member names or YAML from its
+// generic form; in table format a table of its "data" list or object. A body that is not
+// JSON is printed as it is, followed by a newline.
+void printRaw(std::string_view body, std::string_view format, std::FILE* out = stdout);
+
+}  // namespace tovi::output

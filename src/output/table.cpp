@@ -1,0 +1,126 @@
+#include "output/table.h"
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "json/error.h"
+#include "json/writer.h"
+#include "text/number.h"
+#include "text/tab_writer.h"
+
+namespace tovi::output {
+
+namespace {
+
+void appendLine(std::string& line, const std::vector<std::string>& cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += cells[i];
+  }
+  line += '\n';
+}
+
+// The last member of each name, in the order of first appearance.
+std::vector<std::pair<std::string_view, const json::Value*>> lastMembers(const json::Value& object) {
+  std::vector<std::pair<std::string_view, const json::Value*>> members;
+  std::unordered_map<std::string_view, std::size_t> at;
+  for (const json::Member m : object.members()) {
+    auto [it, fresh] = at.emplace(m.key, members.size());
+    if (fresh)
+      members.emplace_back(m.key, &m.value);
+    else
+      members[it->second].second = &m.value;
+  }
+  return members;
+}
+
+}  // namespace
+
+void writeTable(std::string& out, const std::vector<std::string>& headers,
+                const std::vector<std::vector<std::string>>& rows) {
+  text::TabWriter tw(out, 2);
+  std::string line;
+  appendLine(line, headers);
+  tw.write(line);
+  for (const auto& row : rows) {
+    line.clear();
+    appendLine(line, row);
+    tw.write(line);
+  }
+  tw.flush();
+}
+
+void writeSliceTable(std::string& out, const json::Value& list) {
+  if (list.size() == 0) {
+    out += "(no results)\n";
+    return;
+  }
+  std::vector<std::string_view> columns;
+  std::unordered_set<std::string_view> seen;
+  for (const json::Value& item : list.items()) {
+    if (!item.isObject() && !item.isNull()) {
+      json::Writer w(out, 2);
+      w.value(list);
+      out += '\n';
+      return;
+    }
+    for (const json::Member m : item.members())
+      if (seen.insert(m.key).second) columns.push_back(m.key);
+  }
+  text::TabWriter tw(out, 2);
+  std::string line;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += columns[i];
+  }
+  line += '\n';
+  tw.write(line);
+  for (const json::Value& item : list.items()) {
+    line.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) line += '\t';
+      if (const json::Value* cell = item.member(columns[i])) line += formatCell(*cell);
+    }
+    line += '\n';
+    tw.write(line);
+  }
+  tw.flush();
+}
+
+void writeKVTable(std::string& out, const json::Value& object) {
+  text::TabWriter tw(out, 2);
+  std::string line;
+  for (const auto& [name, value] : lastMembers(object)) {
+    line.assign(name);
+    line += ":\t";
+    line += formatCell(*value);
+    line += '\n';
+    tw.write(line);
+  }
+  tw.flush();
+}
+
+std::string formatCell(const json::Value& v) {
+  switch (v.kind()) {
+    case json::Kind::Null: return "";
+    case json::Kind::String: return std::string(v.asString());
+    case json::Kind::Bool: return v.asBool() ? "true" : "false";
+    case json::Kind::Number: {
+      double x = 0;
+      try {
+        x = v.asDouble();
+      } catch (const json::TypeError&) {  // beyond double: shown as it stands
+        return std::string(v.raw());
+      }
+      // Whole numbers within the range of int64 print as integers.
+      if (x == std::trunc(x) && x >= -9223372036854775808.0 && x < 9223372036854775808.0)
+        return std::to_string(static_cast<long long>(x));
+      return text::shortestNumber(x);
+    }
+    default: return std::string(v.raw());
+  }
+}
+
+}  // namespace tovi::output

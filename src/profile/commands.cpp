@@ -1,0 +1,114 @@
+#include "profile/commands.h"
+
+#include <fmt/format.h>
+
+#include <ostream>
+
+#include "errors/errors.h"
+#include "profile/store.h"
+#include "text/quote.h"
+#include "text/utf8.h"
+
+namespace tovi::profile {
+namespace {
+
+constexpr const char* kProfileLongHelp =
+    "Manage multiple API connection profiles, each holding an API key.\n"
+    "Profiles are stored in ~/.config/tovi/config.yaml.\n"
+    "\n"
+    "Examples:\n"
+    "  tovi-cli profile add my-profile --key sk-xxxxxxxxxxxx\n"
+    "  tovi-cli profile list\n"
+    "  tovi-cli profile set-default my-profile\n"
+    "  tovi-cli profile remove my-profile";
+
+// Pads on the right to a width counted in characters, as names may be any UTF-8.
+std::string padRight(const std::string& s, std::size_t width) {
+  const std::size_t length = text::codePointCount(s);
+  return length >= width ? s : s + std::string(width - length, ' ');
+}
+
+errors::Error notFound(const std::string& name) {
+  return errors::Error(fmt::format("profile {} not found", text::quote(name)));
+}
+
+void runProfileAdd(cli::Command& cmd, const std::vector<std::string>& args) {
+  const std::string& name = args[0];
+  Config config = loadConfig();
+  if (config.profiles.contains(name)) {
+    throw errors::Error(
+        fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name), name));
+  }
+  config.profiles[name] = Profile{cmd.getString("key")};
+  if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
+  saveConfig(config);
+  cmd.out() << "profile " << text::quote(name) << " added"
+            << (config.defaultProfile == name ? " (set as default)" : "") << "\n";
+}
+
+void runProfileList(cli::Command& cmd, const std::vector<std::string>&) {
+  const Config config = loadConfig();
+  std::ostream& out = cmd.out();
+  if (config.profiles.empty()) {
+    out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
+    return;
+  }
+  out << "Default profile: " << config.defaultProfile << "\n\n";
+  out << padRight("NAME", 20) << "  API KEY\n";
+  for (int i = 0; i < 44; ++i) out << "\u2500";
+  out << "\n";
+  for (const auto& [name, profile] : config.profiles) {
+    out << (name == config.defaultProfile ? "*" : " ") << padRight(name, 19) << "  " << maskKey(profile.apiKey)
+        << "\n";
+  }
+}
+
+void runProfileSetDefault(cli::Command& cmd, const std::vector<std::string>& args) {
+  const std::string& name = args[0];
+  Config config = loadConfig();
+  if (!config.profiles.contains(name)) throw notFound(name);
+  config.defaultProfile = name;
+  saveConfig(config);
+  cmd.out() << "\u2713 Default profile set to " << text::quote(name) << "\n";
+}
+
+void runProfileRemove(cli::Command& cmd, const std::vector<std::string>& args) {
+  const std::string& name = args[0];
+  Config config = loadConfig();
+  if (!config.profiles.erase(name)) throw notFound(name);
+  const bool wasDefault = config.defaultProfile == name;
+  if (wasDefault) {
+    config.defaultProfile = config.profiles.empty() ? "" : config.profiles.begin()->first;
+  }
+  saveConfig(config);
+  cmd.out() << "profile " << text::quote(name) << " removed\n";
+  if (wasDefault && !config.defaultProfile.empty()) {
+    cmd.out() << "  new default profile: " << text::quote(config.defaultProfile) << "\n";
+  }
+}
+
+std::unique_ptr<cli::Command> newCommand(std::string use, std::string shortHelp, cli::ArgsCheck args,
+                                         cli::RunFn run) {
+  auto command = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp));
+  command->args = std::move(args);
+  command->run = std::move(run);
+  return command;
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> newProfileCommand() {
+  auto group = std::make_unique<cli::Command>("profile", "Manage API connection profiles", kProfileLongHelp);
+
+  auto add = newCommand("add <name>", "Add a new profile", cli::exactArgs(1), runProfileAdd);
+  add->longHelp = "Add a new API connection profile with a name and API key.";
+  add->flags().addText("key", '\0', "", "API key (required)").markRequired("key");
+
+  group->addCommand(std::move(add));
+  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), runProfileList));
+  group->addCommand(newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), runProfileSetDefault));
+  group->addCommand(newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), runProfileRemove));
+  return group;
+}
+
+}  // namespace tovi::profile

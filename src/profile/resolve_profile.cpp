@@ -1,0 +1,28 @@
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "errors/errors.h"
+#include "profile/store.h"
+#include "text/quote.h"
+
+namespace tovi::profile {
+
+Resolved resolveProfile(const std::string& name) {
+  const Config config = loadConfig();
+  std::string chosen = name.empty() ? config.defaultProfile : name;
+  if (chosen.empty() && config.profiles.size() == 1) chosen = config.profiles.begin()->first;
+  if (chosen.empty())
+    throw errors::Error("no profile specified and no profiles configured; use 'tovi-cli profile add' to add one");
+
+  const auto it = config.profiles.find(chosen);
+  if (it == config.profiles.end()) {
+    std::vector<std::string_view> names;
+    for (const auto& entry : config.profiles) names.push_back(entry.first);
+    throw errors::Error(fmt::format("profile {} not found; available profiles: [{}]", text::quote(chosen),
+                                    fmt::join(names, " ")));
+  }
+  return {it->second, chosen};
+}
+
+}  // namespace tovi::profile

@@ -1,0 +1,49 @@
+// The profile store: config.yaml with named API keys, and the choice of a command's profile.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "text/natural_order.h"
+
+namespace tovi::profile {
+
+struct Profile {
+  std::string apiKey;  // sent as the Bearer token; may be empty
+};
+
+// The whole configuration file. Profiles keep the file's natural key order.
+struct Config {
+  std::string defaultProfile;
+  std::map<std::string, Profile, text::NaturalLess> profiles;
+};
+
+// $XDG_CONFIG_HOME/tovi/config.yaml, else $HOME/.config/tovi/config.yaml,
+// else the relative .config/tovi/config.yaml; computed anew on each call.
+std::string configPath();
+
+// The folder of configPath().
+std::string configDir();
+
+// Reads the file; a missing file is the empty configuration.
+Config loadConfig();
+
+// Writes the whole file (owner-only, through a temporary file and a rename).
+void saveConfig(const Config& config);
+
+// The YAML text that saveConfig writes.
+std::string serializeConfig(const Config& config);
+
+struct Resolved {
+  Profile profile;  // a copy
+  std::string name;
+};
+
+// The profile named by --profile, else the default, else the only one.
+Resolved resolveProfile(const std::string& name);
+
+// "abcd****wxyz" for keys longer than 8 bytes, else "****".
+std::string maskKey(std::string_view key);
+
+}  // namespace tovi::profile

@@ -1,0 +1,69 @@
+#include "root/root.h"
+
+#include "commands/apps.h"
+#include "commands/zlt/zlt.h"
+#include "log/log.h"
+#include "output/print.h"
+#include "profile/commands.h"
+#include "root/docs_export.h"
+#include "tovi/build_config.h"
+
+namespace tovi::root {
+namespace {
+
+constexpr const char* kLongHelp =
+    "tovi-cli is the command-line client of the Quillmere API.\n"
+    "\n"
+    "It offers the same capabilities as the Quillmere MCP tools and REST API:\n"
+    "  - Steam game data: app and demo details, search, listing, time series\n"
+    "  - Leaderboards\n"
+    "  - Developer and publisher analytics\n"
+    "  - User reviews\n"
+    "  - Category, genre and tag metadata\n"
+    "  - ZLT research panel: persona queries, focus groups and audience discovery\n"
+    "  - Several profiles\n"
+    "  - Skill documents\n"
+    "\n"
+    "Use --profile to select a profile, or rely on the default.\n"
+    "Use --output json for machine-readable output.";
+
+// Checks --output, then keeps the run's logger on the root for every later reader.
+void rootPreRun(cli::Command& command, const std::vector<std::string>&) {
+  output::parseFormat(command.getString("output"));
+  auto logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
+  command.root().setValue(std::move(logger));
+}
+
+}  // namespace
+
+const std::string Version = tovi::build::kVersion;
+
+std::unique_ptr<cli::Command> newRootCommand() {
+  auto root = std::make_unique<cli::Command>("tovi-cli", "Quillmere AI CLI — Steam game data query tool", kLongHelp);
+  root->version = Version;
+  auto& global = root->persistentFlags();
+  global.addText("profile", 'p', "", "Profile name (uses default if not set)");
+  global.addText("output", 'o', "table", "Output format: table, json, yaml");
+  global.addCount("verbose", 'v', "Verbose output (-v info, -vv debug). Logs to stderr.");
+  root->persistentPreRun = rootPreRun;
+
+  root->addGroup({"data", "Quillmere:"});
+  root->addGroup({"connect", "Connect:"});
+  root->addGroup({"zlt", "ZLT (Zeltmoor):"});
+  root->addGroup({"config", "Configuration:"});
+
+  auto profile = profile::newProfileCommand();
+  profile->groupID = "config";
+  auto zlt = zlt::newZltCommand();
+  zlt->groupID = "zlt";
+  auto genDocs = newGenDocsCommand();
+  genDocs->args = cli::exactArgs(1);
+
+  root->addCommand(std::move(profile));
+  root->addCommand(commands::newAppsCommand());
+  root->addCommand(std::move(zlt));
+  root->addCommand(std::move(genDocs));
+  return root;
+}
+
+}  // namespace tovi::root

@@ -1,0 +1,17 @@
+// The root command of the program: global flags, help groups, the pre-run hook, the top-level commands.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "cli/command.h"
+
+namespace tovi::root {
+
+// The build's version text.
+extern const std::string Version;
+
+// The whole command tree, ready to execute.
+std::unique_ptr<cli::Command> newRootCommand();
+
+}  // namespace tovi::root

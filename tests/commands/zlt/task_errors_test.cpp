@@ -1,0 +1,114 @@
+// Exit statuses of task failures: lost tasks, task errors, the local deadline and one-shot fetches.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "client/api_error.h"
+#include "commands/zlt/task_errors.h"
+#include "errors/errors.h"
+
+namespace tovi::zlt {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ContainsIgnoreCaseTest, FoldsASCIIOnly) {
+  struct Case {
+    std::string text, word;
+    bool want;
+  };
+  const std::vector<Case> cases = {
+      {"worker: TASK Lost after restart", "task lost", true},
+      {"task", "task lost", false},
+      {"ÄBC", "äbc", false},
+      {"anything", "", true},
+      {"Not Found", "not found", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(containsIgnoreCase(c.text, c.word), c.want) << c.text;
+}
+
+TEST(TaskFailureTest, LostWordsGiveExitFour) {
+  struct Case {
+    std::string text;
+    int code;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"Server Restarted during run", 4, "task lost: Server Restarted during run"},
+      {"task 12 not found", 4, "task lost: task 12 not found"},
+      {"model quota exceeded", 3, "task error: model quota exceeded"},
+      {"unknown", 3, "task error: unknown"},
+  };
+  for (const auto& c : cases) {
+    const ExitError e = taskFailure(c.text);
+    EXPECT_EQ(e.exitCode(), c.code) << c.text;
+    EXPECT_STREQ(e.what(), c.message.c_str());
+  }
+}
+
+TEST(DeadlineExceededTest, Message) {
+  const std::string sentence =
+      "gave up waiting after 45s (last poll at /ask/123) — the server-side task is STILL RUNNING and already "
+      "billed; do NOT re-submit, re-attach instead";
+  const auto start = std::chrono::steady_clock::now() - 45s;
+  const ExitError withHint = deadlineExceeded("/ask/123", "tovi-cli zlt audit run --resume --task-id 123 --wait", start);
+  EXPECT_EQ(withHint.exitCode(), 5);
+  EXPECT_EQ(std::string(withHint.what()), sentence +
+                                              "\n  resume with: tovi-cli zlt audit run --resume --task-id 123 --wait"
+                                              "\n  (raise the local wait with --timeout <seconds>)");
+  EXPECT_EQ(std::string(deadlineExceeded("/ask/123", "", start).what()),
+            sentence + "\n  (raise the local wait with --timeout <seconds>)");
+
+  const std::string hour = deadlineExceeded("/audit/1", "", std::chrono::steady_clock::now() - 3605s).what();
+  EXPECT_EQ(hour.substr(0, 31), "gave up waiting after 1h0m5s (l");
+}
+
+struct FetchCase {
+  const char* name;
+  std::exception_ptr error;
+  int exitCode;
+  std::string message;
+};
+
+std::exception_ptr wrappedAPIError(int status, const std::string& message, bool inBand) {
+  try {
+    try {
+      throw client::APIError(status, message, "", inBand);
+    } catch (...) {
+      errors::rethrowWrapped("fetch");
+    }
+  } catch (...) {
+    return std::current_exception();
+  }
+  return nullptr;
+}
+
+TEST(ClassifyTaskFetchErrorTest, Cases) {
+  const std::vector<FetchCase> cases = {
+      {"404", std::make_exception_ptr(client::APIError(404, "gone", "", false)), 4, "task lost: gone"},
+      {"lost word in a 500", std::make_exception_ptr(client::APIError(500, "TASK LOST", "", false)), 4,
+       "task lost: TASK LOST"},
+      {"in-band", std::make_exception_ptr(client::APIError(200, "bad input", "", true)), 3, "task error: bad input"},
+      {"wrapped", wrappedAPIError(404, "gone", false), 4, "task lost: gone"},
+      {"plain 500", std::make_exception_ptr(client::APIError(500, "oops", "", false)), 1, "oops"},
+      {"transport", std::make_exception_ptr(errors::Error("request failed: timeout")), 1, "request failed: timeout"},
+  };
+  for (const auto& c : cases) {
+    const std::exception_ptr got = classifyTaskFetchError(c.error);
+    try {
+      std::rethrow_exception(got);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(errors::exitCodeOf(e), c.exitCode) << c.name;
+      if (c.exitCode == 1) {
+        EXPECT_EQ(got, c.error) << c.name << ": returned unchanged";
+      } else {
+        EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tovi::zlt

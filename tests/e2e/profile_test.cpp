@@ -1,0 +1,205 @@
+// The profile commands end to end: what they print and the configuration file they leave.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cli_runner.h"
+
+namespace tovi::testing {
+namespace {
+
+constexpr const char* kLongKey = "sk-live-abcdefghijkl";  // 20 characters
+constexpr const char* kShortKey = "12345678";
+
+// The list's rule: 44 box-drawing characters.
+std::string rule() {
+  std::string line;
+  for (int i = 0; i < 44; ++i) line += "\u2500";
+  return line + "\n";
+}
+
+std::string joined(const std::vector<std::string>& args) {
+  std::string text;
+  for (const auto& a : args) text += (text.empty() ? "" : " ") + a;
+  return text;
+}
+
+class ProfileTest : public CliTest {
+ protected:
+  // No full key may reach the terminal, whatever the command.
+  static void expectNoKeyShown(const RunResult& r, const std::string& label) {
+    for (const std::string key : {kLongKey, kShortKey}) {
+      EXPECT_EQ(r.out.find(key), std::string::npos) << label;
+      EXPECT_EQ(r.err.find(key), std::string::npos) << label;
+    }
+  }
+};
+
+TEST_F(ProfileTest, LifeCycleLeavesAnOwnerOnlyFile) {
+  struct Step {
+    std::vector<std::string> args;
+    std::string out;
+    std::string file;  // the configuration afterwards; empty: no file
+  };
+  const std::string threeProfiles =
+      "default_profile: work\n"
+      "profiles:\n"
+      "    home:\n"
+      "        api_key: \"12345678\"\n"
+      "    lab:\n"
+      "        api_key: \"\"\n"
+      "    work:\n"
+      "        api_key: sk-live-abcdefghijkl\n";
+  const std::vector<Step> steps = {
+      {{"profile", "list"}, "(no profiles configured; use 'tovi-cli profile add' to add one)\n", ""},
+      {{"profile", "add", "work", "--key", kLongKey},
+       "profile \"work\" added (set as default)\n",
+       "default_profile: work\nprofiles:\n    work:\n        api_key: sk-live-abcdefghijkl\n"},
+      {{"profile", "add", "home", "--key", kShortKey},
+       "profile \"home\" added\n",
+       "default_profile: work\nprofiles:\n    home:\n        api_key: \"12345678\"\n"
+       "    work:\n        api_key: sk-live-abcdefghijkl\n"},
+      {{"-o", "json", "profile", "add", "lab", "--key", ""}, "profile \"lab\" added\n", threeProfiles},
+      {{"profile", "list"},
+       "Default profile: work\n"
+       "\n"
+       "NAME                  API KEY\n" +
+           rule() +
+           " home                 ****\n"
+           " lab                  ****\n"
+           "*work                 sk-l****ijkl\n",
+       threeProfiles},
+      {{"profile", "set-default", "home"},
+       "\u2713 Default profile set to \"home\"\n",
+       "default_profile: home\nprofiles:\n    home:\n        api_key: \"12345678\"\n    lab:\n        api_key: \"\"\n"
+       "    work:\n        api_key: sk-live-abcdefghijkl\n"},
+      {{"profile", "remove", "lab"},
+       "profile \"lab\" removed\n",
+       "default_profile: home\nprofiles:\n    home:\n        api_key: \"12345678\"\n"
+       "    work:\n        api_key: sk-live-abcdefghijkl\n"},
+      {{"profile", "remove", "home"},
+       "profile \"home\" removed\n  new default profile: \"work\"\n",
+       "default_profile: work\nprofiles:\n    work:\n        api_key: sk-live-abcdefghijkl\n"},
+      {{"profile", "remove", "work"}, "profile \"work\" removed\n", "default_profile: \"\"\nprofiles: {}\n"},
+      {{"profile", "list"}, "(no profiles configured; use 'tovi-cli profile add' to add one)\n",
+       "default_profile: \"\"\nprofiles: {}\n"},
+  };
+  for (const auto& step : steps) {
+    const std::string label = joined(step.args);
+    const RunResult r = run(step.args);
+    EXPECT_EQ(r.status, 0) << label << ": " << r.err;
+    EXPECT_EQ(r.out, step.out) << label;
+    EXPECT_EQ(r.err, "") << label;
+    expectNoKeyShown(r, label);
+    if (step.file.empty()) {
+      EXPECT_FALSE(fileExists(configPath())) << label;
+      continue;
+    }
+    EXPECT_EQ(readFile(configPath()), step.file) << label;
+    EXPECT_EQ(fileMode(configPath()), 0600u) << label;
+  }
+  EXPECT_EQ(fileMode(home.path() + "/config/tovi"), 0700u);
+  EXPECT_TRUE(mock.requests().empty());
+}
+
+TEST_F(ProfileTest, DefaultRulesOfAddAndList) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> profiles;
+    std::string defaultProfile;
+    std::vector<std::string> args;
+    std::string out;
+    std::string defaultLine;  // the file's first line afterwards
+  };
+  const std::vector<Case> cases = {
+      {"several profiles, no default: add sets none",
+       {{"a", "key-a"}, {"b", "key-b"}},
+       "",
+       {"profile", "add", "c", "--key", "key-c"},
+       "profile \"c\" added\n",
+       "default_profile: \"\""},
+      {"an existing default stays",
+       {{"a", "key-a"}},
+       "a",
+       {"profile", "add", "b", "--key", "key-b"},
+       "profile \"b\" added\n",
+       "default_profile: a"},
+      {"a default naming no profile marks no row",
+       {{"a", kLongKey}, {"a-much-longer-profile-name", kShortKey}},
+       "gone",
+       {"profile", "list"},
+       "Default profile: gone\n\nNAME                  API KEY\n" + rule() +
+           " a                    sk-l****ijkl\n"
+           " a-much-longer-profile-name  ****\n",
+       "default_profile: \"gone\""},  // as written: list saves nothing
+  };
+  for (const auto& c : cases) {
+    writeProfiles(c.profiles, c.defaultProfile);
+    const RunResult r = run(c.args);
+    EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    expectNoKeyShown(r, c.name);
+    const std::string file = readFile(configPath());
+    EXPECT_EQ(file.substr(0, file.find('\n')), c.defaultLine) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
+  const std::string config =
+      "default_profile: work\nprofiles:\n    home:\n        api_key: \"12345678\"\n"
+      "    work:\n        api_key: sk-live-abcdefghijkl\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    std::string file = "";  // the file before and after; empty: the config above
+  };
+  const std::vector<Case> cases = {
+      {{"profile", "add", "work", "--key", "other"},
+       "Error: profile \"work\" already exists; use 'profile remove work' first\n"},
+      {{"profile", "add", "new"}, "Error: required flag(s) \"key\" not set\n"},
+      {{"profile", "add", "--key", "k"}, "Error: accepts 1 arg(s), received 0\n"},
+      {{"profile", "add", "a", "b", "--key", "k"}, "Error: accepts 1 arg(s), received 2\n"},
+      {{"profile", "list", "extra"}, "Error: unknown command \"extra\" for \"tovi-cli profile list\"\n"},
+      {{"profile", "set-default", "nope"}, "Error: profile \"nope\" not found\n"},
+      {{"profile", "set-default"}, "Error: accepts 1 arg(s), received 0\n"},
+      {{"profile", "remove", "Work"}, "Error: profile \"Work\" not found\n"},
+      {{"profile", "remove", "home", "work"}, "Error: accepts 1 arg(s), received 2\n"},
+      {{"-o", "xml", "profile", "remove", "home"},
+       "Error: invalid --output \"xml\": must be one of table, json, yaml\n"},
+      {{"profile", "add", "new", "--key", "k"}, "", "profiles: [unclosed\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = c.file.empty() ? config : c.file;
+    writeFile(configPath(), before);
+    const RunResult r = run(c.args);
+    const std::string label = joined(c.args);
+    EXPECT_EQ(r.status, 1) << label;
+    EXPECT_EQ(r.out, "") << label;
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err.rfind("Error: parse config file " + configPath() + ": ", 0), 0u) << label << ": " << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err) << label;
+    }
+    expectNoKeyShown(r, label);
+    EXPECT_EQ(readFile(configPath()), before) << label;
+  }
+}
+
+TEST_F(ProfileTest, GroupHelpListsSubcommandsByName) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"profile"}, {"profile", "nonsense"}}) {
+    const RunResult r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    const auto at = [&](const char* s) { return r.out.find(s); };
+    ASSERT_NE(at("Profiles are stored in ~/.config/tovi/config.yaml."), std::string::npos) << r.out;
+    ASSERT_NE(at("  add "), std::string::npos) << r.out;
+    EXPECT_LT(at("  add "), at("  list "));
+    EXPECT_LT(at("  list "), at("  remove "));
+    EXPECT_LT(at("  remove "), at("  set-default "));
+  }
+  EXPECT_FALSE(fileExists(configPath()));
+}
+
+}  // namespace
+}  // namespace tovi::testing

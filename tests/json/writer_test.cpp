@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "json/json.h"
+
+namespace tovi::json {
+namespace {
+
+std::string reformat(const std::string& text, int indent) {
+  std::string out;
+  Writer w(out, indent);
+  w.value(parse(text).root());
+  return out;
+}
+
+TEST(Writer, IndentsByLevel) {
+  std::string out;
+  Writer w(out, 2);
+  w.beginObject();
+  w.key("a");
+  w.integer(1);
+  w.key("list");
+  w.beginArray();
+  w.string("x");
+  w.beginObject();
+  w.endObject();
+  w.beginArray();
+  w.endArray();
+  w.endArray();
+  w.key("none");
+  w.null();
+  w.endObject();
+  EXPECT_EQ(out, "{\n  \"a\": 1,\n  \"list\": [\n    \"x\",\n    {},\n    []\n  ],\n  \"none\": null\n}");
+}
+
+TEST(Writer, CompactHasNoBlanks) {
+  std::string out;
+  Writer w(out);
+  w.beginObject();
+  w.key("a");
+  w.beginArray();
+  w.boolean(true);
+  w.number(2.5);
+  w.unsignedInteger(18446744073709551615u);
+  w.endArray();
+  w.endObject();
+  EXPECT_EQ(out, R"({"a":[true,2.5,18446744073709551615]})");
+}
+
+TEST(Writer, EscapesTexts) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", R"("plain")"},
+      {"q\"b\\", R"("q\"b\\")"},
+      {"\n\r\t", R"("\n\r\t")"},
+      {std::string("\x01\x1f\b\f", 4), R"("\u0001\u001f\u0008\u000c")"},
+      {std::string("nul\0", 4), R"("nul\u0000")"},
+      {"<a & b>", R"("\u003ca \u0026 b\u003e")"},
+      {"\xe2\x80\xa8\xe2\x80\xa9", R"("\u2028\u2029")"},
+      {"é中😀", "\"é中😀\""},
+      {"a\xff" "b\xc3", R"("a\ufffdb\ufffd")"},
+      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},  // an encoded surrogate is not UTF-8
+  };
+  for (const auto& [text, want] : cases) {
+    std::string out;
+    Writer(out).string(text);
+    EXPECT_EQ(out, want);
+  }
+}
+
+TEST(Writer, ReformatsRawValuesKeepingOrderAndLiterals) {
+  const std::string text =
+      " { \"b\" : [ 1.50 , 12345678901234567890, {} , [ ] ], \"a\":\"x\\u00e9\\/<&>\", \"b\":{\"c\" :null} } ";
+  EXPECT_EQ(reformat(text, 0), R"({"b":[1.50,12345678901234567890,{},[]],"a":"x\u00e9\/\u003c\u0026\u003e","b":{"c":null}})");
+  EXPECT_EQ(reformat(text, 2),
+            "{\n"
+            "  \"b\": [\n"
+            "    1.50,\n"
+            "    12345678901234567890,\n"
+            "    {},\n"
+            "    []\n"
+            "  ],\n"
+            "  \"a\": \"x\\u00e9\\/\\u003c\\u0026\\u003e\",\n"
+            "  \"b\": {\n"
+            "    \"c\": null\n"
+            "  }\n"
+            "}");
+  EXPECT_EQ(reformat("\"\xe2\x80\xa8\"", 0), R"("\u2028")");
+  EXPECT_EQ(reformat(R"("a\"b\\")", 0), R"("a\"b\\")");
+}
+
+TEST(Writer, NestsRawValuesAtTheCurrentDepth) {
+  std::string out;
+  Writer w(out, 2);
+  w.beginObject();
+  w.key("raw");
+  w.rawValue(R"({"k": [1]})");
+  w.endObject();
+  EXPECT_EQ(out, "{\n  \"raw\": {\n    \"k\": [\n      1\n    ]\n  }\n}");
+}
+
+TEST(FormatFloat, JSONForm) {
+  const std::pair<double, std::string> cases[] = {
+      {0, "0"},
+      {-0.0, "-0"},
+      {1, "1"},
+      {2.5, "2.5"},
+      {-3.25, "-3.25"},
+      {0.1, "0.1"},
+      {1e20, "100000000000000000000"},
+      {1e21, "1e+21"},
+      {1.5e300, "1.5e+300"},
+      {0.000001, "0.000001"},
+      {1e-7, "1e-7"},
+      {1.25e-10, "1.25e-10"},
+      {123456789, "123456789"},
+      {12345678.5, "12345678.5"},
+      {9007199254740993.0, "9007199254740992"},
+      {12345678901234567890.0, "12345678901234567000"},
+      {-0.000123, "-0.000123"},
+      {5e-324, "5e-324"},
+  };
+  for (const auto& [x, want] : cases) EXPECT_EQ(formatFloatJSON(x), want) << want;
+}
+
+TEST(FormatFloat, JSONRejectsWhatJSONCannotHold) {
+  EXPECT_THROW(formatFloatJSON(std::nan("")), EncodeError);
+  EXPECT_THROW(formatFloatJSON(std::numeric_limits<double>::infinity()), EncodeError);
+  std::string out;
+  Writer w(out);
+  try {
+    w.number(-std::numeric_limits<double>::infinity());
+    ADD_FAILURE();
+  } catch (const EncodeError& e) {
+    EXPECT_STREQ(e.what(), "unsupported value: -Inf");
+  }
+  EXPECT_EQ(out, "");
+}
+
+
+}  // namespace
+}  // namespace tovi::json

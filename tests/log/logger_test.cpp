@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <regex>
+#include <thread>
+#include <vector>
+
+#include "log/log.h"
+
+namespace tovi::log {
+namespace {
+
+using namespace std::chrono_literals;
+
+// 2026-12-15T10:20:36.123Z
+const std::chrono::system_clock::time_point kNow{std::chrono::milliseconds(1797330036123)};
+
+class WithTimeZone {
+ public:
+  explicit WithTimeZone(const char* tz) {
+    if (const char* old = std::getenv("TZ")) saved_ = old, hadOld_ = true;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~WithTimeZone() {
+    if (hadOld_) setenv("TZ", saved_.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::string saved_;
+  bool hadOld_ = false;
+};
+
+TEST(FormatTimestamp, LocalOffset) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTC0", "2026-12-15T10:20:36.123Z"},
+      {"EST5", "2026-12-15T05:20:36.123-05:00"},
+      {"IST-5:30", "2026-12-15T15:50:36.123+05:30"},
+  };
+  for (const auto& [tz, want] : cases) {
+    WithTimeZone zone(tz);
+    EXPECT_EQ(formatTimestamp(kNow), want) << tz;
+  }
+}
+
+struct Captured {
+  std::vector<std::string> lines;
+  Logger logger(Level least) {
+    return Logger(least, [this](std::string_view line) { lines.emplace_back(line); }, [] { return kNow; });
+  }
+};
+
+TEST(Logger, LineLayout) {
+  WithTimeZone zone("UTC0");
+  struct Case {
+    std::string msg;
+    std::vector<Attr> attrs;
+    std::string want;
+  };
+  const std::string head = "time=2026-12-15T10:20:36.123Z level=INFO ";
+  const Case cases[] = {
+      {">  API request", {{"method", "GET"}, {"url", "http://127.0.0.1:8080/v1/apps"}},
+       R"(msg=">  API request" method=GET url=http://127.0.0.1:8080/v1/apps)"},
+      {"q", {{"url", "http://x/a?b=1"}}, R"(msg=q url="http://x/a?b=1")"},
+      {"values", {{"status", 200}, {"ratio", 2.5}, {"ok", true}, {"elapsed", 1500us}, {"id", ""}},
+       R"(msg=values status=200 ratio=2.5 ok=true elapsed=1.5ms id="")"},
+      {"texts", {{"error", "say \"hi\"\n"}, {"name", "caf\xC3\xA9"}, {"k", "a\\b"}},
+       "msg=texts error=\"say \\\"hi\\\"\\n\" name=caf\xC3\xA9 k=a\\b"},
+  };
+  for (const auto& c : cases) {
+    Captured out;
+    const Logger logger = out.logger(Level::Info);
+    logger.log(Level::Info, c.msg, c.attrs);
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0], head + c.want + "\n");
+  }
+}
+
+TEST(Logger, LeastLevelFiltersAndNamesLevels) {
+  WithTimeZone zone("UTC0");
+  Captured out;
+  const Logger logger = out.logger(Level::Info);
+  logger.debug("hidden");
+  logger.info("i");
+  logger.warn("w");
+  logger.error("e");
+  ASSERT_EQ(out.lines.size(), 3u);
+  EXPECT_EQ(out.lines[0], "time=2026-12-15T10:20:36.123Z level=INFO msg=i\n");
+  EXPECT_EQ(out.lines[1], "time=2026-12-15T10:20:36.123Z level=WARN msg=w\n");
+  EXPECT_EQ(out.lines[2], "time=2026-12-15T10:20:36.123Z level=ERROR msg=e\n");
+  EXPECT_FALSE(logger.enabled(Level::Debug));
+  EXPECT_TRUE(out.logger(Level::Debug).enabled(Level::Debug));
+}
+
+TEST(Logger, LevelForVerbosity) {
+  const std::pair<int, Level> cases[] = {{0, Level::Error}, {1, Level::Info}, {2, Level::Debug}, {3, Level::Debug}};
+  for (const auto& [count, want] : cases) {
+    EXPECT_EQ(Logger::levelForVerbosity(count), want) << count;
+    EXPECT_EQ(Logger::fromVerbosity(count).least(), want) << count;
+  }
+}
+
+TEST(Logger, ThreadsNeverInterleaveLines) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  const Logger logger(Level::Debug, file);
+  const int threads = 8;
+  const int perThread = 300;
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t)
+    pool.emplace_back([&logger, t] {
+      for (int i = 0; i < perThread; ++i) logger.debug("<  response body", {{"thread", t}, {"body", std::string(200, 'x')}});
+    });
+  for (auto& th : pool) th.join();
+
+  std::rewind(file);
+  const std::regex shape(R"(time=\S+ level=DEBUG msg="<  response body" thread=\d body=x{200}\n)");
+  char buf[512];
+  int count = 0;
+  while (std::fgets(buf, sizeof buf, file) != nullptr) {
+    EXPECT_TRUE(std::regex_match(buf, shape)) << buf;
+    ++count;
+  }
+  std::fclose(file);
+  EXPECT_EQ(count, threads * perThread);
+}
+
+}  // namespace
+}  // namespace tovi::log

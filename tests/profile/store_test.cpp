@@ -1,0 +1,232 @@
+#include "profile/store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tovi::profile {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Restores an environment variable when the test ends.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~EnvVar() {
+    if (old_) setenv(name_, old_->c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A fresh XDG_CONFIG_HOME for each test.
+class StoreTest : public testing::Test {
+ protected:
+  StoreTest() : root_(makeTempDir()), xdg_("XDG_CONFIG_HOME", root_.c_str()) {}
+  ~StoreTest() override { fs::remove_all(root_); }
+
+  static fs::path makeTempDir() {
+    std::string templ = (fs::temp_directory_path() / "tovi-store-XXXXXX").string();
+    return mkdtemp(templ.data());
+  }
+
+  fs::path file() const { return root_ / "tovi" / "config.yaml"; }
+
+  void writeFile(const std::string& content) const {
+    fs::create_directories(file().parent_path());
+    std::ofstream(file()) << content;
+  }
+
+  std::string readFile() const {
+    std::ifstream in(file());
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  static unsigned modeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+  }
+
+  fs::path root_;
+  EnvVar xdg_;
+};
+
+std::string errorText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+TEST(ConfigPath, Locations) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"/tmp/x", "/home/u", "/tmp/x/tovi/config.yaml"},
+      {"/tmp/x/", "/home/u", "/tmp/x/tovi/config.yaml"},
+      {"", "/home/u", "/home/u/.config/tovi/config.yaml"},
+      {nullptr, "/home/u", "/home/u/.config/tovi/config.yaml"},
+      {nullptr, "", ".config/tovi/config.yaml"},
+      {nullptr, nullptr, ".config/tovi/config.yaml"},
+  };
+  for (const auto& c : cases) {
+    EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
+    EnvVar home("HOME", c.home);
+    EXPECT_EQ(configPath(), c.want);
+    EXPECT_EQ(configDir(), fs::path(c.want).parent_path().string());
+  }
+}
+
+TEST_F(StoreTest, ResolveProfile) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;  // nullopt: no file
+    std::string flag;
+    std::string want;  // resolved name and key, or the error text
+  };
+  const std::string none = "no profile specified and no profiles configured; use 'tovi-cli profile add' to add one";
+  const std::string two = "profiles:\n    a:\n        api_key: ka\n    b:\n        api_key: kb\n";
+  const Case cases[] = {
+      {"no_file_no_name", std::nullopt, "", none},
+      {"no_file_named", std::nullopt, "x", R"(profile "x" not found; available profiles: [])"},
+      {"empty_file", "", "", none},
+      {"only_profile", "profiles:\n    solo:\n        api_key: k1\n", "", "solo k1"},
+      {"only_profile_no_key", "profiles:\n    solo:\n", "", "solo "},
+      {"two_no_default", two, "", none},
+      {"default", "default_profile: b\n" + two, "", "b kb"},
+      {"flag_beats_default", "default_profile: b\n" + two, "a", "a ka"},
+      {"names_are_case_sensitive", two, "A", R"(profile "A" not found; available profiles: [a b])"},
+      {"default_missing", "default_profile: gone\n" + two, "",
+       R"(profile "gone" not found; available profiles: [a b])"},
+      {"unknown_keys_ignored", "colour: blue\nprofiles:\n    p:\n        api_key: k\n        url: x\n", "p", "p k"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_ / "tovi");
+    if (c.file) writeFile(*c.file);
+    const std::string got = errorText([&] {
+      const Resolved r = resolveProfile(c.flag);
+      throw std::runtime_error(r.name + " " + r.profile.apiKey);
+    });
+    EXPECT_EQ(got, c.want) << c.name;
+  }
+}
+
+TEST_F(StoreTest, MissingFileLoadsEmptyAndCreatesNothing) {
+  const Config config = loadConfig();
+  EXPECT_EQ(config.defaultProfile, "");
+  EXPECT_TRUE(config.profiles.empty());
+  EXPECT_FALSE(fs::exists(root_ / "tovi"));
+}
+
+TEST_F(StoreTest, QuotedNumericNameReadsBackAsText) {
+  writeFile("default_profile: \"730\"\nprofiles:\n    \"730\":\n        api_key: \"true\"\n");
+  const Config config = loadConfig();
+  EXPECT_EQ(config.defaultProfile, "730");
+  ASSERT_EQ(config.profiles.count("730"), 1u);
+  EXPECT_EQ(config.profiles.at("730").apiKey, "true");
+}
+
+TEST_F(StoreTest, ReadAndParseFailures) {
+  const std::string path = file().string();
+  writeFile("profiles: [1\n");
+  EXPECT_EQ(errorText([] { loadConfig(); }).rfind("parse config file " + path + ": ", 0), 0u);
+  writeFile("profiles: [a, b]\n");
+  EXPECT_EQ(errorText([] { loadConfig(); }).rfind("parse config file " + path + ": ", 0), 0u);
+  fs::remove(file());
+  fs::create_directory(file());
+  EXPECT_EQ(errorText([] { loadConfig(); }),
+            "failed to read config file " + path + ": read " + path + ": is a directory");
+}
+
+TEST_F(StoreTest, SavedContent) {
+  struct Case {
+    const char* name;
+    Config config;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"empty", {}, "default_profile: \"\"\nprofiles: {}\n"},
+      {"natural_order_and_quoting",
+       {"prod", {{"prod", {"sk-1"}}, {"layer10", {"x"}}, {"layer2", {"yk"}}, {"730", {"true"}}, {"dev", {""}}}},
+       "default_profile: prod\n"
+       "profiles:\n"
+       "    \"730\":\n"
+       "        api_key: \"true\"\n"
+       "    dev:\n"
+       "        api_key: \"\"\n"
+       "    layer2:\n"
+       "        api_key: yk\n"
+       "    layer10:\n"
+       "        api_key: x\n"
+       "    prod:\n"
+       "        api_key: sk-1\n"},
+  };
+  for (const auto& c : cases) {
+    saveConfig(c.config);
+    EXPECT_EQ(readFile(), c.want) << c.name;
+    const Config back = loadConfig();
+    EXPECT_EQ(back.defaultProfile, c.config.defaultProfile) << c.name;
+    ASSERT_EQ(back.profiles.size(), c.config.profiles.size()) << c.name;
+    for (const auto& [name, profile] : c.config.profiles) EXPECT_EQ(back.profiles.at(name).apiKey, profile.apiKey);
+  }
+}
+
+TEST_F(StoreTest, SaveIsOwnerOnly) {
+  EnvVar xdg("XDG_CONFIG_HOME", (root_ / "a" / "b").c_str());
+  const fs::path path = root_ / "a" / "b" / "tovi" / "config.yaml";
+  saveConfig({"p", {{"p", {"k"}}}});
+  for (const auto& dir : {root_ / "a", root_ / "a" / "b", root_ / "a" / "b" / "tovi"}) EXPECT_EQ(modeOf(dir), 0700u) << dir;
+  EXPECT_EQ(modeOf(path), 0600u);
+
+  // A wider older file ends up owner-only, and no temporary file stays behind.
+  fs::permissions(path, fs::perms(0644));
+  saveConfig({});
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(StoreTest, SaveFailures) {
+  // XDG_CONFIG_HOME names a plain file, so the folder cannot be made.
+  std::ofstream(root_ / "plain") << "x";
+  {
+    EnvVar xdg("XDG_CONFIG_HOME", (root_ / "plain").c_str());
+    EXPECT_EQ(errorText([] { saveConfig({}); }),
+              "failed to create config directory: mkdir " + (root_ / "plain").string() + ": not a directory");
+  }
+  // A folder where the file should be cannot be replaced, and the
+  // temporary file is cleaned up.
+  fs::create_directories(file());
+  EXPECT_EQ(errorText([] { saveConfig({}); }),
+            "failed to write config file " + file().string() + ": rename " + file().string() + ": is a directory");
+  EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(MaskKey, Cases) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "****"}, {"12345678", "****"}, {"123456789", "1234****6789"}, {"sk-abcdefghijkl", "sk-a****ijkl"},
+  };
+  for (const auto& [key, want] : cases) EXPECT_EQ(maskKey(key), want) << key;
+}
+
+}  // namespace
+}  // namespace tovi::profile

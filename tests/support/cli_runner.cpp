@@ -1,0 +1,137 @@
+#include "support/cli_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tovi::testing {
+namespace {
+
+constexpr auto kRunLimit = std::chrono::seconds(60);
+
+void drain(int fd, std::string& into, bool& open) {
+  char buffer[65536];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    into.append(buffer, static_cast<std::size_t>(n));
+  } else {
+    open = false;
+  }
+}
+
+}  // namespace
+
+RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  if (auto it = env.find("PWD"); it != env.end()) posix_spawn_file_actions_addchdir_np(&actions, it->second.c_str());
+
+  std::vector<std::string> argStore{TOVI_CLI_PATH};
+  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argStore) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> envStore;
+  for (const auto& [k, v] : env) envStore.push_back(k + "=" + v);
+  std::vector<char*> envp;
+  for (auto& e : envStore) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, TOVI_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  if (rc != 0) throw std::runtime_error("cannot start " + std::string(TOVI_CLI_PATH));
+
+  RunResult result;
+  bool outOpen = true, errOpen = true;
+  const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  while (outOpen || errOpen) {
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    if (poll(fds, 2, 1000) < 0) break;
+    if (fds[0].revents != 0) drain(outPipe[0], result.out, outOpen);
+    if (fds[1].revents != 0) drain(errPipe[0], result.err, errOpen);
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      ADD_FAILURE() << "tovi-cli ran longer than the test allows";
+      break;
+    }
+  }
+  close(outPipe[0]);
+  close(errPipe[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tovi-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+unsigned fileMode(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile) {
+  std::string yaml = "default_profile: \"" + defaultProfile + "\"\nprofiles:\n";
+  for (const auto& [name, key] : profiles) yaml += "    " + name + ":\n        api_key: " + key + "\n";
+  if (profiles.empty()) yaml = "default_profile: \"" + defaultProfile + "\"\nprofiles: {}\n";
+  writeFile(configPath(), yaml);
+}
+
+RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv) {
+  std::filesystem::create_directories(workDir());
+  std::map<std::string, std::string> env{
+      {"PATH", "/usr/bin:/bin"},
+      {"HOME", home.path()},
+      {"XDG_CONFIG_HOME", home.path() + "/config"},
+      {"QUILLMERE_ENDPOINT_URL", mock.url()},
+      {"PWD", workDir()},
+  };
+  for (const auto& [k, v] : extraEnv) env[k] = v;
+  return runProgram(args, env);
+}
+
+}  // namespace tovi::testing
