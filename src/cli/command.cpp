@@ -88,8 +88,8 @@ bool Command::getBool(std::string_view name) const {
   return std::get<bool>(typedFlag(name, {FlagKind::Bool}, "bool").value);
 }
 
-int Command::getInt(std::string_view name) const {
-  return static_cast<int>(std::get<int64_t>(typedFlag(name, {FlagKind::Int}, "int").value));
+int64_t Command::getInt(std::string_view name) const {
+  return std::get<int64_t>(typedFlag(name, {FlagKind::Int}, "int").value);
 }
 
 int64_t Command::getInt64(std::string_view name) const {

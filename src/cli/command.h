@@ -85,7 +85,7 @@ class Command {
   // Flag values; throw errors::Error for an unknown name or a flag of another kind.
   std::string getString(std::string_view name) const;
   bool getBool(std::string_view name) const;
-  int getInt(std::string_view name) const;
+  int64_t getInt(std::string_view name) const;
   int64_t getInt64(std::string_view name) const;  // Int64, also Int and Count
   double getFloat(std::string_view name) const;
   std::chrono::nanoseconds getDuration(std::string_view name) const;

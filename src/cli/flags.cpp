@@ -91,8 +91,6 @@ void Flag::set(std::string_view text) {
     case FlagKind::Text: value = std::string(text); break;
     case FlagKind::Bool: value = parseBool(text); break;
     case FlagKind::Int:
-      value = parseInteger(text, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-      break;
     case FlagKind::Int64:
     case FlagKind::Count: value = parseInt64(text); break;
     case FlagKind::Float: value = parseFloat(text); break;

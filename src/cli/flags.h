@@ -14,7 +14,7 @@ namespace tovi::cli {
 enum class FlagKind {
   Text,
   Bool,       // a switch: --x, --x=false
-  Int,        // int range
+  Int,        // a whole number of the 64-bit range, shown as "int" in help
   Int64,
   Float,      // double
   Duration,   // "1m30s"

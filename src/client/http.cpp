@@ -1,6 +1,7 @@
 #include "client/http.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <mutex>
@@ -10,9 +11,52 @@
 namespace tovi::client {
 namespace {
 
-void initCurlOnce() {
+// libcurl and the two dozen libraries it pulls in are loaded on the first request only:
+// most invocations (help, --version, profiles, the completion callback run on every TAB)
+// never talk to the network, and mapping those libraries would triple their start-up time.
+struct Curl {
+  CURLcode (*globalInit)(long);
+  CURL* (*easyInit)();
+  void (*easyCleanup)(CURL*);
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+  CURLcode (*easyPerform)(CURL*);
+  CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
+  const char* (*easyStrerror)(CURLcode);
+  curl_slist* (*slistAppend)(curl_slist*, const char*);
+  void (*slistFreeAll)(curl_slist*);
+};
+
+template <class F>
+void bind(void* library, const char* name, F& target) {
+  void* symbol = dlsym(library, name);
+  if (symbol == nullptr) throw TransportError(std::string("libcurl lacks ") + name);
+  target = reinterpret_cast<F>(symbol);
+}
+
+const Curl& curl() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  static Curl api;
+  static std::string failure;
+  std::call_once(once, [] {
+    try {
+      void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+      if (library == nullptr) throw TransportError(std::string("cannot load libcurl: ") + dlerror());
+      bind(library, "curl_global_init", api.globalInit);
+      bind(library, "curl_easy_init", api.easyInit);
+      bind(library, "curl_easy_cleanup", api.easyCleanup);
+      bind(library, "curl_easy_setopt", api.easySetopt);
+      bind(library, "curl_easy_perform", api.easyPerform);
+      bind(library, "curl_easy_getinfo", api.easyGetinfo);
+      bind(library, "curl_easy_strerror", api.easyStrerror);
+      bind(library, "curl_slist_append", api.slistAppend);
+      bind(library, "curl_slist_free_all", api.slistFreeAll);
+      api.globalInit(CURL_GLOBAL_DEFAULT);
+    } catch (const TransportError& e) {
+      failure = e.what();
+    }
+  });
+  if (!failure.empty()) throw TransportError(failure);
+  return api;
 }
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
@@ -50,59 +94,59 @@ size_t readHeader(char* data, size_t size, size_t count, void* target) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(CURL* h) const { curl().easyCleanup(h); }
+  void operator()(curl_slist* l) const { curl().slistFreeAll(l); }
 };
 
 }  // namespace
 
 HTTPResponse perform(const HTTPRequest& request) {
-  initCurlOnce();
-  std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
+  const Curl& c = curl();
+  std::unique_ptr<CURL, CurlDeleter> handle(c.easyInit());
   if (!handle) throw TransportError("cannot start an HTTP exchange");
   CURL* h = handle.get();
 
   std::unique_ptr<curl_slist, CurlDeleter> headers;
   for (const auto& [name, value] : request.headers) {
     std::string line = name + ": " + value;
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    headers.reset(c.slistAppend(headers.release(), line.c_str()));
   }
   // libcurl would otherwise add "Expect: 100-continue" to larger bodies.
-  headers.reset(curl_slist_append(headers.release(), "Expect:"));
+  headers.reset(c.slistAppend(headers.release(), "Expect:"));
 
   HTTPResponse response;
   char errorText[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, readHeader);
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.requestID);
-  if (request.timeout.count() > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  c.easySetopt(h, CURLOPT_URL, request.url.c_str());
+  c.easySetopt(h, CURLOPT_PATH_AS_IS, 1L);
+  c.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  c.easySetopt(h, CURLOPT_MAXREDIRS, 10L);
+  c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+  c.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
+  c.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
+  c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+  c.easySetopt(h, CURLOPT_WRITEDATA, &response.body);
+  c.easySetopt(h, CURLOPT_HEADERFUNCTION, readHeader);
+  c.easySetopt(h, CURLOPT_HEADERDATA, &response.requestID);
+  if (request.timeout.count() > 0) c.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
   if (request.method == "POST") {
-    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    c.easySetopt(h, CURLOPT_POST, 1L);
     const std::string empty;
     const std::string& body = request.body != nullptr ? *request.body : empty;
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
+    c.easySetopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    c.easySetopt(h, CURLOPT_COPYPOSTFIELDS, body.c_str());
   } else if (request.method != "GET") {
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    c.easySetopt(h, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     if (request.body != nullptr) {
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
-      curl_easy_setopt(h, CURLOPT_COPYPOSTFIELDS, request.body->c_str());
+      c.easySetopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+      c.easySetopt(h, CURLOPT_COPYPOSTFIELDS, request.body->c_str());
     }
   }
 
-  CURLcode code = curl_easy_perform(h);
+  CURLcode code = c.easyPerform(h);
   long status = 0;
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  c.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
-    std::string text = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+    std::string text = errorText[0] != '\0' ? errorText : c.easyStrerror(code);
     // A status means the answer had begun: the failure happened while reading its body.
     if (status > 0) throw ReadError(text);
     throw TransportError(text);

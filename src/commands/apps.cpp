@@ -1,6 +1,5 @@
 #include "commands/apps.h"
 
-#include "cliutil/path_arg.h"
 #include "commands/groups.h"
 #include "commands/leaf.h"
 #include "commands/validate.h"
@@ -24,7 +23,10 @@ std::string appPath(const Args& args, std::string_view rest = "") {
 
 // The three parameters of both time-series commands.
 Request timeseriesRequest(const cli::Command& cmd, std::string path) {
-  return Request::get(cmd, std::move(path)).always("start", "start_date").always("end", "end_date").ifNonEmpty("metrics", "metrics");
+  return Request::get(cmd, std::move(path))
+      .always("start", "start_date")
+      .always("end", "end_date")
+      .ifNonEmpty("metrics", "metrics");
 }
 
 void addTimeseriesFlags(cli::FlagSet& flags, const char* startHelp, const char* endHelp, const char* metricsHelp) {
@@ -153,7 +155,10 @@ std::unique_ptr<cli::Command> newAppsCommand() {
       {"search <keyword>", "Search games", "Search Steam games by name. Corresponding MCP: steam_app_search",
        cli::exactArgs(1)},
       [](const cli::Command& cmd, const Args& args) {
-        return Request::post(cmd, "/api/v1/apps/search").set("query", args[0]).always("language", "language").always("limit", "limit");
+        return Request::post(cmd, "/api/v1/apps/search")
+            .set("query", args[0])
+            .always("language", "language")
+            .always("limit", "limit");
       })
       .flags()
       .addText("language", 'l', "English", "Search language")

@@ -6,10 +6,10 @@ namespace tovi::commands {
 
 void groupHelp(cli::Command& command, const std::vector<std::string>&) { command.out() << cli::helpText(command); }
 
-std::unique_ptr<cli::Command> newGroup(const GroupSpec& spec) {
-  auto group = std::make_unique<cli::Command>(std::string(spec.use), std::string(spec.shortHelp),
-                                              std::string(spec.longHelp));
-  group->groupID = spec.helpGroup;
+std::unique_ptr<cli::Command> newGroup(const GroupDecl& decl) {
+  auto group = std::make_unique<cli::Command>(std::string(decl.use), std::string(decl.shortHelp),
+                                              std::string(decl.longHelp));
+  group->groupID = decl.helpGroup;
   group->args = cli::noArgs();
   group->run = groupHelp;
   return group;

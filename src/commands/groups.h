@@ -11,35 +11,35 @@
 namespace tovi::commands {
 
 // A command that only holds subcommands.
-struct GroupSpec {
+struct GroupDecl {
   std::string_view use;
   std::string_view shortHelp;
   std::string_view helpGroup;  // the root's help group; empty for sub-groups
   std::string_view longHelp;
 };
 
-inline constexpr GroupSpec kAnalyticsGroup{
+inline constexpr GroupDecl kAnalyticsGroup{
     "analytics", "Team financial and wishlist analytics (team API Key required)", "connect",
     "Query your team's financial data and wishlist analytics. Requires a team-scoped API Key."};
-inline constexpr GroupSpec kAppsGroup{
+inline constexpr GroupDecl kAppsGroup{
     "apps", "Steam game data queries", "data",
     "Query Steam game details, localized info, timeseries, reviews, listings, search, etc."};
-inline constexpr GroupSpec kCreatorsGroup{
+inline constexpr GroupDecl kCreatorsGroup{
     "creators", "Generic developer/publisher queries (requires --type)", "data",
     "Query developer or publisher info; use --type to specify. Shortcut commands: developers, publishers."};
-inline constexpr GroupSpec kDevelopersGroup{"developers", "Developer queries", "data",
+inline constexpr GroupDecl kDevelopersGroup{"developers", "Developer queries", "data",
                                             "Query Steam game developer info (type=developer is implicit)."};
-inline constexpr GroupSpec kPublishersGroup{"publishers", "Publisher queries", "data",
+inline constexpr GroupDecl kPublishersGroup{"publishers", "Publisher queries", "data",
                                             "Query Steam game publisher info (type=publisher is implicit)."};
-inline constexpr GroupSpec kDemosGroup{"demos", "Steam Demo queries [experimental]", "data",
+inline constexpr GroupDecl kDemosGroup{"demos", "Steam Demo queries [experimental]", "data",
                                        "Query Steam Demo info (experimental feature)."};
-inline constexpr GroupSpec kMetaGroup{"meta", "Steam metadata queries (categories/genres/tags)", "data",
+inline constexpr GroupDecl kMetaGroup{"meta", "Steam metadata queries (categories/genres/tags)", "data",
                                       "Query Steam categories, genres, tags, and other metadata."};
-inline constexpr GroupSpec kRanksGroup{"ranks", "Steam leaderboard queries", "data",
+inline constexpr GroupDecl kRanksGroup{"ranks", "Steam leaderboard queries", "data",
                                        "Query Steam leaderboards (top sellers, most played, wishlists, etc.)."};
-inline constexpr GroupSpec kReviewsGroup{"reviews", "Steam user review queries", "data",
+inline constexpr GroupDecl kReviewsGroup{"reviews", "Steam user review queries", "data",
                                          "Query Steam game user reviews."};
-inline constexpr GroupSpec kTagsGroup{
+inline constexpr GroupDecl kTagsGroup{
     "tags", "Steam tag data analysis", "data",
     "Analyze Steam tags — aggregated game metrics by tag (revenue, units, reviews, CCU, etc.)."};
 
@@ -47,6 +47,6 @@ inline constexpr GroupSpec kTagsGroup{
 void groupHelp(cli::Command& command, const std::vector<std::string>& args);
 
 // A group command from its declaration: it accepts no arguments and prints its help when run bare.
-std::unique_ptr<cli::Command> newGroup(const GroupSpec& spec);
+std::unique_ptr<cli::Command> newGroup(const GroupDecl& decl);
 
 }  // namespace tovi::commands

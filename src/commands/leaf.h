@@ -24,6 +24,7 @@
 #include "client/client.h"
 #include "client/typed.h"
 #include "cliutil/client_factory.h"
+#include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 
 namespace tovi::commands {
@@ -72,7 +73,7 @@ class Request {
 using BuildRequest = std::function<Request(const cli::Command&, const Args&)>;
 
 // The declared texts and argument check of a leaf.
-struct LeafSpec {
+struct LeafDecl {
   std::string use;
   std::string shortHelp;
   std::string longHelp;
@@ -81,9 +82,9 @@ struct LeafSpec {
 
 // Attaches a leaf to the group whose request decodes into R; returns it for its flags.
 template <class R>
-cli::Command& addLeaf(cli::Command& group, LeafSpec spec, BuildRequest build) {
-  auto leaf = std::make_unique<cli::Command>(std::move(spec.use), std::move(spec.shortHelp), std::move(spec.longHelp));
-  leaf->args = std::move(spec.args);
+cli::Command& addLeaf(cli::Command& group, LeafDecl decl, BuildRequest build) {
+  auto leaf = std::make_unique<cli::Command>(std::move(decl.use), std::move(decl.shortHelp), std::move(decl.longHelp));
+  leaf->args = std::move(decl.args);
   leaf->run = [build = std::move(build)](cli::Command& command, const Args& args) {
     const client::Client client = cliutil::getClient(command);
     const R record = build(command, args).template send<R>(client);

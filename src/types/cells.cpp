@@ -86,7 +86,7 @@ std::optional<std::int64_t> datePrefix(std::string_view s) {
   return daysFromCivil(year, month, day);
 }
 
-// Unix seconds of a "2006-01-02T15:04:05[.frac](Z|±07:00)" text, if it is one.
+// Unix seconds of a "2006-01-02T15:04:05[.frac](Z|±07:00)" text, if it is one (the fraction may follow a comma).
 std::optional<std::int64_t> parseRFC3339(std::string_view s) {
   if (s.size() < 20 || s[10] != 'T' || s[13] != ':' || s[16] != ':') return std::nullopt;
   const std::optional<std::int64_t> days = datePrefix(s);
@@ -95,7 +95,7 @@ std::optional<std::int64_t> parseRFC3339(std::string_view s) {
   const int second = fixedNumber(s, 17, 2, 0, 59);
   if (!days || hour < 0 || minute < 0 || second < 0) return std::nullopt;
   std::string_view rest = s.substr(19);
-  if (rest.size() >= 2 && rest[0] == '.' && rest[1] >= '0' && rest[1] <= '9') {
+  if (rest.size() >= 2 && (rest[0] == '.' || rest[0] == ',') && rest[1] >= '0' && rest[1] <= '9') {
     std::size_t n = 1;
     while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
     rest.remove_prefix(n);
@@ -174,8 +174,6 @@ std::string truncateCell(std::string_view text, int max) {
 std::string dollars(std::int64_t cents) { return fmt::format("${:.2f}", static_cast<double>(cents) / 100); }
 
 std::string boolCell(bool value) { return value ? "true" : "false"; }
-
-std::string textOrDash(std::string_view text) { return text.empty() ? "-" : std::string(text); }
 
 output::TableData keyValueTable(std::vector<std::pair<std::string, std::string>> rows) {
   output::TableData table{{"Field", "Value"}, {}};

@@ -27,8 +27,6 @@ std::string intsOrDash(const std::vector<std::int64_t>& values);
 std::string truncateCell(std::string_view text, int max);
 // "true" or "false".
 std::string boolCell(bool value);
-// The text, or "-" when it is empty.
-std::string textOrDash(std::string_view text);
 // The integer in decimal, or "-" when it is absent.
 template <class T>
 std::string intOrDash(const std::optional<T>& value) {

@@ -22,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBodyQuoteLimit = 300;
-constexpr std::int64_t kDefaultWaitSeconds = 1800;
 
 std::string quotedBody(std::string_view answer) {
   if (answer.size() <= kBodyQuoteLimit) return std::string(answer);
@@ -112,6 +111,11 @@ void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
   cliutil::printResult(client::unwrapData(answer), cmd);
 }
 
+std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
+  const std::int64_t wait = kDefaultWait.count();
+  return std::max(2 * (timeoutSeconds > 0 ? timeoutSeconds : wait), wait);
+}
+
 std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
                                                std::string taskPrefix) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
@@ -129,8 +133,8 @@ std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shor
       return;
     }
     const std::int64_t timeout = c.getInt64("timeout");
-    const std::int64_t suggested = std::max(2 * (timeout > 0 ? timeout : kDefaultWaitSeconds), kDefaultWaitSeconds);
-    const std::string hint = fmt::format("{} {} --wait --timeout {}", c.commandPath(), args[0], suggested);
+    const std::string hint =
+        fmt::format("{} {} --wait --timeout {}", c.commandPath(), args[0], suggestedTimeout(timeout));
     pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), timeout, hint);
   };
   return cmd;

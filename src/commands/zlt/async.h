@@ -59,6 +59,10 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
 // go through classifyTaskFetchError; the answer is printed in the output format.
 void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath);
 
+// The --timeout that a result command's deadline message suggests: twice the timeout (the
+// default wait when that is not positive), never less than the default wait.
+std::int64_t suggestedTimeout(std::int64_t timeoutSeconds);
+
 // A "result <task_id>" command for the tasks under taskPrefix ("/audit"): one fetch, or with
 // --wait a bounded wait whose deadline message suggests a longer --timeout.
 std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,

@@ -21,7 +21,6 @@ namespace {
 using std::chrono::seconds;
 using std::chrono::steady_clock;
 
-constexpr seconds kDefaultWait{1800};
 constexpr std::int64_t kDefaultHoldSeconds = 15;
 constexpr seconds kRetryPause{2};
 

@@ -12,6 +12,9 @@
 
 namespace tovi::zlt {
 
+// How long a wait without a deadline of its own lasts.
+inline constexpr std::chrono::seconds kDefaultWait{1800};
+
 // A request the service holds may take this much longer than its hold.
 inline constexpr std::chrono::seconds kHoldMargin{15};
 
@@ -28,7 +31,7 @@ struct ProgressUpdate {
 // Called between two requests; no request is outstanding while it runs.
 using ProgressCallback = std::function<void(const ProgressUpdate&)>;
 
-// None: the loop's default of 30 minutes from the start of the wait.
+// None: kDefaultWait from the start of the wait.
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 // Long-polls kPanelPrefix + taskPath (already escaped) until the task is done and returns

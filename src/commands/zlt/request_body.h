@@ -18,6 +18,7 @@ class RequestBody {
   void set(const std::string& key, std::string_view text);
   void set(const std::string& key, const char* text) { set(key, std::string_view(text)); }
   void set(const std::string& key, std::int64_t n);
+  void set(const std::string& key, int n) { set(key, static_cast<std::int64_t>(n)); }
   void set(const std::string& key, bool b);
   // Throws "failed to serialize request body: ..." for NaN and infinities, which JSON cannot hold.
   void set(const std::string& key, double x);

@@ -110,7 +110,9 @@ TEST_F(FilesTest, ResultFileHoldsTheAnswerBytes) {
   saveResultFile(answer, out.string());
   EXPECT_EQ(read(out), answer);
   EXPECT_EQ(mode(out), 0644u);
-  EXPECT_EQ(mode(dir / "results"), 0755u & ~static_cast<unsigned>(::umask(022)));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(mode(dir / "results"), 0755u & ~static_cast<unsigned>(mask));
 
   saveResultFile("{}", out.string());
   EXPECT_EQ(read(out), "{}") << "an earlier file is replaced";

@@ -1,0 +1,416 @@
+// Submitting, waiting, resuming and collecting a panel task against the mock service: progress
+// lines, exit statuses, the requests sent and the files written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "client/client.h"
+#include "commands/zlt/async.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/poll.h"
+#include "commands/zlt/request_flags.h"
+#include "commands/zlt/zlt.h"
+#include "errors/errors.h"
+#include "support/cli_runner.h"
+#include "support/mock_service.h"
+#include "types/zlt_types.h"
+
+namespace tovi::zlt {
+namespace {
+
+using tovi::testing::dataReply;
+using tovi::testing::Reply;
+using namespace std::chrono_literals;
+
+struct Outcome {
+  int status = 0;
+  std::string out;
+  std::string err;  // progress lines, then the final error as the program entry prints it
+};
+
+// The program's frame in miniature, with the panel under it and a "zlt probe" group holding a
+// submit command and a result command built the way the panel's async commands are.
+class AsyncFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    tovi::testing::writeFile(home.path() + "/tovi/config.yaml",
+                             "default_profile: test\nprofiles:\n    test:\n        api_key: test-key\n");
+    client::defaultBaseURL = mock.url();
+
+    root = std::make_unique<cli::Command>("tovi-cli");
+    root->persistentFlags().addText("profile", 'p', "", "").addText("output", 'o', "table", "");
+    cli::Command& zlt = root->addCommand(newZltCommand());
+    cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
+
+    auto submit = std::make_unique<cli::Command>("run");
+    submit->flags().addText("gdd-text", '\0', "", "").addInt("top-blindspots", '\0', 3, "");
+    addAsyncTaskFlags(*submit, 1800);
+    submit->run = [](cli::Command& cmd, const std::vector<std::string>&) {
+      RequestBody body;
+      setStr(body, cmd, "gdd-text", "gdd_text");
+      setInt(body, cmd, "top-blindspots", "top_blindspots");
+      body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
+      runAsyncZLTTask(cmd, "/audit", "/audit", body);
+    };
+    probe.addCommand(std::move(submit));
+
+    auto typed = std::make_unique<cli::Command>("typed");
+    typed->flags().addBool("post", '\0', false, "");
+    typed->run = [](cli::Command& cmd, const std::vector<std::string>&) {
+      if (!cmd.getBool("post")) {
+        zltGetT<types::ZLTTaxonomyVersion>(cmd, "/taxonomy/version");
+        return;
+      }
+      RequestBody body;
+      body.set("min_pool_n", 5);
+      zltPostT<types::ZLTCohortLatticeResponse>(cmd, "/cohort/lattice", body);
+    };
+    probe.addCommand(std::move(typed));
+
+    auto ids = std::make_unique<cli::Command>("ids");
+    ids->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
+      pollTaskWithProgress(
+          cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, "/ask/3", 1, std::nullopt, "");
+    };
+    probe.addCommand(std::move(ids));
+    probe.addCommand(newTaskResultCmd("result <task_id>", "Fetch a probe result", "", "/audit"));
+  }
+
+  Outcome run(const std::vector<std::string>& words) {
+    Outcome o;
+    std::string failure;
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    try {
+      cli::execute(*root, words);
+    } catch (const std::exception& e) {
+      o.status = errors::exitCodeOf(e);
+      failure = "Error: " + std::string(e.what()) + "\n";
+    }
+    std::fflush(stdout);
+    o.out = ::testing::internal::GetCapturedStdout();
+    o.err = ::testing::internal::GetCapturedStderr() + failure;
+    return o;
+  }
+
+  std::string path(const std::string& name) const { return home.path() + "/" + name; }
+
+  tovi::testing::MockService mock;
+  tovi::testing::TempDir home;
+  std::unique_ptr<cli::Command> root;
+  std::vector<std::vector<std::int64_t>> reported;  // the new ids of each progress call of "probe ids"
+};
+
+const std::string kDone = R"({"status": "done", "progress": {"done": 3, "total": 3},
+  "report": {"blind_spots": ["economy"], "score": 12345678901234567890}})";
+
+TEST_F(AsyncFlowTest, SubmitWaitsAndWritesTheResultFile) {
+  mock.on("POST", "/api/v1/zlt/audit", dataReply(R"({"task_id": 77, "estimated_seconds": 30, "status": "queued"})"));
+  mock.on("GET", "/api/v1/zlt/audit/77",
+          {dataReply(R"({"status": "pending", "progress": {"total": 3}})"),
+           dataReply(R"({"status": "running", "progress": {"done": 1, "total": 3, "message": "scoring"}})"),
+           dataReply(R"({"status": "running", "progress": {"done": 1, "total": 3, "message": "scoring"}})"),
+           dataReply(R"({"status": "running", "progress": {"status": "judging", "done": 2, "total": 3}})"),
+           dataReply(kDone)});
+  const std::string out = path("results/run1.json");
+  const Outcome o = run({"zlt", "probe", "run", "--gdd-text", "A <GDD>", "--poll-interval", "3.9s", "--out", out});
+
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err,
+            "[ZLT_RUN] submitted task_id=77 estimated_seconds=30\n"
+            "[ZLT_RUN] pending 0/3 \n"
+            "[ZLT_RUN] running 1/3 scoring\n"
+            "[ZLT_RUN] judging 2/3 \n"
+            "[ZLT_RUN] done 3/3 \n"
+            "[ZLT_RUN] wrote " + out + "\n");
+  EXPECT_EQ(tovi::testing::readFile(out), kDone);
+  EXPECT_EQ(tovi::testing::fileMode(out), 0644u);
+  // The folder did not exist at submit time, so there is no task file.
+  EXPECT_FALSE(tovi::testing::fileExists(path("results/_task.json")));
+
+  const auto requests = mock.requests();
+  ASSERT_EQ(requests.size(), 6u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].body, R"({"gdd_text":"A \u003cGDD\u003e","response_language":"en"})");
+  for (std::size_t i = 1; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].method, "GET");
+    EXPECT_EQ(requests[i].query, "timeout_seconds=3&response_language=en");
+    EXPECT_EQ(requests[i].header("Authorization"), "Bearer test-key");
+  }
+}
+
+TEST_F(AsyncFlowTest, SubmitWithoutWait) {
+  const std::string answer = R"({"task_id": 8, "status": "queued"})";
+  mock.on("POST", "/api/v1/zlt/audit", dataReply(answer));
+  std::filesystem::create_directories(path("out"));
+
+  const Outcome printed = run({"-o", "json", "zlt", "probe", "run", "--wait=false", "--top-blindspots", "3",
+                               "--response-language", "zh"});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.err, "[ZLT_RUN] submitted task_id=8 estimated_seconds=0\n");
+  EXPECT_EQ(printed.out, "{\n  \"status\": \"queued\",\n  \"task_id\": 8\n}\n");
+  EXPECT_EQ(mock.onlyRequest().body, R"({"response_language":"zh","top_blindspots":3})");
+
+  const Outcome saved = run({"zlt", "probe", "run", "--wait=false", "--out", path("out/r.json")});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, "");
+  EXPECT_EQ(saved.err, "[ZLT_RUN] submitted task_id=8 estimated_seconds=0\n[ZLT_RUN] wrote " + path("out/r.json") + "\n");
+  EXPECT_EQ(tovi::testing::readFile(path("out/r.json")), answer);
+  EXPECT_TRUE(std::regex_match(tovi::testing::readFile(path("out/_task.json")),
+                               std::regex(R"(\{\n  "request_file": "",\n  "submitted_at": \d+,\n  "task_id": 8\n\})")));
+}
+
+TEST_F(AsyncFlowTest, TaskFileOfABareOutPathLandsInTheWorkingFolder) {
+  mock.on("POST", "/api/v1/zlt/audit", dataReply(R"({"task_id": 0, "session_id": 42})"));
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(home.path());
+  const Outcome o = run({"zlt", "probe", "run", "--wait=false", "--out", "out.json"});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "[ZLT_RUN] submitted task_id=42 estimated_seconds=0\n[ZLT_RUN] wrote out.json\n");
+  EXPECT_NE(tovi::testing::readFile(path("_task.json")).find("\"task_id\": 42"), std::string::npos);
+}
+
+TEST_F(AsyncFlowTest, SubmitRefusals) {
+  struct Case {
+    Reply reply;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {dataReply(R"({"task_id": 0, "status": "rejected", "error": "gdd_text too short"})"),
+       "Error: zlt/audit rejected: gdd_text too short\n"},
+      {dataReply(R"({"status": "queued"})"), "Error: submit to zlt/audit returned no task_id (body: {\"status\": \"queued\"})\n"},
+      {dataReply(R"([1])"),
+       "Error: failed to parse submit response: cannot unmarshal array into value of type zlt.submitAnswer\n"},
+      {Reply{500, R"({"detail":"boom"})"}, "Error: API error (500): boom\n"},
+  };
+  for (const auto& c : cases) {
+    mock.on("POST", "/api/v1/zlt/audit", c.reply);
+    const Outcome o = run({"zlt", "probe", "run"});
+    EXPECT_EQ(o.status, 1) << c.err;
+    EXPECT_EQ(o.err, c.err);
+  }
+  EXPECT_EQ(mock.requests().size(), cases.size()) << "no poll follows a refused submit";
+}
+
+TEST_F(AsyncFlowTest, Resume) {
+  mock.on("GET", "/api/v1/zlt/audit/9", dataReply(kDone));
+  const Outcome o = run({"-o", "json", "zlt", "probe", "run", "--resume", "--task-id", "9", "--poll-interval", "0.5s"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "[ZLT_RUN] resuming task_id=9\n[ZLT_RUN] done 3/3 \n");
+  EXPECT_EQ(o.out.rfind("{\n  \"progress\": {\n", 0), 0u) << o.out;
+  const auto only = mock.onlyRequest();
+  EXPECT_EQ(only.path, "/api/v1/zlt/audit/9");
+  // A hold below one second becomes the default of 15.
+  EXPECT_EQ(only.query, "timeout_seconds=15&response_language=en");
+
+  for (const auto& [words, err] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--resume"}, "Error: --task-id is required with --resume\n"},
+           {{"--resume", "--task-id", "-2"}, "Error: --task-id is required with --resume\n"},
+           {{"--resume", "--task-id", "9", "--wait=false"},
+            "Error: --resume requires --wait (without it resume is a silent no-op); drop --wait=false\n"}}) {
+    std::vector<std::string> args = {"zlt", "probe", "run"};
+    args.insert(args.end(), words.begin(), words.end());
+    const Outcome refused = run(args);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, err);
+  }
+  EXPECT_EQ(mock.requests().size(), 1u);
+}
+
+TEST_F(AsyncFlowTest, EveryServiceFailureEndsTheWait) {
+  struct Case {
+    Reply reply;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {dataReply(R"({"status": "error", "error_msg": "model crashed", "error": "ignored"})"), 3,
+       "Error: task error: model crashed\n"},
+      {dataReply(R"({"status": "error", "error": "worker: Server Restarted"})"), 4,
+       "Error: task lost: worker: Server Restarted\n"},
+      {dataReply(R"({"status": "error"})"), 3, "Error: task error: unknown\n"},
+      {dataReply(R"({"status": "paused", "error": "quota"})"), 3, "Error: task error: quota\n"},
+      {Reply{404, R"({"detail":"no such task"})"}, 4, "Error: task lost: no such task\n"},
+      {Reply{401, R"({"message":"bad key"})"}, 3, "Error: task error: bad key\n"},
+      {Reply{500, R"({"detail":"TASK LOST in shuffle"})"}, 4, "Error: task lost: TASK LOST in shuffle\n"},
+      {Reply{200, R"({"error":"quota exceeded"})"}, 3, "Error: task error: quota exceeded\n"},
+      {dataReply(R"({"status": 5})"), 1,
+       "Error: failed to parse poll response: cannot unmarshal number into field taskPollAnswer.status of type "
+       "string\n"},
+  };
+  for (const auto& c : cases) {
+    tovi::testing::MockService service;
+    client::defaultBaseURL = service.url();
+    service.on("GET", "/api/v1/zlt/audit/4", c.reply);
+    const Outcome o = run({"zlt", "probe", "run", "--resume", "--task-id", "4"});
+    EXPECT_EQ(o.status, c.status) << c.err;
+    EXPECT_EQ(o.err, "[ZLT_RUN] resuming task_id=4\n" + c.err);
+    EXPECT_EQ(service.requests().size(), 1u) << c.err << "no retry";
+  }
+}
+
+TEST_F(AsyncFlowTest, AnAnswerInNoKnownStateIsTheResult) {
+  mock.on("GET", "/api/v1/zlt/audit/4", dataReply(R"({"report": "final"})"));
+  const Outcome o = run({"-o", "json", "zlt", "probe", "run", "--resume", "--task-id", "4"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "[ZLT_RUN] resuming task_id=4\n");
+  EXPECT_EQ(o.out, "{\n  \"report\": \"final\"\n}\n");
+}
+
+TEST_F(AsyncFlowTest, ATransportFailureIsRetried) {
+  mock.on("GET", "/api/v1/zlt/audit/6", {Reply::brokenConnection(), dataReply(kDone)});
+  const Outcome o = run({"zlt", "probe", "run", "--resume", "--task-id", "6", "--out", path("r.json")});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(std::regex_match(o.err, std::regex("\\[ZLT_RUN\\] resuming task_id=6\n"
+                                                 "\\[ZLT_RUN\\] poll-error failed to read response: [^\n]+\n"
+                                                 "\\[ZLT_RUN\\] done 3/3 \n"
+                                                 "\\[ZLT_RUN\\] wrote [^\n]+/r.json\n")))
+      << o.err;
+  EXPECT_EQ(mock.requests().size(), 2u);
+  EXPECT_EQ(tovi::testing::readFile(path("r.json")), kDone);
+}
+
+TEST_F(AsyncFlowTest, TheLocalDeadlineLeavesTheTaskRunning) {
+  Reply running = dataReply(R"({"status": "running", "progress": {"done": 1, "total": 2}})");
+  running.delay = 300ms;
+  mock.on("GET", "/api/v1/zlt/audit/5", running);
+  const Outcome o = run({"zlt", "probe", "run", "--resume", "--task-id", "5", "--timeout", "1", "--out", "r.json"});
+  EXPECT_EQ(o.status, 5);
+  EXPECT_TRUE(std::regex_match(
+      o.err, std::regex("\\[ZLT_RUN\\] resuming task_id=5\n"
+                        "\\[ZLT_RUN\\] running 1/2 \n"
+                        "Error: gave up waiting after [12]s \\(last poll at /audit/5\\) — the server-side task is "
+                        "STILL RUNNING and already billed; do NOT re-submit, re-attach instead\n"
+                        "  resume with: tovi-cli zlt probe run --resume --task-id 5 --wait --out r.json\n"
+                        "  \\(raise the local wait with --timeout <seconds>\\)\n")))
+      << o.err;
+  EXPECT_GE(mock.requests().size(), 2u);
+}
+
+TEST_F(AsyncFlowTest, ResultFetchedOnce) {
+  struct Case {
+    std::vector<std::string> words;
+    std::string path;
+    std::string query;
+  };
+  const std::vector<Case> cases = {
+      {{"12"}, "/api/v1/zlt/audit/12", "response_language=en"},
+      {{"12", "--timeout", "20", "--response-language", "zh"}, "/api/v1/zlt/audit/12",
+       "response_language=zh&timeout_seconds=20"},
+      {{"a/b"}, "/api/v1/zlt/audit/a%2Fb", "response_language=en"},
+  };
+  for (const auto& c : cases) {
+    tovi::testing::MockService service;
+    client::defaultBaseURL = service.url();
+    service.onPrefix("GET", "/api/v1/zlt/audit/", [](const tovi::testing::RecordedRequest&) {
+      return dataReply(R"({"status": "running", "progress": {"done": 1}})");
+    });
+    std::vector<std::string> args = {"-o", "json", "zlt", "probe", "result"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    const Outcome o = run(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "{\n  \"progress\": {\n    \"done\": 1\n  },\n  \"status\": \"running\"\n}\n");
+    EXPECT_EQ(service.onlyRequest().path, c.path);
+    EXPECT_EQ(service.onlyRequest().query, c.query);
+  }
+}
+
+TEST_F(AsyncFlowTest, ResultFetchFailures) {
+  struct Case {
+    std::vector<std::string> words;
+    Reply reply;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{""}, Reply{}, 1, "Error: task_id must not be empty\n"},
+      {{}, Reply{}, 1, "Error: accepts 1 arg(s), received 0\n"},
+      {{"3"}, Reply{404, R"({"detail":"gone"})"}, 4, "Error: task lost: gone\n"},
+      {{"3"}, Reply{500, R"({"detail":"task lost"})"}, 4, "Error: task lost: task lost\n"},
+      {{"3"}, Reply{200, R"({"error":"still queued"})"}, 3, "Error: task error: still queued\n"},
+      {{"3"}, Reply{503, R"({"detail":"maintenance"})"}, 1, "Error: API error (503): maintenance\n"},
+  };
+  for (const auto& c : cases) {
+    tovi::testing::MockService service;
+    client::defaultBaseURL = service.url();
+    service.on("GET", "/api/v1/zlt/audit/3", c.reply);
+    std::vector<std::string> args = {"zlt", "probe", "result"};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    const Outcome o = run(args);
+    EXPECT_EQ(o.status, c.status) << c.err;
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_EQ(service.requests().size(), c.words.size() == 1 && !c.words[0].empty() ? 1u : 0u) << c.err;
+  }
+}
+
+TEST_F(AsyncFlowTest, ResultWithWait) {
+  mock.on("GET", "/api/v1/zlt/audit/12",
+          {dataReply(R"({"status": "running", "progress": {"done": 2, "total": 3}})"), dataReply(kDone)});
+  const Outcome done = run({"-o", "json", "zlt", "probe", "result", "12", "--wait", "--poll-interval", "45s"});
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.err, "[ZLT_RUN] running 2/3 \n[ZLT_RUN] done 3/3 \n");
+  EXPECT_EQ(done.out.rfind("{\n  \"progress\"", 0), 0u) << done.out;
+  for (const auto& r : mock.requests()) EXPECT_EQ(r.query, "timeout_seconds=45&response_language=en");
+
+  Reply running = dataReply(R"({"status": "running"})");
+  running.delay = 300ms;
+  mock.on("GET", "/api/v1/zlt/audit/13", running);
+  const Outcome late = run({"zlt", "probe", "result", "13", "--wait", "--timeout", "1"});
+  EXPECT_EQ(late.status, 5);
+  EXPECT_NE(late.err.find("\n  resume with: tovi-cli zlt probe result 13 --wait --timeout 1800\n"), std::string::npos)
+      << late.err;
+}
+
+TEST_F(AsyncFlowTest, TypedWrappersPrintTheRecord) {
+  mock.on("GET", "/api/v1/zlt/taxonomy/version",
+          {dataReply(R"({"layer1": "3", "layer2": "7", "languages": "1", "extra": 1})"), dataReply(R"({"layer1": 3})")});
+  mock.on("POST", "/api/v1/zlt/cohort/lattice", dataReply(R"({"pool_size": 10, "n_cohorts": 0})"));
+
+  const Outcome table = run({"zlt", "probe", "typed"});
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.out, "Field      Value\nlayer1     3\nlayer2     7\nlanguages  1\n");
+  EXPECT_EQ(mock.requests()[0].query, "");
+
+  const Outcome broken = run({"zlt", "probe", "typed"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_EQ(broken.err,
+            "Error: failed to unmarshal response into types.ZLTTaxonomyVersion: cannot unmarshal number into field "
+            "ZLTTaxonomyVersion.layer1 of type string\n");
+
+  const Outcome posted = run({"-o", "json", "zlt", "probe", "typed", "--post"});
+  EXPECT_EQ(posted.status, 0) << posted.err;
+  EXPECT_EQ(posted.out, "{\n  \"pool_size\": 10,\n  \"n_cohorts\": 0,\n  \"cohorts\": null\n}\n");
+  EXPECT_EQ(mock.requests().back().body, R"({"min_pool_n":5})");
+}
+
+TEST_F(AsyncFlowTest, EachCompletedIDIsNewOnce) {
+  mock.on("GET", "/api/v1/zlt/ask/3",
+          {dataReply(R"({"status": "running", "progress": {"completed_canonical_ids": [3, 5, 3]}})"),
+           dataReply(R"({"status": "running", "progress": {"completed_canonical_ids": [3, 5, 7]}})"),
+           dataReply(R"({"status": "done", "progress": {"completed_canonical_ids": [3, 5, 7, 9]}})")});
+  const Outcome o = run({"zlt", "probe", "ids"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(reported, (std::vector<std::vector<std::int64_t>>{{3, 5}, {7}, {9}}));
+  for (const auto& r : mock.requests()) EXPECT_EQ(r.query, "timeout_seconds=1&response_language=en");
+}
+
+TEST(SuggestedTimeoutTest, TwiceButAtLeastTheDefault) {
+  EXPECT_EQ(suggestedTimeout(0), 3600);
+  EXPECT_EQ(suggestedTimeout(-5), 3600);
+  EXPECT_EQ(suggestedTimeout(600), 1800);
+  EXPECT_EQ(suggestedTimeout(1000), 2000);
+}
+
+}  // namespace
+}  // namespace tovi::zlt
