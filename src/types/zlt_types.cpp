@@ -20,9 +20,12 @@ output::TableData ZLTSessionList::tableRows() const {
   static const std::vector<ZLTSessionItem> none;
   return listTable({"id", "created", "type", "status", "n", "model_tag", "question"}, sessions ? *sessions : none,
                    [](const ZLTSessionItem& s) {
-                     return std::vector<std::string>{std::to_string(s.sessionID), fmtDateStr(s.createdAt),
-                                                     s.typeOrQueryType(),         s.status,
-                                                     std::to_string(s.sampleSize), s.modelTag,
+                     return std::vector<std::string>{std::to_string(s.sessionID),
+                                                     fmtDateStr(s.createdAt),
+                                                     s.typeOrQueryType(),
+                                                     s.status,
+                                                     std::to_string(s.sampleSize),
+                                                     s.modelTag,
                                                      truncateCell(s.designQuestion, 60)};
                    });
 }

@@ -219,10 +219,9 @@ struct ZLTTaxonomyVersion {
   output::TableData tableRows() const;
 
   static constexpr std::string_view typeName = "types.ZLTTaxonomyVersion";
-  static constexpr auto fields =
-      std::make_tuple(json::field("layer1", &ZLTTaxonomyVersion::layer1),
-                      json::field("layer2", &ZLTTaxonomyVersion::layer2),
-                      json::field("languages", &ZLTTaxonomyVersion::languages));
+  static constexpr auto fields = std::make_tuple(json::field("layer1", &ZLTTaxonomyVersion::layer1),
+                                                 json::field("layer2", &ZLTTaxonomyVersion::layer2),
+                                                 json::field("languages", &ZLTTaxonomyVersion::languages));
 };
 
 }  // namespace tovi::types

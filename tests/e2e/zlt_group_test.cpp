@@ -29,8 +29,9 @@ TEST_F(ZltGroupTest, HelpListsTheFourGroupsInOrder) {
   EXPECT_EQ(help.rfind("ZLT (Zeltmoor) gives access to about 54,000 real gamer personas", 0), 0u) << help;
   EXPECT_NE(help.find("Run 'tovi-cli zlt query stats' for the live pool size."), std::string::npos);
   const std::vector<std::string> inOrder = {
-      "Data:",    "  query ",   "  taxonomy ", "Research & Analysis:", "  ask ",   "  audit ",
-      "  brief ", "Audience Discovery:", "  cohort ", "Session:", "  session ", "  tasks ",
+      "Data:",     "  query ", "  taxonomy ", "Research & Analysis:",
+      "  ask ",    "  audit ", "  brief ",    "Audience Discovery:",
+      "  cohort ", "Session:", "  session ",  "  tasks ",
   };
   std::size_t at = 0;
   for (const auto& piece : inOrder) {

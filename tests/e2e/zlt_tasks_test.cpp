@@ -20,7 +20,9 @@ TEST_F(ZltTasksTest, CancelSendsOneDelete) {
   };
   const std::vector<Case> cases = {
       {{}, "12", "/api/v1/zlt/tasks/12", "response_language=en"},
-      {{"--client-token", "audit 7", "--response-language", "zh"}, "12", "/api/v1/zlt/tasks/12",
+      {{"--client-token", "audit 7", "--response-language", "zh"},
+       "12",
+       "/api/v1/zlt/tasks/12",
        "client_token=audit+7&response_language=zh"},
       {{"--client-token="}, "12", "/api/v1/zlt/tasks/12", "client_token=&response_language=en"},
       {{}, "a/b", "/api/v1/zlt/tasks/a%2Fb", "response_language=en"},
@@ -56,7 +58,8 @@ TEST_F(ZltTasksTest, CancelFailures) {
   const std::vector<Case> cases = {
       // The id is checked before the profile is resolved.
       {{"zlt", "tasks", "cancel", ""}, false, "Error: task_id must not be empty\n"},
-      {{"zlt", "tasks", "cancel", "9"}, false,
+      {{"zlt", "tasks", "cancel", "9"},
+       false,
        "Error: no profile specified and no profiles configured; use 'tovi-cli profile add' to add one\n"},
       {{"zlt", "tasks", "cancel"}, true, "Error: accepts 1 arg(s), received 0\n"},
       {{"zlt", "tasks", "cancel", "1", "2"}, true, "Error: accepts 1 arg(s), received 2\n"},

@@ -1,8 +1,8 @@
 #include "commands/zlt/async.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
@@ -96,9 +96,9 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
 void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
   const std::int64_t hold = cmd.getInt64("timeout");
   // The service holds the request up to `hold` seconds; the client must outwait it.
-  const auto limit = hold > 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                    std::chrono::seconds(hold) + kHoldMargin)
-                              : cliutil::kDefaultTimeout;
+  const auto limit =
+      hold > 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(hold) + kHoldMargin)
+               : cliutil::kDefaultTimeout;
   const client::Client c = cliutil::getClientWithTimeout(cmd, limit);
   client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
   if (hold > 0) query["timeout_seconds"] = {std::to_string(hold)};

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "cli/command.h"
-#include "json/json.h"
 #include "commands/zlt/request_body.h"
+#include "json/json.h"
 
 namespace tovi::zlt {
 

@@ -1,6 +1,7 @@
 #include "commands/zlt/files.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
-
-#include <fmt/format.h>
 
 #include "errors/errors.h"
 

@@ -1,9 +1,9 @@
 #include "commands/zlt/poll.h"
 
+#include <fmt/format.h>
+
 #include <set>
 #include <thread>
-
-#include <fmt/format.h>
 
 #include "client/api_error.h"
 #include "client/envelope.h"
@@ -45,10 +45,9 @@ struct TaskPollAnswer {
   Progress progress;
 
   static constexpr std::string_view typeName = "zlt.taskPollAnswer";
-  static constexpr auto fields =
-      std::make_tuple(json::field("status", &TaskPollAnswer::status), json::field("error", &TaskPollAnswer::error),
-                      json::field("error_msg", &TaskPollAnswer::errorMsg),
-                      json::field("progress", &TaskPollAnswer::progress));
+  static constexpr auto fields = std::make_tuple(
+      json::field("status", &TaskPollAnswer::status), json::field("error", &TaskPollAnswer::error),
+      json::field("error_msg", &TaskPollAnswer::errorMsg), json::field("progress", &TaskPollAnswer::progress));
 };
 
 // The completed ids not seen before in this wait, each once, added to the seen set.
@@ -101,8 +100,12 @@ std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback
     if (answer.progress.status.empty()) answer.progress.status = answer.status;
 
     if (answer.status == "pending" || answer.status == "running" || answer.status == "done") {
-      ProgressUpdate update{answer.progress.status, answer.progress.done, answer.progress.total,
-                            answer.progress.message, answer.progress.completedCanonicalIDs, {}};
+      ProgressUpdate update{answer.progress.status,
+                            answer.progress.done,
+                            answer.progress.total,
+                            answer.progress.message,
+                            answer.progress.completedCanonicalIDs,
+                            {}};
       update.newIDs = newIDs(update.completed, seen);
       onProgress(update);
       if (answer.status == "done") return answerText;

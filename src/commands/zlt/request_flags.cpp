@@ -1,12 +1,12 @@
 #include "commands/zlt/request_flags.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <variant>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include "errors/errors.h"
 #include "json/json.h"
@@ -19,10 +19,10 @@ namespace tovi::zlt {
 namespace {
 
 constexpr std::array<std::string_view, 16> kLayer1Dimensions = {
-    "complexity_preference", "challenge_seeking",     "narrative_appreciation", "immersion_seeking",
-    "social_orientation",    "expression_drive",      "fairness_sensitivity",   "mastery_orientation",
-    "exploration_curiosity", "progression_drive",     "replayability_drive",    "sandbox_freedom",
-    "sensory_appreciation",  "aesthetic_appreciation", "value_consciousness",   "technical_sensitivity",
+    "complexity_preference", "challenge_seeking",      "narrative_appreciation", "immersion_seeking",
+    "social_orientation",    "expression_drive",       "fairness_sensitivity",   "mastery_orientation",
+    "exploration_curiosity", "progression_drive",      "replayability_drive",    "sandbox_freedom",
+    "sensory_appreciation",  "aesthetic_appreciation", "value_consciousness",    "technical_sensitivity",
 };
 
 std::string keyFor(std::string_view flag, std::string_view key) { return std::string(key.empty() ? flag : key); }
@@ -64,9 +64,7 @@ std::string valueText(const cli::FlagValue& value) {
     std::string operator()(double v) const { return text::shortestNumber(v); }
     std::string operator()(std::chrono::nanoseconds v) const { return text::formatDuration(v); }
     std::string operator()(const std::vector<std::string>& v) const { return fmt::format("[{}]", fmt::join(v, ",")); }
-    std::string operator()(const std::vector<std::int64_t>& v) const {
-      return fmt::format("[{}]", fmt::join(v, ","));
-    }
+    std::string operator()(const std::vector<std::int64_t>& v) const { return fmt::format("[{}]", fmt::join(v, ",")); }
   };
   return std::visit(Visitor{}, value);
 }
@@ -140,8 +138,8 @@ Layer1Min collectLayer1Min(const cli::Command& cmd) {
     }
     const std::string dimension(trimSpace(entry.substr(0, eq)));
     if (std::find(kLayer1Dimensions.begin(), kLayer1Dimensions.end(), dimension) == kLayer1Dimensions.end()) {
-      throw errors::Error(fmt::format("invalid --layer1-min dimension {} (not one of the 16 Layer-1 dims)",
-                                      text::quote(dimension)));
+      throw errors::Error(
+          fmt::format("invalid --layer1-min dimension {} (not one of the 16 Layer-1 dims)", text::quote(dimension)));
     }
     const std::string context = "invalid --layer1-min score for " + text::quote(dimension);
     double score = 0;

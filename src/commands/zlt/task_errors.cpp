@@ -1,8 +1,8 @@
 #include "commands/zlt/task_errors.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include <array>
 
 #include "client/api_error.h"
 #include "text/duration.h"

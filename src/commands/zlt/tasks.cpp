@@ -29,7 +29,8 @@ void runTasksCancel(cli::Command& cmd, const std::vector<std::string>& args) {
 }  // namespace
 
 void addTasksCommands(cli::Command& tasks) {
-  auto cancel = std::make_unique<cli::Command>("cancel <task_id>", "Request cancellation of an async task", kCancelLong);
+  auto cancel =
+      std::make_unique<cli::Command>("cancel <task_id>", "Request cancellation of an async task", kCancelLong);
   cancel->args = cli::exactArgs(1);
   cancel->flags().addText("client-token", '\0', "", "Audit identifier");
   cancel->run = runTasksCancel;

@@ -1,8 +1,8 @@
 #include "commands/zlt/zlt.h"
 
-#include <array>
-
 #include <fmt/format.h>
+
+#include <array>
 
 #include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
@@ -77,10 +77,9 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
   }
 }
 
-// Each group file's leaves, in the order the panel builds them.
-void attachLeaves(cli::Command& zlt) {
-  addTasksCommands(*zlt.findCommand("tasks"));
-}
+// Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
+// brief, cohort, query, session, tasks, taxonomy.
+void attachLeaves(cli::Command& zlt) { addTasksCommands(*zlt.findCommand("tasks")); }
 
 }  // namespace
 

@@ -131,7 +131,8 @@ TEST_F(AsyncFlowTest, SubmitWaitsAndWritesTheResultFile) {
             "[ZLT_RUN] running 1/3 scoring\n"
             "[ZLT_RUN] judging 2/3 \n"
             "[ZLT_RUN] done 3/3 \n"
-            "[ZLT_RUN] wrote " + out + "\n");
+            "[ZLT_RUN] wrote " +
+                out + "\n");
   EXPECT_EQ(tovi::testing::readFile(out), kDone);
   EXPECT_EQ(tovi::testing::fileMode(out), 0644u);
   // The folder did not exist at submit time, so there is no task file.
@@ -153,8 +154,8 @@ TEST_F(AsyncFlowTest, SubmitWithoutWait) {
   mock.on("POST", "/api/v1/zlt/audit", dataReply(answer));
   std::filesystem::create_directories(path("out"));
 
-  const Outcome printed = run({"-o", "json", "zlt", "probe", "run", "--wait=false", "--top-blindspots", "3",
-                               "--response-language", "zh"});
+  const Outcome printed =
+      run({"-o", "json", "zlt", "probe", "run", "--wait=false", "--top-blindspots", "3", "--response-language", "zh"});
   EXPECT_EQ(printed.status, 0) << printed.err;
   EXPECT_EQ(printed.err, "[ZLT_RUN] submitted task_id=8 estimated_seconds=0\n");
   EXPECT_EQ(printed.out, "{\n  \"status\": \"queued\",\n  \"task_id\": 8\n}\n");
@@ -163,7 +164,8 @@ TEST_F(AsyncFlowTest, SubmitWithoutWait) {
   const Outcome saved = run({"zlt", "probe", "run", "--wait=false", "--out", path("out/r.json")});
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(saved.out, "");
-  EXPECT_EQ(saved.err, "[ZLT_RUN] submitted task_id=8 estimated_seconds=0\n[ZLT_RUN] wrote " + path("out/r.json") + "\n");
+  EXPECT_EQ(saved.err,
+            "[ZLT_RUN] submitted task_id=8 estimated_seconds=0\n[ZLT_RUN] wrote " + path("out/r.json") + "\n");
   EXPECT_EQ(tovi::testing::readFile(path("out/r.json")), answer);
   EXPECT_TRUE(std::regex_match(tovi::testing::readFile(path("out/_task.json")),
                                std::regex(R"(\{\n  "request_file": "",\n  "submitted_at": \d+,\n  "task_id": 8\n\})")));
@@ -188,7 +190,8 @@ TEST_F(AsyncFlowTest, SubmitRefusals) {
   const std::vector<Case> cases = {
       {dataReply(R"({"task_id": 0, "status": "rejected", "error": "gdd_text too short"})"),
        "Error: zlt/audit rejected: gdd_text too short\n"},
-      {dataReply(R"({"status": "queued"})"), "Error: submit to zlt/audit returned no task_id (body: {\"status\": \"queued\"})\n"},
+      {dataReply(R"({"status": "queued"})"),
+       "Error: submit to zlt/audit returned no task_id (body: {\"status\": \"queued\"})\n"},
       {dataReply(R"([1])"),
        "Error: failed to parse submit response: cannot unmarshal array into value of type zlt.submitAnswer\n"},
       {Reply{500, R"({"detail":"boom"})"}, "Error: API error (500): boom\n"},
@@ -305,7 +308,8 @@ TEST_F(AsyncFlowTest, ResultFetchedOnce) {
   };
   const std::vector<Case> cases = {
       {{"12"}, "/api/v1/zlt/audit/12", "response_language=en"},
-      {{"12", "--timeout", "20", "--response-language", "zh"}, "/api/v1/zlt/audit/12",
+      {{"12", "--timeout", "20", "--response-language", "zh"},
+       "/api/v1/zlt/audit/12",
        "response_language=zh&timeout_seconds=20"},
       {{"a/b"}, "/api/v1/zlt/audit/a%2Fb", "response_language=en"},
   };
@@ -373,8 +377,9 @@ TEST_F(AsyncFlowTest, ResultWithWait) {
 }
 
 TEST_F(AsyncFlowTest, TypedWrappersPrintTheRecord) {
-  mock.on("GET", "/api/v1/zlt/taxonomy/version",
-          {dataReply(R"({"layer1": "3", "layer2": "7", "languages": "1", "extra": 1})"), dataReply(R"({"layer1": 3})")});
+  mock.on(
+      "GET", "/api/v1/zlt/taxonomy/version",
+      {dataReply(R"({"layer1": "3", "layer2": "7", "languages": "1", "extra": 1})"), dataReply(R"({"layer1": 3})")});
   mock.on("POST", "/api/v1/zlt/cohort/lattice", dataReply(R"({"pool_size": 10, "n_cohorts": 0})"));
 
   const Outcome table = run({"zlt", "probe", "typed"});

@@ -1,4 +1,6 @@
 // Submit answers, resume hints, the task file and result files.
+#include "commands/zlt/async.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -10,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/zlt/async.h"
 #include "commands/zlt/result_out.h"
 #include "commands/zlt/task_file.h"
 
@@ -53,8 +54,8 @@ TEST(ParseSubmitTaskIDTest, Cases) {
 
 TEST(ResumeHintTest, NamesTheCommandAndOutPath) {
   cli::Command root("tovi-cli");
-  cli::Command& audit = root.addCommand(std::make_unique<cli::Command>("zlt"))
-                            .addCommand(std::make_unique<cli::Command>("audit"));
+  cli::Command& audit =
+      root.addCommand(std::make_unique<cli::Command>("zlt")).addCommand(std::make_unique<cli::Command>("audit"));
   cli::Command& run = audit.addCommand(std::make_unique<cli::Command>("run"));
   EXPECT_EQ(resumeHint(run, 77, ""), "tovi-cli zlt audit run --resume --task-id 77 --wait");
   EXPECT_EQ(resumeHint(run, 77, "out dir/r.json"),
@@ -91,8 +92,8 @@ TEST_F(FilesTest, TaskFileBesideTheOutPath) {
   const std::regex shape(R"(\{\n  "request_file": "req.json",\n  "submitted_at": (\d+),\n  "task_id": 42\n\})");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(content, m, shape)) << content;
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_LE(std::abs(std::stoll(m[1]) - now), 5);
   EXPECT_EQ(mode(dir / "_task.json"), 0644u);
 }
@@ -125,7 +126,8 @@ TEST_F(FilesTest, ResultFileFailures) {
     saveResultFile("{}", under);
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot create output dir: mkdir " + (dir / "plain").string() + ": not a directory");
+    EXPECT_EQ(std::string(e.what()),
+              "cannot create output dir: mkdir " + (dir / "plain").string() + ": not a directory");
   }
   fs::create_directory(dir / "taken.json");
   try {

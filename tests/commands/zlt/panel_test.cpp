@@ -1,10 +1,11 @@
 // The response language that panel requests carry: flag, then request file, then "en".
+#include "commands/zlt/panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "commands/zlt/panel.h"
 #include "commands/zlt/zlt.h"
 
 namespace tovi::zlt {
@@ -17,10 +18,8 @@ TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
     std::string body;
   };
   const std::vector<Case> cases = {
-      {"", "", R"({"response_language":"en"})"},
-      {"", R"("zh")", R"({"response_language":"zh"})"},
-      {"", "null", R"({"response_language":null})"},
-      {"en", R"("zh")", R"({"response_language":"en"})"},
+      {"", "", R"({"response_language":"en"})"},     {"", R"("zh")", R"({"response_language":"zh"})"},
+      {"", "null", R"({"response_language":null})"}, {"en", R"("zh")", R"({"response_language":"en"})"},
       {"zh", "", R"({"response_language":"zh"})"},
   };
   for (const auto& c : cases) {

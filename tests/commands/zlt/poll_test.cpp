@@ -1,11 +1,12 @@
 // The wait's behaviour that needs no service: an expired deadline and the progress printer.
+#include "commands/zlt/poll.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "commands/zlt/exit_error.h"
-#include "commands/zlt/poll.h"
 
 namespace tovi::zlt {
 namespace {
@@ -18,8 +19,8 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
   bool called = false;
   try {
     pollTaskWithProgress(
-        cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10,
-        std::chrono::steady_clock::now() - 1s, "tovi-cli zlt ask result 9 --wait");
+        cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10, std::chrono::steady_clock::now() - 1s,
+        "tovi-cli zlt ask result 9 --wait");
     FAIL() << "no error";
   } catch (const ExitError& e) {
     EXPECT_EQ(e.exitCode(), 5);

@@ -1,4 +1,6 @@
 // Request bodies and request files: members re-sent exactly as written.
+#include "commands/zlt/request_body.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "commands/zlt/request_body.h"
 
 namespace tovi::zlt {
 namespace {
@@ -52,23 +52,20 @@ TEST_F(RequestFileTest, MembersKeepTheirTextAndTheLastDuplicateWins) {
   })"));
   EXPECT_EQ(*body.raw("gdd_price"), "19.990");
   EXPECT_EQ(body.raw("absent"), nullptr);
-  EXPECT_EQ(body.toBody().serialize(),
-            R"({"gdd_price":19.990,"model":"second","nested":{"b":1,"a":[true,null]},)"
-            R"("reference_games":[730,12345678901234567890123]})");
+  EXPECT_EQ(body.toBody().serialize(), R"({"gdd_price":19.990,"model":"second","nested":{"b":1,"a":[true,null]},)"
+                                       R"("reference_games":[730,12345678901234567890123]})");
 }
 
-TEST_F(RequestFileTest, NullGivesAnEmptyBody) {
-  EXPECT_EQ(readRequestFile(file("null")).toBody().serialize(), "{}");
-}
+TEST_F(RequestFileTest, NullGivesAnEmptyBody) { EXPECT_EQ(readRequestFile(file("null")).toBody().serialize(), "{}"); }
 
 TEST_F(RequestFileTest, Failures) {
   const std::string missing = (dir / "nope.json").string();
-  EXPECT_EQ(failure(missing), "cannot read --request-file " + missing + ": open " + missing +
-                                  ": no such file or directory");
+  EXPECT_EQ(failure(missing),
+            "cannot read --request-file " + missing + ": open " + missing + ": no such file or directory");
   const std::string list = file("[1, 2]");
-  EXPECT_EQ(failure(list),
-            "invalid JSON in --request-file " + list + ": cannot unmarshal array into value of type "
-                                                       "map[string]interface {}");
+  EXPECT_EQ(failure(list), "invalid JSON in --request-file " + list +
+                               ": cannot unmarshal array into value of type "
+                               "map[string]interface {}");
   const std::string broken = file("{\"a\": ");
   EXPECT_EQ(failure(broken).rfind("invalid JSON in --request-file " + broken + ": ", 0), 0u) << failure(broken);
 }

@@ -1,4 +1,6 @@
 // Panel request building: setters that send only flags the user set, range checks, --layer1-min.
+#include "commands/zlt/request_flags.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 
 #include "cli/command.h"
 #include "commands/zlt/request_body.h"
-#include "commands/zlt/request_flags.h"
 
 namespace tovi::zlt {
 namespace {
@@ -87,10 +88,9 @@ TEST(SettersTest, SetQueryIf) {
   setQueryIf(query, f.cmd, "n");
   setQueryIf(query, f.cmd, "auto-ask");
   setQueryIf(query, f.cmd, "poll-interval");
-  EXPECT_EQ(query, (client::Query{{"model_tag", {"zlt-2606"}},
-                                  {"n", {"7"}},
-                                  {"auto-ask", {"true"}},
-                                  {"poll-interval", {"1m30s"}}}));
+  EXPECT_EQ(
+      query,
+      (client::Query{{"model_tag", {"zlt-2606"}}, {"n", {"7"}}, {"auto-ask", {"true"}}, {"poll-interval", {"1m30s"}}}));
 }
 
 TEST(RangeChecksTest, ApplyToSetFlagsOnly) {
@@ -136,7 +136,9 @@ TEST(Layer1MinTest, Collect) {
       {{"mastery_orientation=1,  ,technical_sensitivity=10"},
        {{"mastery_orientation", 1}, {"technical_sensitivity", 10}},
        ""},
-      {{"a=1", "narrative_appreciation=7"}, {}, R"(invalid --layer1-min dimension "a" (not one of the 16 Layer-1 dims))"},
+      {{"a=1", "narrative_appreciation=7"},
+       {},
+       R"(invalid --layer1-min dimension "a" (not one of the 16 Layer-1 dims))"},
       {{"Narrative_Appreciation=7"},
        {},
        R"(invalid --layer1-min dimension "Narrative_Appreciation" (not one of the 16 Layer-1 dims))"},
@@ -150,9 +152,7 @@ TEST(Layer1MinTest, Collect) {
       {{"sandbox_freedom=10.5"},
        {},
        R"(invalid --layer1-min score for "sandbox_freedom": must be in [1, 10], got 10.5)"},
-      {{"sandbox_freedom=nan"},
-       {},
-       R"(invalid --layer1-min score for "sandbox_freedom": must be in [1, 10], got NaN)"},
+      {{"sandbox_freedom=nan"}, {}, R"(invalid --layer1-min score for "sandbox_freedom": must be in [1, 10], got NaN)"},
   };
   for (const auto& c : cases) {
     FlagCommand f;

@@ -1,4 +1,6 @@
 // Exit statuses of task failures: lost tasks, task errors, the local deadline and one-shot fetches.
+#include "commands/zlt/task_errors.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "client/api_error.h"
-#include "commands/zlt/task_errors.h"
 #include "errors/errors.h"
 
 namespace tovi::zlt {
@@ -53,7 +54,8 @@ TEST(DeadlineExceededTest, Message) {
       "gave up waiting after 45s (last poll at /ask/123) — the server-side task is STILL RUNNING and already "
       "billed; do NOT re-submit, re-attach instead";
   const auto start = std::chrono::steady_clock::now() - 45s;
-  const ExitError withHint = deadlineExceeded("/ask/123", "tovi-cli zlt audit run --resume --task-id 123 --wait", start);
+  const ExitError withHint =
+      deadlineExceeded("/ask/123", "tovi-cli zlt audit run --resume --task-id 123 --wait", start);
   EXPECT_EQ(withHint.exitCode(), 5);
   EXPECT_EQ(std::string(withHint.what()), sentence +
                                               "\n  resume with: tovi-cli zlt audit run --resume --task-id 123 --wait"

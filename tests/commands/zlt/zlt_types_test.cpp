@@ -1,11 +1,12 @@
 // The panel's session, sample, cohort and taxonomy records: decoding, tables and JSON output.
+#include "types/zlt_types.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "json/json.h"
-#include "types/zlt_types.h"
 
 namespace tovi::types {
 namespace {
@@ -27,15 +28,17 @@ TEST(ZLTSessionListTest, Table) {
        "sample_size": 12, "profile_count": 99, "model_tag": "zlt-2606",
        "design_question": "  Would you\n pay   for this?  "},
       {"session_id": 8, "created_at": "", "query_type": "brief"},
-      {"session_id": 9, "created_at": "yesterday", "design_question": ")" + std::string(70, 'q') + R"("}]})");
+      {"session_id": 9, "created_at": "yesterday", "design_question": ")" +
+                                                 std::string(70, 'q') + R"("}]})");
   const output::TableData table = list.tableRows();
   EXPECT_EQ(table.headers, (Headers{"id", "created", "type", "status", "n", "model_tag", "question"}));
-  EXPECT_EQ(table.rows, (Rows{
-                            {"7", "2025-01-01", "ask", "done", "12", "zlt-2606", "Would you pay for this?"},
-                            {"8", "-", "brief", "", "0", "", "-"},
-                            {"9", "yesterday", "-", "", "0", "",
-                             std::string(60, 'q') + "… (truncated, use -o json for the full value)"},
-                        }));
+  EXPECT_EQ(
+      table.rows,
+      (Rows{
+          {"7", "2025-01-01", "ask", "done", "12", "zlt-2606", "Would you pay for this?"},
+          {"8", "-", "brief", "", "0", "", "-"},
+          {"9", "yesterday", "-", "", "0", "", std::string(60, 'q') + "… (truncated, use -o json for the full value)"},
+      }));
   EXPECT_TRUE(json::decode<ZLTSessionList>(R"({"sessions": []})").tableRows().rows.empty());
 }
 
@@ -89,7 +92,8 @@ TEST(ZLTSessionDetailTest, Table) {
                             {"report_json", std::to_string(report.size()) + " bytes — use -o json to read it"},
                         }));
 
-  const output::TableData bare = json::decode<ZLTSessionDetail>(R"({"session_id": 1, "report_json": null})").tableRows();
+  const output::TableData bare =
+      json::decode<ZLTSessionDetail>(R"({"session_id": 1, "report_json": null})").tableRows();
   EXPECT_EQ(bare.rows, (Rows{{"session_id", "1"},
                              {"created_at", "-"},
                              {"task_type", "-"},
