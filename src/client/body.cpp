@@ -1,5 +1,6 @@
 #include "client/body.h"
 
+#include "errors/errors.h"
 #include "json/json.h"
 
 namespace tovi::client {
@@ -21,9 +22,15 @@ void Body::set(const std::string& key, std::string_view text) {
 
 void Body::set(const std::string& key, std::int64_t n) { members_[key] = std::to_string(n); }
 
-void Body::set(const std::string& key, bool b) { members_[key] = std::string(b ? "true" : "false"); }
+void Body::set(const std::string& key, bool b) { members_[key] = b ? "true" : "false"; }
 
-void Body::set(const std::string& key, double x) { members_[key] = x; }
+void Body::set(const std::string& key, double x) {
+  try {
+    members_[key] = json::formatFloatJSON(x);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to serialize request body");
+  }
+}
 
 void Body::set(const std::string& key, const std::vector<std::string>& texts) {
   members_[key] = jsonText([&](json::Writer& w) {
@@ -41,19 +48,20 @@ void Body::set(const std::string& key, const std::vector<std::int64_t>& numbers)
   });
 }
 
-void Body::setRaw(const std::string& key, std::string_view json) { members_[key] = std::string(json); }
+void Body::setRaw(const std::string& key, std::string json) { members_[key] = std::move(json); }
+
+const std::string* Body::raw(const std::string& key) const {
+  const auto it = members_.find(key);
+  return it == members_.end() ? nullptr : &it->second;
+}
 
 std::string Body::serialize() const {
   std::string out;
   json::Writer w(out);
   w.beginObject();
-  for (const auto& [key, value] : members_) {
+  for (const auto& [key, json] : members_) {
     w.key(key);
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      w.rawValue(*text);
-    } else {
-      w.number(std::get<double>(value));
-    }
+    w.rawValue(json);
   }
   w.endObject();
   return out;

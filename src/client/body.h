@@ -5,11 +5,12 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace tovi::client {
 
+// Members are kept as JSON text, so a member taken from a request file goes out exactly as
+// written (big integers keep their digits) and later steps can still read it back.
 class Body {
  public:
   void set(const std::string& key, std::string_view text);
@@ -17,21 +18,24 @@ class Body {
   void set(const std::string& key, std::int64_t n);
   void set(const std::string& key, int n) { set(key, static_cast<std::int64_t>(n)); }
   void set(const std::string& key, bool b);
+  // Throws "failed to serialize request body: ..." for NaN and infinities, which JSON cannot hold.
   void set(const std::string& key, double x);
   void set(const std::string& key, const std::vector<std::string>& texts);
   void set(const std::string& key, const std::vector<std::int64_t>& numbers);
-  // A value that is already JSON text (kept exactly, numbers included).
-  void setRaw(const std::string& key, std::string_view json);
+  // A member that is already JSON text.
+  void setRaw(const std::string& key, std::string json);
 
   bool has(const std::string& key) const { return members_.count(key) != 0; }
   bool empty() const { return members_.empty(); }
+  // The member's JSON text; nullptr when absent.
+  const std::string* raw(const std::string& key) const;
+  const std::map<std::string, std::string>& members() const { return members_; }
 
-  // Compact JSON; throws json::EncodeError for a number JSON cannot express.
+  // Compact JSON.
   std::string serialize() const;
 
  private:
-  // JSON text, or a number whose encoding may fail and is therefore left until serialize().
-  std::map<std::string, std::variant<std::string, double>> members_;
+  std::map<std::string, std::string> members_;
 };
 
 }  // namespace tovi::client

@@ -128,17 +128,9 @@ std::string Client::get(std::string_view path, const Query& query) const {
 
 std::string Client::del(std::string_view path) const { return doRequest("DELETE", path, {}, nullptr); }
 
-std::string serializeBody(const Body& body) {
-  try {
-    return body.serialize();
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("failed to serialize request body");
-  }
-}
-
 std::string Client::post(std::string_view path, const std::optional<Body>& body) const {
   if (!body) return doRequest("POST", path, {}, nullptr);
-  std::string json = serializeBody(*body);
+  std::string json = body->serialize();
   return doRequest("POST", path, {}, &json);
 }
 

@@ -45,11 +45,8 @@ class Client {
 
   std::string get(std::string_view path, const Query& query = {}) const;
   std::string del(std::string_view path) const;
-  // Sends the body as compact JSON ("failed to serialize request body: ..." when it cannot be).
+  // Sends the body as compact JSON; no body sends none.
   std::string post(std::string_view path, const std::optional<Body>& body) const;
 };
-
-// Compact JSON of a body, failures wrapped as "failed to serialize request body: ...".
-std::string serializeBody(const Body& body);
 
 }  // namespace tovi::client

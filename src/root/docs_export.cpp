@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "errors/errors.h"
+#include "files/files.h"
 
 namespace tovi::root {
 namespace {
@@ -24,60 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "auto_generated: true";
-
-// "<op> <path>: <reason>", the reason taken from errno.
-errors::Error systemError(std::string_view op, const std::string& path) {
-  std::string reason = std::system_category().message(errno);
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return errors::Error(fmt::format("{} {}: {}", op, path, reason));
-}
-
-// mkdir -p; folders it creates get mode 0755 (less the umask).
-void createDirectories(const fs::path& dir) {
-  std::error_code ignored;
-  if (dir.empty() || fs::is_directory(dir, ignored)) return;
-  createDirectories(dir.parent_path());
-  if (::mkdir(dir.c_str(), 0755) == 0) return;
-  if (errno == EEXIST && !fs::is_directory(dir, ignored)) errno = ENOTDIR;
-  if (errno != EEXIST) throw systemError("mkdir", dir.string());
-}
-
-// Creates or truncates the file and writes content into it.
-void writeFile(const std::string& path, const std::string& content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw systemError("open", path);
-  for (std::size_t done = 0; done < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const auto failure = systemError("write", path);
-      ::close(fd);
-      throw failure;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) throw systemError("close", path);
-}
-
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::string> readFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return std::nullopt;
-    }
-    content.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return content;
-}
 
 std::string baseNameWithoutExtension(const std::string& fileName) { return fs::path(fileName).stem().string(); }
 
@@ -120,7 +67,7 @@ std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
     std::ostringstream page;
     page << docsFrontMatter(fileName);
     cli::writeMarkdownPage(*command, page, docsLinkHandler);
-    writeFile((dir / fileName).string(), page.str());
+    files::writeFile((dir / fileName).string(), page.str(), 0666);
     written.insert(fileName);
   }
   return written;
@@ -143,8 +90,11 @@ bool isStalePage(const std::string& path, std::time_t start) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   if (status.st_mtim.tv_sec >= start) return false;
-  const auto content = readFile(path);
-  return content && hasGeneratedMarker(*content);
+  try {
+    return hasGeneratedMarker(files::readFile(path));
+  } catch (const std::exception&) {
+    return false;  // an unreadable page is left alone
+  }
 }
 
 // Deletes the stale generated pages; returns their base names.
@@ -163,7 +113,7 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
     if (!isStalePage(path, start)) continue;
     if (::unlink(path.c_str()) != 0) {
       errors::throwWrapped(fmt::format("failed to prune stale doc {}", path),
-                           std::make_exception_ptr(systemError("remove", path)));
+                           std::make_exception_ptr(files::systemError("remove", path)));
     }
     pruned.push_back(name);
   }
@@ -174,7 +124,7 @@ void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& given = args[0];
   const fs::path dir(given);
   try {
-    createDirectories(dir);
+    files::makeDirs(dir.string(), 0755);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to create output directory");
   }

@@ -78,11 +78,12 @@ TEST_F(ClientTest, PostSendsCompactSortedBody) {
   EXPECT_EQ(mock.onlyRequest().body, R"({"alpha":3,"list":["x"],"zeta":"\u003ca\u0026b\u003e"})");
 }
 
-TEST_F(ClientTest, PostOfNumberJSONCannotHoldSendsNothing) {
+TEST_F(ClientTest, BodyRefusesNumbersJSONCannotHold) {
   Body body;
-  body.set("x", std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(failure([&] { client.post("/api/v1/p", body); }).rfind("failed to serialize request body: ", 0), 0u);
-  EXPECT_TRUE(mock.requests().empty());
+  EXPECT_EQ(failure([&] { body.set("x", std::numeric_limits<double>::quiet_NaN()); })
+                .rfind("failed to serialize request body: ", 0),
+            0u);
+  EXPECT_FALSE(body.has("x"));
 }
 
 TEST_F(ClientTest, PathIsSentAsGiven) {

@@ -59,7 +59,7 @@ void addAsyncTaskFlags(cli::Command& cmd, int defaultTimeoutSeconds) {
 bool mustResume(const cli::Command& cmd) { return cmd.hasFlag("resume") && cmd.getBool("resume"); }
 
 void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::string_view pollPrefix,
-                     const RequestBody& body) {
+                     const client::Body& body) {
   const bool wait = cmd.hasFlag("wait") && cmd.getBool("wait");
   const std::string out = cmd.getString("out");
   const std::int64_t taskID = cmd.getInt64("task-id");
@@ -80,7 +80,7 @@ void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::
 
   const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
   const std::string answer(
-      client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(submitPath), body.toBody())));
+      client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(submitPath), body)));
   const SubmittedTask task = parseSubmitTaskID(answer, submitPath);
   writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", task.id, task.estimatedSeconds));
   writeTaskJSON(out, task.id, "");

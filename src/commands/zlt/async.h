@@ -49,7 +49,7 @@ bool mustResume(const cli::Command& cmd);
 // Submits the body to kPanelPrefix + submitPath, or with --resume attaches to --task-id; waits
 // on pollPrefix + "/<id>" when --wait is set and delivers the answer with writeResultOut.
 void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::string_view pollPrefix,
-                     const RequestBody& body);
+                     const client::Body& body);
 
 // "<command path> --resume --task-id <id> --wait", plus " --out <path>" when there is one.
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out);

@@ -11,7 +11,7 @@ std::string zltResponseLanguage(const cli::Command& cmd) {
   return language.empty() ? "en" : language;
 }
 
-void overlayResponseLanguage(RequestBody& body, const cli::Command& cmd) {
+void overlayResponseLanguage(client::Body& body, const cli::Command& cmd) {
   if (!cmd.changed("response-language") && body.has("response_language")) return;
   body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
 }

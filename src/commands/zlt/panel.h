@@ -24,7 +24,7 @@ std::string zltResponseLanguage(const cli::Command& cmd);
 
 // Puts "response_language" into a body, unless the user left the flag alone and the body
 // (from a request file) has one already: flag, then file, then "en".
-void overlayResponseLanguage(RequestBody& body, const cli::Command& cmd);
+void overlayResponseLanguage(client::Body& body, const cli::Command& cmd);
 
 // GET kPanelPrefix + path, decoded into R and printed; errors pass through unchanged.
 template <class R>
@@ -35,9 +35,9 @@ void zltGetT(const cli::Command& cmd, std::string_view path, const client::Query
 
 // POST kPanelPrefix + path with the body, decoded into R and printed; errors pass through unchanged.
 template <class R>
-void zltPostT(const cli::Command& cmd, std::string_view path, const RequestBody& body) {
+void zltPostT(const cli::Command& cmd, std::string_view path, const client::Body& body) {
   const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
-  cliutil::print(client::post<R>(c, std::string(kPanelPrefix) + std::string(path), body.toBody()), cmd);
+  cliutil::print(client::post<R>(c, std::string(kPanelPrefix) + std::string(path), body), cmd);
 }
 
 }  // namespace tovi::zlt

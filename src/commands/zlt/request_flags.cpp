@@ -71,34 +71,34 @@ std::string valueText(const cli::FlagValue& value) {
 
 }  // namespace
 
-void setStr(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (setFlag(cmd, flag)) body.set(keyFor(flag, key), std::string_view(cmd.getString(flag)));
 }
 
-void setInt(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setInt(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getInt64(flag));
 }
 
-void setFloat(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setFloat(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getFloat(flag));
 }
 
-void setBool(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setBool(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (const cli::Flag* f = setFlag(cmd, flag)) {
     const bool* value = std::get_if<bool>(&f->value);
     body.set(keyFor(flag, key), f->kind == cli::FlagKind::Bool && value != nullptr && *value);
   }
 }
 
-void setIntSlice(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setIntSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getIntList(flag));
 }
 
-void setStringSlice(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setStringSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getStringList(flag));
 }
 
-void setStringArray(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+void setStringArray(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   setStringSlice(body, cmd, flag, key);
 }
 
@@ -157,7 +157,7 @@ Layer1Min collectLayer1Min(const cli::Command& cmd) {
   return minimums;
 }
 
-void applyLayer1Min(RequestBody& body, const cli::Command& cmd) {
+void applyLayer1Min(client::Body& body, const cli::Command& cmd) {
   const Layer1Min minimums = collectLayer1Min(cmd);
   if (minimums.empty()) return;
   // Member texts by key: the request file's entries first, then the flag's over them.

@@ -14,14 +14,14 @@ namespace tovi::zlt {
 
 // Each setter copies the flag into the body (or query) under the key, the flag's own name
 // when the key is empty, and does nothing unless the user set the flag.
-void setStr(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setInt(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setFloat(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setInt(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setFloat(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
 // false when the flag is not a switch.
-void setBool(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setIntSlice(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setStringSlice(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setStringArray(RequestBody& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setBool(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setIntSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setStringSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
+void setStringArray(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
 // One query value: the flag's value in its text form.
 void setQueryIf(client::Query& query, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
 
@@ -38,6 +38,6 @@ void addLayer1MinFlags(cli::Command& cmd);
 // The entries of --layer1-min, a later one for a dimension winning; empty when the flag was not given.
 Layer1Min collectLayer1Min(const cli::Command& cmd);
 // Merges the minimums over the body's "layer1_min" object (the flag winning per dimension).
-void applyLayer1Min(RequestBody& body, const cli::Command& cmd);
+void applyLayer1Min(client::Body& body, const cli::Command& cmd);
 
 }  // namespace tovi::zlt

@@ -1,7 +1,7 @@
 #include "commands/zlt/result_out.h"
 
 #include "cliutil/print.h"
-#include "commands/zlt/files.h"
+#include "files/files.h"
 #include "commands/zlt/run_line.h"
 #include "errors/errors.h"
 
@@ -9,12 +9,12 @@ namespace tovi::zlt {
 
 void saveResultFile(const std::string& answer, const std::string& out) {
   try {
-    makeDirs(folderOf(out));
+    files::makeDirs(files::folderOf(out), 0755);
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot create output dir");
   }
   try {
-    writeFile(out, answer);
+    files::writeFile(out, answer, 0644);
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot write output");
   }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "commands/zlt/files.h"
+#include "files/files.h"
 #include "json/json.h"
 
 namespace tovi::zlt {
@@ -22,7 +22,7 @@ void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::strin
   w.integer(taskID);
   w.endObject();
   try {
-    writeFile((std::filesystem::path(folderOf(out)) / "_task.json").string(), content);
+    files::writeFile((std::filesystem::path(files::folderOf(out)) / "_task.json").string(), content, 0644);
   } catch (const std::exception&) {
   }
 }

@@ -54,7 +54,7 @@ class AsyncFlowTest : public ::testing::Test {
     submit->flags().addText("gdd-text", '\0', "", "").addInt("top-blindspots", '\0', 3, "");
     addAsyncTaskFlags(*submit, 1800);
     submit->run = [](cli::Command& cmd, const std::vector<std::string>&) {
-      RequestBody body;
+      client::Body body;
       setStr(body, cmd, "gdd-text", "gdd_text");
       setInt(body, cmd, "top-blindspots", "top_blindspots");
       body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
@@ -69,7 +69,7 @@ class AsyncFlowTest : public ::testing::Test {
         zltGetT<types::ZLTTaxonomyVersion>(cmd, "/taxonomy/version");
         return;
       }
-      RequestBody body;
+      client::Body body;
       body.set("min_pool_n", 5);
       zltPostT<types::ZLTCohortLatticeResponse>(cmd, "/cohort/lattice", body);
     };

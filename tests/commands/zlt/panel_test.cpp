@@ -26,10 +26,10 @@ TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
     auto zlt = newZltCommand();
     const cli::Command& tasks = *zlt->findCommand("tasks");
     if (!c.flag.empty()) zlt->persistentFlags().find("response-language")->set(c.flag);
-    RequestBody body;
+    client::Body body;
     if (!c.fileValue.empty()) body.setRaw("response_language", c.fileValue);
     overlayResponseLanguage(body, tasks);
-    EXPECT_EQ(body.toBody().serialize(), c.body) << c.flag << " " << c.fileValue;
+    EXPECT_EQ(body.serialize(), c.body) << c.flag << " " << c.fileValue;
     EXPECT_EQ(zltResponseLanguage(tasks), c.flag.empty() ? "en" : c.flag);
   }
 }

@@ -43,7 +43,7 @@ class RequestFileTest : public ::testing::Test {
 };
 
 TEST_F(RequestFileTest, MembersKeepTheirTextAndTheLastDuplicateWins) {
-  const RequestBody body = readRequestFile(file(R"({
+  const client::Body body = readRequestFile(file(R"({
     "reference_games": [730, 12345678901234567890123],
     "gdd_price": 19.990,
     "model": "first",
@@ -52,11 +52,11 @@ TEST_F(RequestFileTest, MembersKeepTheirTextAndTheLastDuplicateWins) {
   })"));
   EXPECT_EQ(*body.raw("gdd_price"), "19.990");
   EXPECT_EQ(body.raw("absent"), nullptr);
-  EXPECT_EQ(body.toBody().serialize(), R"({"gdd_price":19.990,"model":"second","nested":{"b":1,"a":[true,null]},)"
+  EXPECT_EQ(body.serialize(), R"({"gdd_price":19.990,"model":"second","nested":{"b":1,"a":[true,null]},)"
                                        R"("reference_games":[730,12345678901234567890123]})");
 }
 
-TEST_F(RequestFileTest, NullGivesAnEmptyBody) { EXPECT_EQ(readRequestFile(file("null")).toBody().serialize(), "{}"); }
+TEST_F(RequestFileTest, NullGivesAnEmptyBody) { EXPECT_EQ(readRequestFile(file("null")).serialize(), "{}"); }
 
 TEST_F(RequestFileTest, Failures) {
   const std::string missing = (dir / "nope.json").string();
@@ -71,7 +71,7 @@ TEST_F(RequestFileTest, Failures) {
 }
 
 TEST(RequestBodyTest, NumbersJSONCannotHoldAreRefused) {
-  RequestBody body;
+  client::Body body;
   body.set("x", 0.5);
   EXPECT_EQ(*body.raw("x"), "0.5");
   try {

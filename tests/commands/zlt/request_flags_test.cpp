@@ -44,7 +44,7 @@ struct FlagCommand {
 
   // The body after every setter has run.
   std::string body() const {
-    RequestBody b;
+    client::Body b;
     setStr(b, cmd, "model-tag", "model_tag");
     setStr(b, cmd, "sample-mode", "sample_mode");
     setInt(b, cmd, "n");
@@ -54,7 +54,7 @@ struct FlagCommand {
     setStringSlice(b, cmd, "target-genres", "target_genres");
     setStringArray(b, cmd, "questions");
     setStr(b, cmd, "not-declared");
-    return b.toBody().serialize();
+    return b.serialize();
   }
 };
 
@@ -188,10 +188,10 @@ TEST(Layer1MinTest, ApplyMergesOverTheRequestFile) {
   for (const auto& c : cases) {
     FlagCommand f;
     if (!c.flag.empty()) f.give("layer1-min", c.flag);
-    RequestBody body;
+    client::Body body;
     if (!c.fileValue.empty()) body.setRaw("layer1_min", c.fileValue);
     applyLayer1Min(body, f.cmd);
-    EXPECT_EQ(body.toBody().serialize(), c.body) << c.fileValue << " " << c.flag;
+    EXPECT_EQ(body.serialize(), c.body) << c.fileValue << " " << c.flag;
   }
 }
 

@@ -1,0 +1,119 @@
+#include "files/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+namespace tovi::files {
+namespace {
+
+bool isDirectory(const std::filesystem::path& dir) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(dir, ignored);
+}
+
+// Writes all of content to fd; false with errno set on failure.
+bool writeAll(int fd, std::string_view content) {
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+errors::Error systemError(std::string_view op, std::string_view path) {
+  std::string reason = std::strerror(errno);
+  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return errors::Error(fmt::format("{} {}: {}", op, path, reason));
+}
+
+std::optional<std::string> readFileIfExists(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throw systemError("open", path);
+  }
+  std::string content;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const auto failure = systemError("read", path);
+      ::close(fd);
+      throw failure;
+    }
+    content.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+std::string readFile(const std::string& path) {
+  auto content = readFileIfExists(path);
+  if (!content) {
+    errno = ENOENT;
+    throw systemError("open", path);
+  }
+  return std::move(*content);
+}
+
+void makeDirs(const std::string& dir, mode_t mode) {
+  const std::filesystem::path target(dir);
+  if (target.empty() || isDirectory(target)) return;
+  const std::filesystem::path parent = target.parent_path();
+  if (!parent.empty() && parent != target) makeDirs(parent.string(), mode);
+  if (::mkdir(target.c_str(), mode) == 0) return;
+  if (errno == EEXIST && !isDirectory(target)) errno = ENOTDIR;
+  if (errno != EEXIST) throw systemError("mkdir", dir);
+}
+
+void writeFile(const std::string& path, std::string_view content, mode_t mode) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) throw systemError("open", path);
+  if (!writeAll(fd, content)) {
+    const auto failure = systemError("write", path);
+    ::close(fd);
+    throw failure;
+  }
+  if (::close(fd) != 0) throw systemError("close", path);
+}
+
+void replaceFile(const std::string& path, std::string_view content, mode_t mode) {
+  const std::filesystem::path target(path);
+  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw systemError("open", temp);
+  auto fail = [&](std::string_view op, const std::string& name, bool open) {
+    const auto failure = systemError(op, name);
+    if (open) ::close(fd);
+    ::unlink(temp.c_str());
+    throw failure;
+  };
+  if (!writeAll(fd, content)) fail("write", temp, true);
+  if (::fchmod(fd, mode) != 0) fail("chmod", temp, true);
+  if (::fsync(fd) != 0) fail("sync", temp, true);
+  if (::close(fd) != 0) fail("close", temp, false);
+  if (::rename(temp.c_str(), path.c_str()) != 0) fail("rename", path, false);
+}
+
+std::string folderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+}  // namespace tovi::files

@@ -1,0 +1,33 @@
+// Reading and writing whole files with the permissions and failure texts the program uses.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "errors/errors.h"
+
+namespace tovi::files {
+
+// Every failure below throws "<op> <path>: <reason>" (e.g. "open x.json: no such file or directory").
+
+// That error for the current errno.
+errors::Error systemError(std::string_view op, std::string_view path);
+
+// The whole file.
+std::string readFile(const std::string& path);
+// The whole file, or nullopt when it does not exist.
+std::optional<std::string> readFileIfExists(const std::string& path);
+// Creates the folder and its missing parents with the mode; existing folders are fine.
+void makeDirs(const std::string& dir, mode_t mode);
+// Writes the content, creating the file with the mode or replacing what an existing one held.
+void writeFile(const std::string& path, std::string_view content, mode_t mode);
+// Writes the content beside the path and renames it over the path, so that a reader never
+// sees half a file and the result has the mode whatever an older file had.
+void replaceFile(const std::string& path, std::string_view content, mode_t mode);
+// The folder part of a path: "." for a bare file name.
+std::string folderOf(const std::string& path);
+
+}  // namespace tovi::files
