@@ -1,6 +1,13 @@
 #include "root/root.h"
 
+#include "commands/analytics.h"
 #include "commands/apps.h"
+#include "commands/creators.h"
+#include "commands/demos.h"
+#include "commands/metadata.h"
+#include "commands/ranks.h"
+#include "commands/reviews.h"
+#include "commands/tags.h"
 #include "commands/zlt/zlt.h"
 #include "log/log.h"
 #include "output/print.h"
@@ -61,6 +68,15 @@ std::unique_ptr<cli::Command> newRootCommand() {
 
   root->addCommand(std::move(profile));
   root->addCommand(commands::newAppsCommand());
+  root->addCommand(commands::newReviewsCommand());
+  root->addCommand(commands::newRanksCommand());
+  root->addCommand(commands::newMetaCommand());
+  root->addCommand(commands::newTagsCommand());
+  root->addCommand(commands::newCreatorsCommand());
+  root->addCommand(commands::newDevelopersCommand());
+  root->addCommand(commands::newPublishersCommand());
+  root->addCommand(commands::newDemosCommand());
+  root->addCommand(commands::newAnalyticsCommand());
   root->addCommand(std::move(zlt));
   root->addCommand(std::move(genDocs));
   return root;
