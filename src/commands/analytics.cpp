@@ -1,9 +1,109 @@
 #include "commands/analytics.h"
 
 #include "commands/groups.h"
+#include "commands/leaf.h"
+#include "types/analytics.h"
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newAnalyticsCommand() { return newGroup(kAnalyticsGroup); }
+namespace {
+
+constexpr GroupDecl kByGameGroup{"by-game", "Per-game comparison", "", ""};
+
+// Every dated analytics request: both dates always go out, as typed; the service judges them.
+Request dateRangeQuery(const cli::Command& cmd, std::string path) {
+  return Request::get(cmd, std::move(path)).always("start", "start_date").always("end", "end_date");
+}
+
+// The pieces of a comma-separated list with the white space around each removed; nothing is validated.
+std::string normalizeAppIDs(std::string_view text) {
+  std::string out;
+  for (std::size_t from = 0;;) {
+    const std::size_t comma = text.find(',', from);
+    out += types::trimSpace(text.substr(from, comma == std::string_view::npos ? comma : comma - from));
+    if (comma == std::string_view::npos) return out;
+    out += ',';
+    from = comma + 1;
+  }
+}
+
+cli::FlagSet& addDateFlags(cli::Command& leaf, std::string startHelp, std::string endHelp) {
+  return leaf.flags()
+      .addText("start", '\0', "", std::move(startHelp))
+      .addText("end", '\0', "", std::move(endHelp))
+      .markRequired("start")
+      .markRequired("end");
+}
+
+void addGranularity(cli::FlagSet& flags) { flags.addText("granularity", '\0', "daily", "daily/weekly/monthly"); }
+
+// A dated figure of the whole team, optionally narrowed to some games.
+struct DatedLeaf {
+  std::string use;
+  std::string shortHelp;
+  std::string path;
+  bool granular = false;  // takes --granularity
+  std::string startHelp = "Start date";
+  std::string endHelp = "End date";
+  std::string appIDsHelp = "App IDs (optional)";
+};
+
+template <class R>
+void addDatedLeaf(cli::Command& group, DatedLeaf d) {
+  auto& leaf = addLeaf<R>(group, {d.use, d.shortHelp, "", cli::noArgs()},
+                          [path = d.path, granular = d.granular](const cli::Command& cmd, const Args&) {
+                            Request request = dateRangeQuery(cmd, path);
+                            if (granular) request.ifNonEmpty("granularity", "granularity");
+                            return request.ifNonEmpty("app-ids", "app_ids");
+                          });
+  cli::FlagSet& flags = addDateFlags(leaf, d.startHelp, d.endHelp);
+  if (d.granular) addGranularity(flags);
+  flags.addText("app-ids", '\0', "", d.appIDsHelp);
+}
+
+// A per-game comparison: the argument names the games.
+template <class R>
+void addByGameLeaf(cli::Command& group, std::string use, std::string shortHelp, std::string path) {
+  auto& leaf = addLeaf<R>(group, {std::move(use), std::move(shortHelp), "", cli::exactArgs(1)},
+                          [path = std::move(path)](const cli::Command& cmd, const Args& args) {
+                            return dateRangeQuery(cmd, path)
+                                .set("app_ids", normalizeAppIDs(args[0]))
+                                .ifNonEmpty("granularity", "granularity");
+                          });
+  addGranularity(addDateFlags(leaf, "Start date", "End date"));
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> newAnalyticsCommand() {
+  auto analytics = newGroup(kAnalyticsGroup);
+
+  addLeaf<types::AnalyticsGameList>(*analytics, {"games", "List available games for analytics", "", cli::noArgs()},
+                                    [](const cli::Command& cmd, const Args&) {
+                                      return Request::get(cmd, "/api/v1/analytics/games");
+                                    });
+
+  addDatedLeaf<types::AnalyticsOverview>(*analytics, {.use = "overview",
+                                                      .shortHelp = "Financial overview KPI",
+                                                      .path = "/api/v1/analytics/overview",
+                                                      .startHelp = "Start date (YYYY-MM-DD)",
+                                                      .endHelp = "End date (YYYY-MM-DD)",
+                                                      .appIDsHelp = "App IDs (comma-separated, optional)"});
+  addDatedLeaf<types::AnalyticsTrends>(
+      *analytics, {"revenue", "Revenue / units trends", "/api/v1/analytics/trends/revenue", true});
+  addDatedLeaf<types::WishlistKPI>(*analytics, {"wishlist", "Wishlist KPI summary", "/api/v1/analytics/wishlist/kpi"});
+  addDatedLeaf<types::WishlistTrends>(
+      *analytics, {"wishlist-trends", "Wishlist trends over time", "/api/v1/analytics/wishlist/trends", true});
+  addDatedLeaf<types::ReviewKPI>(*analytics, {"review-kpi", "Review KPI summary", "/api/v1/analytics/review/kpi"});
+
+  auto byGame = newGroup(kByGameGroup);
+  addByGameLeaf<types::ByGameFinancial>(*byGame, "financial <id1,id2,...>", "Compare financial metrics across games",
+                                        "/api/v1/analytics/by-game/financial");
+  addByGameLeaf<types::ByGameWishlist>(*byGame, "wishlist <id1,id2,...>", "Compare wishlist metrics across games",
+                                       "/api/v1/analytics/by-game/wishlist");
+  analytics->addCommand(std::move(byGame));
+
+  return analytics;
+}
 
 }  // namespace tovi::commands

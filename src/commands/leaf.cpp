@@ -68,6 +68,11 @@ Request& Request::set(const std::string& key, const std::vector<std::int64_t>& n
   return *this;
 }
 
+Request& Request::set(const std::string& key, const std::vector<std::string>& texts) {
+  assign(key, texts);
+  return *this;
+}
+
 const cli::Flag& Request::flag(std::string_view name) const {
   const cli::Flag* f = command_->lookupFlag(name);
   if (f == nullptr) throw std::logic_error(command_->commandPath() + " has no flag --" + std::string(name));

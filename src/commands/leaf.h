@@ -7,13 +7,15 @@
 //                             });
 //
 // The handler obtains the client first (so that a profile error comes before any complaint about
-// flags or arguments), then calls the builder, which reads the flags and runs the command's own
-// checks, then sends the one request and prints the decoded record in the --output format.
+// flags or arguments; ClientOrder::afterBuild turns this round), then calls the builder, which
+// reads the flags and runs the command's own checks, then sends the one request and prints the
+// decoded record in the --output format.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +49,7 @@ class Request {
   // A value of the handler's own making (an argument, parsed identifiers).
   Request& set(const std::string& key, std::string_view text);
   Request& set(const std::string& key, const std::vector<std::int64_t>& numbers);
+  Request& set(const std::string& key, const std::vector<std::string>& texts);
 
   template <class R>
   R send(const client::Client& client) const {
@@ -80,14 +83,22 @@ struct LeafDecl {
   cli::ArgsCheck args;
 };
 
+// When the handler obtains its client: as a rule before building the request; a leaf whose
+// arguments must be refused before any profile is read builds first.
+enum class ClientOrder { beforeBuild, afterBuild };
+
 // Attaches a leaf to the group whose request decodes into R; returns it for its flags.
 template <class R>
-cli::Command& addLeaf(cli::Command& group, LeafDecl decl, BuildRequest build) {
+cli::Command& addLeaf(cli::Command& group, LeafDecl decl, BuildRequest build,
+                      ClientOrder order = ClientOrder::beforeBuild) {
   auto leaf = std::make_unique<cli::Command>(std::move(decl.use), std::move(decl.shortHelp), std::move(decl.longHelp));
   leaf->args = std::move(decl.args);
-  leaf->run = [build = std::move(build)](cli::Command& command, const Args& args) {
-    const client::Client client = cliutil::getClient(command);
-    const R record = build(command, args).template send<R>(client);
+  leaf->run = [build = std::move(build), order](cli::Command& command, const Args& args) {
+    std::optional<client::Client> client;
+    if (order == ClientOrder::beforeBuild) client.emplace(cliutil::getClient(command));
+    const Request request = build(command, args);
+    if (!client) client.emplace(cliutil::getClient(command));
+    const R record = request.template send<R>(*client);
     cliutil::print(record, command);
   };
   return group.addCommand(std::move(leaf));

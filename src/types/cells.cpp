@@ -1,5 +1,6 @@
 #include "types/cells.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -173,6 +174,10 @@ std::string truncateCell(std::string_view text, int max) {
 
 std::string dollars(std::int64_t cents) { return fmt::format("${:.2f}", static_cast<double>(cents) / 100); }
 
+std::string bracketList(const std::vector<std::string>& items) { return fmt::format("[{}]", fmt::join(items, " ")); }
+
+std::string bracketList(const std::vector<std::int64_t>& items) { return fmt::format("[{}]", fmt::join(items, " ")); }
+
 std::string boolCell(bool value) { return value ? "true" : "false"; }
 
 output::TableData keyValueTable(std::vector<std::pair<std::string, std::string>> rows) {
@@ -180,6 +185,20 @@ output::TableData keyValueTable(std::vector<std::pair<std::string, std::string>>
   table.rows.reserve(rows.size());
   for (auto& [label, value] : rows) table.rows.push_back({std::move(label), std::move(value)});
   return table;
+}
+
+std::string_view trimSpace(std::string_view s) {
+  std::size_t begin = s.size();
+  std::size_t end = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const text::Rune r = text::decodeRune(s, pos);
+    if (!text::isSpace(r.codePoint) || text::isInvalidAt(s, pos)) {
+      begin = std::min(begin, pos);
+      end = pos + r.size;
+    }
+    pos += r.size;
+  }
+  return begin < end ? s.substr(begin, end - begin) : std::string_view();
 }
 
 std::optional<std::int64_t> parseDecimal(std::string_view text) {

@@ -34,6 +34,9 @@ std::string intOrDash(const std::optional<T>& value) {
 }
 // "$%.2f" of US cents divided by 100.
 std::string dollars(std::int64_t cents);
+// "[a b]", "[19 492]": the items joined by single blanks inside square brackets; "[]" for none.
+std::string bracketList(const std::vector<std::string>& items);
+std::string bracketList(const std::vector<std::int64_t>& items);
 
 // A key/value table: headers "Field" and "Value", one row per pair in the given order.
 output::TableData keyValueTable(std::vector<std::pair<std::string, std::string>> rows);
@@ -54,6 +57,8 @@ output::TableData listTable(std::vector<std::string> headers, const std::optiona
   return listTable(std::move(headers), *items, rowOf);
 }
 
+// The text without the Unicode white space at either end; invalid UTF-8 bytes are kept.
+std::string_view trimSpace(std::string_view text);
 // A base-10 integer: an optional "+" or "-", then digits and nothing else; none when it is not one.
 std::optional<std::int64_t> parseDecimal(std::string_view text);
 // Days since 1970-01-01 of a YYYY-MM-DD date (four, two and two digits, a valid day); none otherwise.

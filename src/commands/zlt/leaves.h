@@ -5,6 +5,10 @@
 
 namespace tovi::zlt {
 
+// ask submit, result and sample.
+void addAskCommands(cli::Command& ask);
+// session fanout, after the other session leaves.
+void addSessionFanoutCommand(cli::Command& session);
 // tasks cancel.
 void addTasksCommands(cli::Command& tasks);
 

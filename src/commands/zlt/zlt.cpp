@@ -79,7 +79,11 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
 // brief, cohort, query, session, tasks, taxonomy.
-void attachLeaves(cli::Command& zlt) { addTasksCommands(*zlt.findCommand("tasks")); }
+void attachLeaves(cli::Command& zlt) {
+  addAskCommands(*zlt.findCommand("ask"));
+  addSessionFanoutCommand(*zlt.findCommand("session"));
+  addTasksCommands(*zlt.findCommand("tasks"));
+}
 
 }  // namespace
 

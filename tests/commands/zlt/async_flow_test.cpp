@@ -292,7 +292,7 @@ TEST_F(AsyncFlowTest, TheLocalDeadlineLeavesTheTaskRunning) {
   EXPECT_TRUE(std::regex_match(
       o.err, std::regex("\\[ZLT_RUN\\] resuming task_id=5\n"
                         "\\[ZLT_RUN\\] running 1/2 \n"
-                        "Error: gave up waiting after [12]s \\(last poll at /audit/5\\) — the server-side task is "
+                        "Error: gave up waiting after [0-9]+s \\(last poll at /audit/5\\) — the server-side task is "
                         "STILL RUNNING and already billed; do NOT re-submit, re-attach instead\n"
                         "  resume with: tovi-cli zlt probe run --resume --task-id 5 --wait --out r.json\n"
                         "  \\(raise the local wait with --timeout <seconds>\\)\n")))

@@ -1,0 +1,318 @@
+#include "commands/zlt/ask.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+
+#include "client/envelope.h"
+#include "cliutil/client_factory.h"
+#include "cliutil/path_arg.h"
+#include "cliutil/print.h"
+#include "commands/zlt/ask_fanout.h"
+#include "commands/zlt/async.h"
+#include "commands/zlt/leaves.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/request_body.h"
+#include "commands/zlt/request_flags.h"
+#include "commands/zlt/result_out.h"
+#include "commands/zlt/run_line.h"
+#include "commands/zlt/task_file.h"
+#include "errors/errors.h"
+#include "files/files.h"
+#include "json/json.h"
+#include "text/quote.h"
+#include "types/zlt_types.h"
+
+namespace tovi::zlt {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kMaxAskHold = 30;
+
+constexpr const char* kSubmitLong =
+    "Submit focus group questions to the ZLT personas. Returns task_id immediately;\n"
+    "'zlt ask result <task_id>' long-polls and fetches the results.\n"
+    "\n"
+    "--wait polls until the task is done; --fanout-dir fetches per-player feedback\n"
+    "during polling.\n"
+    "\n"
+    "MCP: zlt_ask";
+
+constexpr const char* kResultLong =
+    "Get the report of a focus group task by long-poll GET (a superset of the old\n"
+    "status snapshot). --wait polls until the task is done.\n"
+    "\n"
+    "MCP: zlt_ask_get";
+
+constexpr const char* kSampleLong =
+    "Dry-run sampling analysis: estimates the optimal sample size and pool coverage\n"
+    "without calling the model. Shares the flags of 'zlt ask submit'.\n"
+    "\n"
+    "MCP: zlt_ask (dry_run)";
+
+// The common text flags and their body keys.
+constexpr std::pair<const char*, const char*> kCommonTextFlags[] = {
+    {"source", "source"},           {"model-tag", "model_tag"},       {"data-quality", "data_quality"},
+    {"genre", "genre"},             {"language", "language"},         {"layer2-genre", "layer2_genre"},
+    {"layer2-dim", "layer2_dim"},
+};
+
+void setCommonTextFlags(client::Body& body, const cli::Command& cmd) {
+  for (const auto& [flag, key] : kCommonTextFlags) setStr(body, cmd, flag, key);
+}
+
+// The poll interval's whole seconds, kept within 1 to 30.
+std::int64_t askHold(std::chrono::nanoseconds interval) {
+  return std::clamp<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(interval).count(), 1, kMaxAskHold);
+}
+
+// The final answer in the --out file, with its size.
+void saveAskResult(const std::string& answer, const std::string& out) {
+  saveResultFile(answer, out);
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(out, error);
+  writeRunLine(fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
+}
+
+struct FinalSession {
+  std::int64_t sessionID = 0;
+
+  static constexpr std::string_view typeName = "zlt.finalSession";
+  static constexpr auto fields = std::make_tuple(json::field("session_id", &FinalSession::sessionID));
+};
+
+// The answer's "session_id"; 0 when it has none or does not decode.
+std::int64_t finalSessionID(const std::string& answer) {
+  try {
+    return json::decode<FinalSession>(answer).sessionID;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
+  const bool resume = cmd.getBool("resume");
+  const std::int64_t resumeID = cmd.getInt64("task-id");
+  const bool wait = cmd.getBool("wait");
+  const std::string fanoutDir = cmd.getString("fanout-dir");
+  const bool noStream = cmd.getBool("no-stream-fanout");
+  const std::string requestFile = cmd.getString("request-file");
+  const std::string out = cmd.getString("out");
+
+  if (resume) {
+    if (resumeID <= 0) throw errors::Error("--task-id is required with --resume");
+    if (!wait) {
+      throw errors::Error(
+          "--resume requires --wait (without it resume is a silent no-op); add --wait and optionally --fanout-dir");
+    }
+    writeRunLine(fmt::format("resuming task_id={}", resumeID));
+    pollAndFanout(cmd, resumeID, fanoutDir, noStream, out);
+    return;
+  }
+
+  client::Body body;
+  if (!requestFile.empty()) {
+    body = readRequestFile(requestFile);
+  } else {
+    body = buildAskBody(cmd);
+    if (cmd.getStringList("question").empty()) {
+      throw errors::Error("at least one --question is required (or use --request-file)");
+    }
+  }
+  overlayCLIFlags(body, cmd);
+  applyLayer1Min(body, cmd);
+
+  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + "/ask", body)));
+  const SubmitAnswer submitted = decodeSubmitAnswer(answer);
+  if (!submitted.error.empty() && submitted.taskID <= 0) {
+    throw errors::Error("zlt_ask rejected: " + submitted.error);
+  }
+  const std::int64_t taskID = submitted.taskID > 0 ? submitted.taskID : submitted.sessionID;
+  if (taskID <= 0) {
+    throw errors::Error(fmt::format("submit returned no task_id: {{{} {} {} {} {}}}", submitted.taskID,
+                                    submitted.sessionID, submitted.status, submitted.estimatedSeconds,
+                                    submitted.error));
+  }
+  writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", taskID, submitted.estimatedSeconds));
+  writeTaskJSON(out, taskID, requestFile);
+  if (wait) {
+    pollAndFanout(cmd, taskID, fanoutDir, noStream, out);
+  } else {
+    cliutil::printResult(answer, cmd);
+  }
+}
+
+void runAskResult(cli::Command& cmd, const std::vector<std::string>& args) {
+  const std::string taskPath = "/ask/" + cliutil::pathArg("task_id", args[0]);
+  if (!cmd.getBool("wait")) {
+    fetchTaskResult(cmd, taskPath);
+    return;
+  }
+  pollTaskBounded(cmd, taskPath, cmd.getDuration("poll-interval"), cmd.getInt64("timeout"), "");
+}
+
+void runAskSample(cli::Command& cmd, const std::vector<std::string>&) {
+  if (cmd.getStringList("question").empty()) {
+    throw errors::Error("at least one --question is required (used to seed tag identification)");
+  }
+  client::Body body = buildAskBody(cmd);
+  overlayCLIFlags(body, cmd);
+  applyLayer1Min(body, cmd);
+  zltPostT<types::ZLTOptimalSampleResponse>(cmd, "/ask?dry_run=true", body);
+}
+
+}  // namespace
+
+void addAskCommonFlags(cli::Command& cmd) {
+  cmd.flags()
+      .addText("source", '\0', "", "Source platform")
+      .addText("model-tag", '\0', "", "Model tag")
+      .addText("data-quality", '\0', "", "Data quality (S/A/B/C)")
+      .addText("genre", '\0', "", "Genre filter")
+      .addText("language", '\0', "", "Primary language")
+      .addText("layer2-genre", '\0', "", "Layer2 genre")
+      .addText("layer2-dim", '\0', "", "Layer2 dimension");
+  addLayer1MinFlags(cmd);
+}
+
+void addAskSubmitFlags(cli::Command& cmd) {
+  addAskCommonFlags(cmd);
+  cmd.flags()
+      .addTextArray("question", '\0', {},
+                    "Question text — repeat --question per question (1-10). Literal value; commas are NOT split.")
+      .addText("gdd-context", '\0', "", "GDD context")
+      .addInt("sample-size", '\0', 0, "Sample size (0=auto)")
+      .addText("sample-mode", '\0', "diversity", "Sampling strategy: diversity / consensus")
+      .addText("purpose", '\0', "judgment", "Purpose: judgment (locked) / discovery (open)")
+      .addInt("min-support", '\0', 3, "Min support per facet (consensus mode)")
+      .addText("model", '\0', "gemini-flash", "LLM model")
+      .addText("response-mode", '\0', "", "Response mode: summary / full / structured / text_only")
+      .addText("client-token", '\0', "", "Audit identifier")
+      .addIntList("target-tags", '\0', {}, "Target Steam tag IDs")
+      .addTextList("target-genres", '\0', {}, "Target L2 genres")
+      .addIntList("canonical-ids", '\0', {}, "Explicit canonical_id list (skips pool/sample)");
+}
+
+client::Body buildAskBody(const cli::Command& cmd) {
+  client::Body body;
+  setCommonTextFlags(body, cmd);
+  return body;
+}
+
+void overlayCLIFlags(client::Body& body, const cli::Command& cmd) {
+  setCommonTextFlags(body, cmd);
+  setStr(body, cmd, "gdd-context", "gdd_context");
+  setInt(body, cmd, "sample-size", "sample_size");
+  setStr(body, cmd, "sample-mode", "sample_mode");
+  setStr(body, cmd, "purpose", "purpose");
+  setInt(body, cmd, "min-support", "min_support");
+  setStr(body, cmd, "model", "model");
+  overlayResponseLanguage(body, cmd);
+  setStr(body, cmd, "response-mode", "response_mode");
+  setStr(body, cmd, "client-token", "client_token");
+  setIntSlice(body, cmd, "target-tags", "target_tags");
+  setStringSlice(body, cmd, "target-genres", "target_genres");
+  setIntSlice(body, cmd, "canonical-ids", "canonical_ids");
+  if (!cmd.getStringList("question").empty()) setStringArray(body, cmd, "question", "questions");
+}
+
+std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
+  std::string line;
+  if (update.status == "pending" || update.status == "running") {
+    line = fmt::format("{} {}/{}", update.status, update.done, update.total);
+    if (!update.newIDs.empty()) line += fmt::format(" new=[{}]", fmt::join(update.newIDs, " "));
+    if (!update.message.empty()) line += " message=" + text::quote(update.message);
+  } else if (update.status == "done") {
+    line = fmt::format("done {}/{}", update.total != 0 ? update.total : update.done, update.total);
+    if (!update.newIDs.empty()) line += fmt::format(" final-fanout=+{}", update.newIDs.size());
+  } else {
+    return std::nullopt;
+  }
+  return line;
+}
+
+void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir, bool noStream,
+                   const std::string& out) {
+  const std::int64_t hold = askHold(cmd.getDuration("poll-interval"));
+  std::optional<FanoutConfig> config;
+  if (!fanoutDir.empty()) {
+    config = FanoutConfig{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")),
+                          cmd.getString("client-token"), zltResponseLanguage(cmd)};
+    try {
+      files::makeDirs(fanoutDir, 0755);
+    } catch (const std::exception&) {
+      errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
+    }
+  }
+  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const bool streaming = config.has_value() && !noStream;
+
+  std::string answer;
+  std::exception_ptr waitFailure;
+  {
+    // Declared inside so that it has waited for its tasks before the configuration changes.
+    TaskGroup fetches;
+    const auto onProgress = [&](const ProgressUpdate& update) {
+      if (auto line = askProgressLine(update)) writeRunLine(*line);
+      if (streaming) streamingFanout(c, *config, update.newIDs, fetches);
+    };
+    try {
+      answer = pollTaskWithProgress(cmd, onProgress, fmt::format("/ask/{}", taskID), hold, std::nullopt, "");
+    } catch (...) {
+      waitFailure = std::current_exception();
+    }
+    fetches.wait();
+  }
+  if (waitFailure) std::rethrow_exception(waitFailure);
+
+  if (out.empty()) {
+    cliutil::printResult(answer, cmd);
+  } else {
+    saveAskResult(answer, out);
+  }
+  if (!streaming) return;
+
+  if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config->sessionID = sessionID;
+  const FanoutOutcome outcome = fanoutRemaining(c, *config, answer);
+  writeFanoutReportOrWarn(*config, outcome);
+  writeCoverageLine(outcome);
+  failIfAnyFailed(outcome);
+}
+
+void addAskCommands(cli::Command& ask) {
+  auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
+  addAskSubmitFlags(*submit);
+  submit->flags()
+      .addBool("wait", '\0', false, "Poll until task completes")
+      .addDuration("poll-interval", '\0', 10s, "Poll interval when --wait")
+      .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
+      .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
+      .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
+      .addInt("task-id", '\0', 0, "Task ID for resume mode")
+      .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
+      .addText("out", '\0', "", "Path to write final result JSON (default: stdout)");
+  submit->run = runAskSubmit;
+  ask.addCommand(std::move(submit));
+
+  auto result = std::make_unique<cli::Command>("result <task_id>", "Fetch focus group results", kResultLong);
+  result->args = cli::exactArgs(1);
+  result->flags()
+      .addInt("timeout", '\0', 0, "Server-side wait timeout in seconds (0=immediate)")
+      .addBool("wait", '\0', false, "Client-side poll until task completes")
+      .addDuration("poll-interval", '\0', 10s, "Poll interval when --wait");
+  result->run = runAskResult;
+  ask.addCommand(std::move(result));
+
+  auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
+  addAskSubmitFlags(*sample);
+  sample->run = runAskSample;
+  ask.addCommand(std::move(sample));
+}
+
+}  // namespace tovi::zlt

@@ -1,0 +1,304 @@
+#include "commands/zlt/ask_fanout.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "client/envelope.h"
+#include "commands/zlt/exit_error.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/run_line.h"
+#include "files/files.h"
+#include "json/json.h"
+
+namespace tovi::zlt {
+namespace {
+
+constexpr std::uintmax_t kTrivialFileSize = 500;
+
+struct FileSession {
+  std::int64_t sessionID = 0;
+
+  static constexpr std::string_view typeName = "zlt.fileSession";
+  static constexpr auto fields = std::make_tuple(json::field("session_id", &FileSession::sessionID));
+};
+
+struct PlayerEntry {
+  std::int64_t canonicalID = 0;
+
+  static constexpr std::string_view typeName = "zlt.playerEntry";
+  static constexpr auto fields = std::make_tuple(json::field("canonical_id", &PlayerEntry::canonicalID));
+};
+
+struct FinalAskResult {
+  std::vector<PlayerEntry> feedbackByPlayer;
+
+  static constexpr std::string_view typeName = "zlt.finalAskResult";
+  static constexpr auto fields = std::make_tuple(json::field("feedback_by_player", &FinalAskResult::feedbackByPlayer));
+};
+
+struct FanoutReport {
+  std::int64_t failCount = 0;
+  std::optional<std::vector<std::int64_t>> failedCanonicalIDs;  // null when none failed
+  std::int64_t ok = 0;
+  std::int64_t sessionID = 0;
+  std::int64_t total = 0;
+  std::string via = "tovi-cli";
+
+  static constexpr std::string_view typeName = "zlt.fanoutReport";
+  static constexpr auto fields = std::make_tuple(
+      json::field("fail_count", &FanoutReport::failCount),
+      json::field("failed_canonical_ids", &FanoutReport::failedCanonicalIDs), json::field("ok", &FanoutReport::ok),
+      json::field("session_id", &FanoutReport::sessionID), json::field("total", &FanoutReport::total),
+      json::field("via", &FanoutReport::via));
+};
+
+// The path with repeated separators, "." elements, resolvable ".." elements and a trailing
+// separator removed; "." when nothing is left.
+std::string cleanPath(std::string_view path) {
+  const bool rooted = !path.empty() && path.front() == '/';
+  std::vector<std::string_view> kept;
+  std::size_t pos = 0;
+  while (pos <= path.size()) {
+    const std::size_t end = std::min(path.find('/', pos), path.size());
+    const std::string_view element = path.substr(pos, end - pos);
+    pos = end + 1;
+    if (element.empty() || element == ".") continue;
+    if (element == "..") {
+      if (!kept.empty() && kept.back() != "..") {
+        kept.pop_back();
+        continue;
+      }
+      if (rooted) continue;  // the root's parent is the root
+    }
+    kept.push_back(element);
+  }
+  std::string cleaned = rooted ? "/" : "";
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) cleaned += '/';
+    cleaned += kept[i];
+  }
+  return cleaned.empty() ? "." : cleaned;
+}
+
+// The text after a failed status word's colon: the error's own message.
+std::string failure(std::string_view word, const std::exception& e) { return fmt::format("{}:{}", word, e.what()); }
+
+std::string zltErrorText(const json::Value& error) {
+  return std::string(error.isString() ? error.asString() : error.raw());
+}
+
+std::string fetchAndSave(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID,
+                         const std::string& path) {
+  client::Query query{{"response_language", {config.responseLanguage}}};
+  if (!config.clientToken.empty()) query["client_token"] = {config.clientToken};
+  std::string answer;
+  try {
+    answer = client.get(fmt::format("{}/ask/{}/feedback/{}", kPanelPrefix, config.sessionID, canonicalID), query);
+  } catch (const std::exception& e) {
+    return failure("rpc_error", e);
+  }
+
+  const std::string_view record = client::unwrapData(answer);
+  try {
+    const json::Document doc = json::parseView(record);
+    const json::Value& root = doc.root();
+    if (!root.isObject() && !root.isNull()) {
+      throw json::TypeError(std::string(json::kindName(root.kind())), "map[string]interface {}");
+    }
+    if (const json::Value* error = root.member("error"); error != nullptr && root.size() <= 2) {
+      return "zlt_error:" + zltErrorText(*error);
+    }
+    if (root.member("canonical_id") == nullptr) return "zlt_error:invalid feedback payload (no canonical_id)";
+  } catch (const std::exception& e) {
+    return failure("parse_error", e);
+  }
+
+  try {
+    files::makeDirs(config.fanoutDir, 0755);
+  } catch (const std::exception& e) {
+    return failure("mkdir_error", e);
+  }
+  try {
+    files::writeFile(path, record, 0644);
+  } catch (const std::exception& e) {
+    return failure("write_error", e);
+  }
+  return "ok";
+}
+
+}  // namespace
+
+int fanoutWorkers(std::int64_t requested) {
+  return requested > 0 ? static_cast<int>(std::min<std::int64_t>(requested, Slots::max())) : kDefaultFanoutWorkers;
+}
+
+bool isFanoutFailure(std::string_view status) { return status != "ok" && status != "skip_existing"; }
+
+bool fileMatchesSession(const std::string& path, std::int64_t sessionID) {
+  try {
+    const auto content = files::readFileIfExists(path);
+    if (!content) return false;
+    const std::int64_t fileSession = json::decode<FileSession>(*content).sessionID;
+    return fileSession != 0 && fileSession == sessionID;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool fileIsComplete(const std::string& path, std::int64_t sessionID) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return !error && size > kTrivialFileSize && fileMatchesSession(path, sessionID);
+}
+
+std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID) {
+  return cleanPath(fmt::format("{}/{}.json", config.fanoutDir, canonicalID));
+}
+
+std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
+  const std::string path = playerFilePath(config, canonicalID);
+  try {
+    if (fileIsComplete(path, config.sessionID)) return "skip_existing";
+    return fetchAndSave(client, config, canonicalID, path);
+  } catch (const std::exception& e) {
+    // Only a failed allocation gets here; it still counts as this player's failure.
+    return failure("rpc_error", e);
+  }
+}
+
+void writeFanoutLine(std::int64_t canonicalID, std::string_view status) {
+  writeRunLine(fmt::format("fanout {} {}", canonicalID, status));
+}
+
+void TaskGroup::joinEnded() {
+  for (auto it = tasks_.begin(); it != tasks_.end();) {
+    if (it->ended.load(std::memory_order_acquire)) {
+      it->thread.join();
+      it = tasks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TaskGroup::start(std::function<void()> task) {
+  joinEnded();
+  Task& entry = tasks_.emplace_back();
+  try {
+    // The new thread touches only `ended`; the list node stays put until it is joined.
+    entry.thread = std::thread([&ended = entry.ended, task = std::move(task)] {
+      task();
+      ended.store(true, std::memory_order_release);
+    });
+  } catch (...) {
+    tasks_.pop_back();
+    throw;
+  }
+}
+
+void TaskGroup::wait() {
+  for (Task& t : tasks_) t.thread.join();
+  tasks_.clear();
+}
+
+void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::function<void()> task) {
+  slots->acquire();
+  try {
+    group.start([slots, task = std::move(task)] {
+      struct Release {
+        Slots& slots;
+        ~Release() { slots.release(); }
+      } release{*slots};
+      task();
+    });
+  } catch (...) {
+    slots->release();
+    throw;
+  }
+}
+
+void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
+                     TaskGroup& group) {
+  if (ids.empty()) return;
+  // Each call has its own slots: tasks left from an earlier answer do not count against them.
+  const auto slots = std::make_shared<Slots>(config.maxWorkers);
+  for (const std::int64_t id : ids) {
+    startInSlot(group, slots, [&client, &config, id] { writeFanoutLine(id, fanoutOne(client, config, id)); });
+  }
+}
+
+std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result) {
+  std::vector<std::int64_t> ids;
+  try {
+    for (const PlayerEntry& p : json::decode<FinalAskResult>(result).feedbackByPlayer) {
+      if (p.canonicalID > 0) ids.push_back(p.canonicalID);
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return ids;
+}
+
+FanoutOutcome fanoutRemaining(const client::Client& client, const FanoutConfig& config, std::string_view result) {
+  FanoutOutcome outcome{feedbackPlayerIDs(result), {}};
+  if (outcome.all.empty()) return outcome;
+
+  std::vector<std::int64_t> pending;
+  for (const std::int64_t id : outcome.all) {
+    if (!fileIsComplete(playerFilePath(config, id), config.sessionID)) pending.push_back(id);
+  }
+  if (pending.empty()) return outcome;
+
+  writeRunLine(fmt::format("post-done fanout pending={}", pending.size()));
+  for (const std::int64_t id : pending) {
+    const std::string status = fanoutOne(client, config, id);
+    writeFanoutLine(id, status);
+    if (isFanoutFailure(status)) outcome.failed.push_back(id);
+  }
+  return outcome;
+}
+
+std::string fanoutReportPath(const std::string& fanoutDir) {
+  const std::string cleaned = cleanPath(fanoutDir);
+  const std::size_t slash = cleaned.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : cleanPath(cleaned.substr(0, slash + 1));
+  return cleanPath(parent + "/_fanout_report.json");
+}
+
+void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome) {
+  FanoutReport report;
+  report.failCount = static_cast<std::int64_t>(outcome.failed.size());
+  if (!outcome.failed.empty()) report.failedCanonicalIDs = outcome.failed;
+  report.total = static_cast<std::int64_t>(outcome.all.size());
+  report.ok = report.total - report.failCount;
+  report.sessionID = config.sessionID;
+  files::writeFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
+}
+
+void writeFanoutReportOrWarn(const FanoutConfig& config, const FanoutOutcome& outcome) {
+  try {
+    writeFanoutReport(config, outcome);
+  } catch (const std::exception& e) {
+    writeRunLine(fmt::format("warning: cannot write _fanout_report.json: {}", e.what()));
+  }
+}
+
+void writeCoverageLine(const FanoutOutcome& outcome) {
+  if (outcome.all.empty()) {
+    writeRunLine("coverage n/a (no feedback_by_player)");
+    return;
+  }
+  const auto total = outcome.all.size();
+  const auto ok = total - outcome.failed.size();
+  writeRunLine(fmt::format("coverage {}/{} = {:.1f}%", ok, total, static_cast<double>(ok) / total * 100));
+}
+
+void failIfAnyFailed(const FanoutOutcome& outcome) {
+  if (outcome.failed.empty()) return;
+  throw ExitError(kExitFanoutFailed,
+                  fmt::format("{}/{} fan-out calls failed", outcome.failed.size(), outcome.all.size()));
+}
+
+}  // namespace tovi::zlt

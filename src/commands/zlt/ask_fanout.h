@@ -1,0 +1,117 @@
+// Per-player feedback fan-out: one fetch per player into "<cid>.json", the streaming and
+// post-done passes of an ask run, and the _fanout_report.json written after a run.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <semaphore>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "client/client.h"
+
+namespace tovi::zlt {
+
+// The settings of one fan-out run; read-only while any fetch task runs.
+struct FanoutConfig {
+  std::int64_t sessionID = 0;  // first number of every feedback path; the session a file must belong to
+  std::string fanoutDir;       // as the user gave it
+  int maxWorkers = 8;          // always at least 1
+  std::string clientToken;     // sent when not empty
+  std::string responseLanguage;
+};
+
+inline constexpr int kDefaultFanoutWorkers = 8;
+
+// The user's worker count, or the default when that is 0 or less.
+int fanoutWorkers(std::int64_t requested);
+
+// Status words: "ok" and "skip_existing" are successes, everything else a failure.
+bool isFanoutFailure(std::string_view status);
+
+// The file belongs to the session: a JSON object whose integer "session_id" is not 0 and equals it.
+bool fileMatchesSession(const std::string& path, std::int64_t sessionID);
+
+// The player's file needs no fetch: larger than 500 bytes and of the run's session.
+bool fileIsComplete(const std::string& path, std::int64_t sessionID);
+
+// The player's file in the fan-out folder.
+std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID);
+
+// Fetches one player's feedback into its file, unless that is complete, and returns the
+// status word; every failure is a status word, nothing is thrown.
+std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID);
+
+// "[ZLT_RUN] fanout <cid> <status>" in one write.
+void writeFanoutLine(std::int64_t canonicalID, std::string_view status);
+
+// Tasks on threads of their own, each counted until it ends. Finished threads are joined as
+// new ones start, so a long run keeps only the running ones.
+class TaskGroup {
+ public:
+  TaskGroup() = default;
+  TaskGroup(const TaskGroup&) = delete;
+  TaskGroup& operator=(const TaskGroup&) = delete;
+  ~TaskGroup() { wait(); }
+
+  // Starts the task; only the owning thread calls start and wait.
+  void start(std::function<void()> task);
+  // Returns when every started task has ended.
+  void wait();
+
+ private:
+  struct Task {
+    std::thread thread;
+    std::atomic<bool> ended{false};
+  };
+  void joinEnded();
+
+  std::list<Task> tasks_;
+};
+
+using Slots = std::counting_semaphore<>;
+
+// Takes a slot, waiting while all are taken, and starts the task in the group; the slot is
+// given back when the task ends.
+void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::function<void()> task);
+
+// Starts one fetch task per id, at most maxWorkers of this call's tasks at a time, and returns
+// once the last has started. Status words are not collected: a player that failed here is
+// fetched again by the post-done pass.
+void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
+                     TaskGroup& group);
+
+struct FanoutOutcome {
+  std::vector<std::int64_t> all;     // every player of the run, repeats kept
+  std::vector<std::int64_t> failed;  // those whose fetch failed
+};
+
+// The positive canonical ids of a result's "feedback_by_player" list, in order, repeats kept;
+// none when the result does not decode so.
+std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result);
+
+// After the task is done: the positive canonical ids of the result's "feedback_by_player",
+// and one fetch after another on this thread for those whose file is not complete.
+FanoutOutcome fanoutRemaining(const client::Client& client, const FanoutConfig& config, std::string_view result);
+
+// Where the report goes: beside the fan-out folder.
+std::string fanoutReportPath(const std::string& fanoutDir);
+
+// Writes _fanout_report.json; throws the write's error.
+void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome);
+
+// writeFanoutReport, a failure only warned about on standard error.
+void writeFanoutReportOrWarn(const FanoutConfig& config, const FanoutOutcome& outcome);
+
+// Exit 2 "<failed>/<total> fan-out calls failed" when any failed.
+void failIfAnyFailed(const FanoutOutcome& outcome);
+
+// "[ZLT_RUN] coverage <ok>/<total> = <pct>%", or "coverage n/a ..." without players.
+void writeCoverageLine(const FanoutOutcome& outcome);
+
+}  // namespace tovi::zlt

@@ -1,0 +1,169 @@
+// One player's fetch: status words, the file written byte for byte, the complete-file rule
+// and where the report goes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "client/client.h"
+#include "commands/zlt/ask_fanout.h"
+#include "support/cli_runner.h"
+#include "support/mock_service.h"
+
+namespace tovi::zlt {
+namespace {
+
+using tovi::testing::dataReply;
+using tovi::testing::MockService;
+using tovi::testing::Reply;
+using namespace std::chrono_literals;
+
+client::Client clientFor(const MockService& mock) {
+  client::Client c = client::Client::newWithTimeout("k", 5000ms);
+  c.baseURL = mock.url();
+  return c;
+}
+
+// A feedback record of the session, padded beyond the trivial size.
+std::string bigRecord(std::int64_t session) {
+  return R"({"canonical_id": 5, "session_id": )" + std::to_string(session) + R"(, "pad": ")" +
+         std::string(600, 'x') + "\"}";
+}
+
+TEST(FanoutOneTest, StatusWordsAndFiles) {
+  struct Case {
+    std::string name;
+    Reply reply;
+    std::string status;
+    std::string file;  // empty: no file written
+  };
+  const std::string record = R"({"canonical_id": 5, "session_id": 9, "text": "a<b"})";
+  const std::vector<Case> cases = {
+      {"enveloped record", dataReply(record), "ok", record},
+      {"bare record", Reply{200, record}, "ok", record},
+      {"error beside canonical_id", dataReply(R"({"error":"x","canonical_id":5})"), "zlt_error:x", ""},
+      {"error object", dataReply(R"({"error":{"code":1},"canonical_id":5})"), R"(zlt_error:{"code":1})", ""},
+      {"error with two more members", dataReply(R"({"error":"x","canonical_id":5,"k":1})"), "ok",
+       R"({"error":"x","canonical_id":5,"k":1})"},
+      {"in-band error", Reply{200, R"({"error":"boom"})"}, "rpc_error:API error (in-band, HTTP 200): boom", ""},
+      {"service error", Reply{500, R"({"detail":"down"})"}, "rpc_error:API error (500): down", ""},
+      {"list", dataReply("[1,2]"), "parse_error:cannot unmarshal array into value of type map[string]interface {}",
+       ""},
+      {"null", Reply{200, "null"}, "zlt_error:invalid feedback payload (no canonical_id)", ""},
+      {"no canonical_id", dataReply(R"({"session_id":9})"), "zlt_error:invalid feedback payload (no canonical_id)",
+       ""},
+  };
+  for (const auto& c : cases) {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", c.reply);
+    const FanoutConfig config{9, dir.path() + "/players", 8, "", "en"};
+    EXPECT_EQ(fanoutOne(clientFor(mock), config, 5), c.status) << c.name;
+    const std::string path = dir.path() + "/players/5.json";
+    if (c.file.empty()) {
+      EXPECT_FALSE(tovi::testing::fileExists(path)) << c.name;
+    } else {
+      EXPECT_EQ(tovi::testing::readFile(path), c.file) << c.name;
+      EXPECT_EQ(tovi::testing::fileMode(path), 0644u) << c.name;
+    }
+    EXPECT_EQ(mock.onlyRequest().query, "response_language=en") << c.name;
+  }
+}
+
+TEST(FanoutOneTest, QueryCarriesLanguageAndToken) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  mock.on("GET", "/api/v1/zlt/ask/3/feedback/44", dataReply(R"({"canonical_id":44})"));
+  const FanoutConfig config{3, dir.path(), 8, "audit 1", "zh"};
+  EXPECT_EQ(fanoutOne(clientFor(mock), config, 44), "ok");
+  EXPECT_EQ(mock.onlyRequest().query, "client_token=audit+1&response_language=zh");
+}
+
+TEST(FanoutOneTest, CompleteFilesAreSkipped) {
+  struct Case {
+    std::string name;
+    std::string existing;
+    bool fetched;
+  };
+  const std::string small = R"({"session_id": 9})";
+  const std::vector<Case> cases = {
+      {"501 bytes of the session", small + std::string(501 - small.size(), ' '), false},
+      {"500 bytes of the session", small + std::string(500 - small.size(), ' '), true},
+      {"large, another session", bigRecord(8), true},
+      {"large, session 0", bigRecord(0), true},
+      {"large, not JSON", std::string(900, '{'), true},
+      {"large, session as text", R"({"session_id": "9", "pad": ")" + std::string(600, 'x') + "\"}", true},
+      {"large, key in other case", R"({"Session_ID": 9, "pad": ")" + std::string(600, 'x') + "\"}", false},
+  };
+  for (const auto& c : cases) {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    const std::string fresh = R"({"canonical_id": 5, "session_id": 9})";
+    mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(fresh));
+    tovi::testing::writeFile(dir.path() + "/5.json", c.existing);
+    const FanoutConfig config{9, dir.path(), 8, "", "en"};
+    EXPECT_EQ(fanoutOne(clientFor(mock), config, 5), c.fetched ? "ok" : "skip_existing") << c.name;
+    EXPECT_EQ(mock.requests().size(), c.fetched ? 1u : 0u) << c.name;
+    EXPECT_EQ(tovi::testing::readFile(dir.path() + "/5.json"), c.fetched ? fresh : c.existing) << c.name;
+  }
+}
+
+TEST(FanoutOneTest, LocalFailures) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(R"({"canonical_id":5})"));
+  tovi::testing::writeFile(dir.path() + "/plain", "x");
+  EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path() + "/plain/sub", 8, "", "en"}, 5),
+            "mkdir_error:mkdir " + dir.path() + "/plain: not a directory");
+  ASSERT_EQ(::mkdir((dir.path() + "/5.json").c_str(), 0755), 0);
+  EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path(), 8, "", "en"}, 5),
+            "write_error:open " + dir.path() + "/5.json: is a directory");
+}
+
+TEST(FanoutOneTest, StatusWordsThatCountAsSuccess) {
+  EXPECT_FALSE(isFanoutFailure("ok"));
+  EXPECT_FALSE(isFanoutFailure("skip_existing"));
+  EXPECT_TRUE(isFanoutFailure("rpc_error:x"));
+  EXPECT_TRUE(isFanoutFailure("zlt_error:x"));
+}
+
+TEST(FanoutOneTest, WorkerCount) {
+  EXPECT_EQ(fanoutWorkers(0), 8);
+  EXPECT_EQ(fanoutWorkers(-3), 8);
+  EXPECT_EQ(fanoutWorkers(1), 1);
+  EXPECT_EQ(fanoutWorkers(20), 20);
+}
+
+TEST(FanoutOneTest, ReportBesideTheFolder) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"out/players/", "out/_fanout_report.json"},
+      {"out/players", "out/_fanout_report.json"},
+      {"out//a/./players", "out/a/_fanout_report.json"},
+      {"out/a/../players", "out/_fanout_report.json"},
+      {"players", "_fanout_report.json"},
+      {"./players", "_fanout_report.json"},
+      {"/players", "/_fanout_report.json"},
+      {"/", "/_fanout_report.json"},
+      {"../players", "../_fanout_report.json"},
+  };
+  for (const auto& [dir, report] : cases) EXPECT_EQ(fanoutReportPath(dir), report) << dir;
+}
+
+TEST(FanoutOneTest, ReportText) {
+  tovi::testing::TempDir dir;
+  const FanoutConfig config{42, dir.path() + "/players", 8, "", "en"};
+  writeFanoutReport(config, {{1, 2, 3, 2}, {}});
+  EXPECT_EQ(tovi::testing::readFile(dir.path() + "/_fanout_report.json"),
+            "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"ok\": 4,\n  \"session_id\": 42,\n"
+            "  \"total\": 4,\n  \"via\": \"tovi-cli\"\n}");
+  writeFanoutReport(config, {{1, 2, 3}, {3, 1}});
+  EXPECT_EQ(tovi::testing::readFile(dir.path() + "/_fanout_report.json"),
+            "{\n  \"fail_count\": 2,\n  \"failed_canonical_ids\": [\n    3,\n    1\n  ],\n  \"ok\": 1,\n"
+            "  \"session_id\": 42,\n  \"total\": 3,\n  \"via\": \"tovi-cli\"\n}");
+  EXPECT_EQ(tovi::testing::fileMode(dir.path() + "/_fanout_report.json"), 0644u);
+}
+
+}  // namespace
+}  // namespace tovi::zlt

@@ -1,0 +1,248 @@
+// The concurrent fan-out passes against a slow mock: the worker bounds, repeated players,
+// the failed list, the post-done pass and the session's player list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/client.h"
+#include "commands/zlt/ask_fanout.h"
+#include "commands/zlt/session_fanout.h"
+#include "support/cli_runner.h"
+#include "support/mock_service.h"
+
+namespace tovi::zlt {
+namespace {
+
+using tovi::testing::dataReply;
+using tovi::testing::MockService;
+using tovi::testing::RecordedRequest;
+using tovi::testing::Reply;
+using namespace std::chrono_literals;
+
+// The canonical id at the end of a feedback path.
+std::int64_t cidOf(const RecordedRequest& req) { return std::stoll(req.path.substr(req.path.rfind('/') + 1)); }
+
+// Answers feedback requests after a delay, counting how many are in flight overall and per player.
+class SlowFeedback {
+ public:
+  SlowFeedback(MockService& mock, std::chrono::milliseconds delay, std::vector<std::int64_t> failing = {})
+      : failing_(std::move(failing)) {
+    mock.onPrefix("GET", "/api/v1/zlt/ask/", [this, delay](const RecordedRequest& req) {
+      const std::int64_t cid = cidOf(req);
+      track(cid, +1);
+      std::this_thread::sleep_for(delay);
+      track(cid, -1);
+      if (std::count(failing_.begin(), failing_.end(), cid) != 0) return Reply{500, R"({"detail":"down"})"};
+      return dataReply(R"({"canonical_id":)" + std::to_string(cid) + "}");
+    });
+  }
+  int peak() const { return peak_.load(); }
+  int peakForOnePlayer() const {
+    std::lock_guard lock(mutex_);
+    return peakPerPlayer_;
+  }
+
+ private:
+  void track(std::int64_t cid, int step) {
+    const int now = inFlight_.fetch_add(step) + step;
+    int seen = peak_.load();
+    while (now > seen && !peak_.compare_exchange_weak(seen, now)) {
+    }
+    std::lock_guard lock(mutex_);
+    perPlayer_[cid] += step;
+    peakPerPlayer_ = std::max(peakPerPlayer_, perPlayer_[cid]);
+  }
+
+  std::vector<std::int64_t> failing_;
+  std::atomic<int> inFlight_{0};
+  std::atomic<int> peak_{0};
+  mutable std::mutex mutex_;
+  std::map<std::int64_t, int> perPlayer_;
+  int peakPerPlayer_ = 0;
+};
+
+client::Client clientFor(const MockService& mock) {
+  client::Client c = client::Client::newWithTimeout("k", 5000ms);
+  c.baseURL = mock.url();
+  return c;
+}
+
+std::vector<std::int64_t> sorted(std::vector<std::int64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+TEST(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
+  struct Case {
+    int workers;
+    int players;
+  };
+  for (const Case c : {Case{1, 5}, Case{3, 14}, Case{8, 30}}) {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    SlowFeedback service(mock, 40ms, {2, 9, 12});
+    std::vector<std::int64_t> ids;
+    for (int i = 1; i <= c.players; ++i) ids.push_back(i);
+    const FanoutConfig config{7, dir.path(), c.workers, "", "en"};
+    std::vector<std::int64_t> expectedFailed;
+    for (std::int64_t id : {2, 9, 12}) {
+      if (id <= c.players) expectedFailed.push_back(id);
+    }
+
+    ::testing::internal::CaptureStderr();
+    const std::vector<std::int64_t> failed = fanoutAll(clientFor(mock), config, ids);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(sorted(failed), expectedFailed) << c.workers;
+    EXPECT_LE(service.peak(), c.workers);
+    EXPECT_GE(service.peak(), std::min(c.workers, 2));
+    EXPECT_EQ(mock.requests().size(), ids.size());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.players);
+    EXPECT_NE(err.find("[ZLT_RUN] fanout 1 ok\n"), std::string::npos);
+    EXPECT_NE(err.find("[ZLT_RUN] fanout 2 rpc_error:API error (500): down\n"), std::string::npos);
+    for (std::int64_t id : ids) {
+      const bool bad = std::count(expectedFailed.begin(), expectedFailed.end(), id) != 0;
+      EXPECT_EQ(tovi::testing::fileExists(dir.path() + "/" + std::to_string(id) + ".json"), !bad) << id;
+    }
+  }
+}
+
+TEST(FanoutPoolTest, RepeatedPlayerIsNeverFetchedTwiceAtOnce) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  SlowFeedback service(mock, 50ms);
+  const std::vector<std::int64_t> ids = {7, 7, 7, 8, 7, 9};
+  ::testing::internal::CaptureStderr();
+  const auto failed = fanoutAll(clientFor(mock), FanoutConfig{1, dir.path(), 6, "", "en"}, ids);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(failed.empty());
+  EXPECT_EQ(service.peakForOnePlayer(), 1);
+  EXPECT_GE(service.peak(), 2);  // other players still ran beside it
+  EXPECT_EQ(tovi::testing::readFile(dir.path() + "/7.json"), R"({"canonical_id":7})");
+}
+
+TEST(FanoutPoolTest, StreamingBoundsEachBatchOnly) {
+  ::testing::internal::CaptureStderr();
+  {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    SlowFeedback service(mock, 60ms);
+    const FanoutConfig config{1, dir.path(), 2, "", "en"};
+    const client::Client c = clientFor(mock);
+    TaskGroup group;
+    streamingFanout(c, config, {1, 2, 3, 4, 5}, group);
+    group.wait();
+    EXPECT_EQ(service.peak(), 2);
+    for (int id = 1; id <= 5; ++id) {
+      EXPECT_TRUE(tovi::testing::fileExists(dir.path() + "/" + std::to_string(id) + ".json")) << id;
+    }
+  }
+  {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    SlowFeedback service(mock, 300ms);
+    const FanoutConfig config{1, dir.path(), 2, "", "en"};
+    const client::Client c = clientFor(mock);
+    TaskGroup group;
+    // A later batch has slots of its own, so it runs beside what is left of the first.
+    streamingFanout(c, config, {1, 2}, group);
+    streamingFanout(c, config, {3, 4}, group);
+    streamingFanout(c, config, {}, group);
+    group.wait();
+    EXPECT_EQ(service.peak(), 4);
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 9);
+}
+
+TEST(FanoutPoolTest, PostDonePassFetchesOnlyWhatIsMissing) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  SlowFeedback service(mock, 0ms, {3});
+  const std::string complete = R"({"canonical_id": 2, "session_id": 11, "pad": ")" + std::string(600, 'x') + "\"}";
+  tovi::testing::writeFile(dir.path() + "/2.json", complete);
+  const FanoutConfig config{11, dir.path(), 8, "", "en"};
+  const std::string result =
+      R"({"session_id": 11, "feedback_by_player": [{"canonical_id": 1}, {"canonical_id": 2}, {"canonical_id": 0},)"
+      R"( {"canonical_id": -4}, {"canonical_id": 3}, {"canonical_id": 1}]})";
+  ::testing::internal::CaptureStderr();
+  const FanoutOutcome outcome = fanoutRemaining(clientFor(mock), config, result);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outcome.all, (std::vector<std::int64_t>{1, 2, 3, 1}));
+  EXPECT_EQ(outcome.failed, (std::vector<std::int64_t>{3}));
+  // Every file is judged first, so the repeated 1 is fetched twice.
+  EXPECT_EQ(err,
+            "[ZLT_RUN] post-done fanout pending=3\n[ZLT_RUN] fanout 1 ok\n"
+            "[ZLT_RUN] fanout 3 rpc_error:API error (500): down\n[ZLT_RUN] fanout 1 ok\n");
+  EXPECT_EQ(service.peak(), 1);
+
+  for (const std::string none : {"{}", R"({"feedback_by_player": []})", R"({"feedback_by_player": "x"})", "[1]"}) {
+    const FanoutOutcome empty = fanoutRemaining(clientFor(mock), config, none);
+    EXPECT_TRUE(empty.all.empty() && empty.failed.empty()) << none;
+  }
+}
+
+TEST(FanoutPoolTest, CidLists) {
+  const std::vector<std::pair<std::string, std::vector<std::int64_t>>> cases = {
+      {"", {}},
+      {"null", {}},
+      {"[3, 1, 2]", {3, 1, 2}},
+      {R"("[3, 1, 2]")", {3, 1, 2}},
+      {"[0, -1, 5]", {5}},
+      {"[1, 2.5]", {}},
+      {R"([1, "2"])", {}},
+      {R"({"a": 1})", {}},
+      {R"("not json")", {}},
+  };
+  for (const auto& [raw, ids] : cases) EXPECT_EQ(parseCidList(raw), ids) << raw;
+}
+
+TEST(FanoutPoolTest, SessionPlayers) {
+  struct Case {
+    std::string detail;
+    std::vector<std::int64_t> ids;  // empty: the command fails
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {R"({"profiles_used": "[3,1,2]"})", {3, 1, 2}, ""},
+      {R"({"profiles_used": [0, -1], "report_json": {"feedback_by_player": [{"canonical_id": 4}]}})", {4}, ""},
+      {R"({"report_json": "{\"feedback_by_player\": [{\"canonical_id\": 6}, {\"canonical_id\": 2}]}"})", {6, 2}, ""},
+      {R"({"profiles_used": [0, -1], "report_json": {"feedback_by_player": []}})",
+       {},
+       "session 5 has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)"},
+      {R"({"error": "gone", "profiles_used": null})", {}, "session detail error: gone"},
+      {R"({"profiles_used": [1], "error": 3})", {},
+       "parse session detail: cannot unmarshal number into field sessionPlayers.error of type string"},
+  };
+  for (const auto& c : cases) {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    mock.on("GET", "/api/v1/zlt/sessions/5", dataReply(c.detail));
+    mock.onPrefix("GET", "/api/v1/zlt/ask/5/feedback/", [](const RecordedRequest& req) {
+      return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + "}");
+    });
+    const FanoutConfig config{5, dir.path() + "/p", 8, "", "zh"};
+    ::testing::internal::CaptureStderr();
+    try {
+      const FanoutOutcome outcome = sessionFanout(clientFor(mock), config, "zh");
+      EXPECT_EQ(outcome.all, c.ids) << c.detail;
+      EXPECT_TRUE(c.error.empty()) << c.detail;
+      EXPECT_TRUE(tovi::testing::fileExists(dir.path() + "/_fanout_report.json"));
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.error) << c.detail;
+      EXPECT_EQ(mock.requests().size(), 1u) << c.detail;
+      EXPECT_FALSE(tovi::testing::fileExists(dir.path() + "/p"));
+    }
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mock.requests().front().query, "response_language=zh");
+  }
+}
+
+}  // namespace
+}  // namespace tovi::zlt
