@@ -3,6 +3,7 @@
 #include "commands/groups.h"
 #include "commands/leaf.h"
 #include "types/analytics.h"
+#include "types/cells.h"
 
 namespace tovi::commands {
 

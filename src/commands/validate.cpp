@@ -4,30 +4,11 @@
 
 #include "errors/errors.h"
 #include "text/quote.h"
-#include "text/utf8.h"
 #include "types/cells.h"
 
 namespace tovi::commands {
 
 namespace {
-
-bool spaceAt(std::string_view s, std::size_t pos, std::size_t& size) {
-  const text::Rune r = text::decodeRune(s, pos);
-  size = r.size;
-  return text::isSpace(r.codePoint) && !text::isInvalidAt(s, pos);
-}
-
-// The text without the white space at either end.
-std::string_view trimSpace(std::string_view s) {
-  std::size_t begin = s.size();
-  std::size_t end = 0;
-  for (std::size_t pos = 0, size = 0; pos < s.size(); pos += size) {
-    if (spaceAt(s, pos, size)) continue;
-    begin = std::min(begin, pos);
-    end = pos + size;
-  }
-  return begin < end ? s.substr(begin, end - begin) : std::string_view();
-}
 
 std::int64_t dateOrThrow(std::string_view text, std::string_view flag) {
   const std::optional<std::int64_t> days = types::parseCalendarDate(text);
@@ -62,7 +43,7 @@ std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what)
   for (std::size_t from = 0;;) {
     const std::size_t comma = text.find(',', from);
     const std::string_view piece = text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-    const std::optional<std::int64_t> id = types::parseDecimal(trimSpace(piece));
+    const std::optional<std::int64_t> id = types::parseDecimal(types::trimSpace(piece));
     if (!id) throw errors::Error(fmt::format("invalid {}: {}", what, piece));
     ids.push_back(*id);
     if (comma == std::string_view::npos) return ids;

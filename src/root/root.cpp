@@ -2,12 +2,14 @@
 
 #include "commands/analytics.h"
 #include "commands/apps.h"
+#include "commands/auth.h"
 #include "commands/creators.h"
 #include "commands/demos.h"
 #include "commands/metadata.h"
 #include "commands/ranks.h"
 #include "commands/reviews.h"
 #include "commands/tags.h"
+#include "commands/update.h"
 #include "commands/zlt/zlt.h"
 #include "log/log.h"
 #include "output/print.h"
@@ -67,6 +69,8 @@ std::unique_ptr<cli::Command> newRootCommand() {
   genDocs->args = cli::exactArgs(1);
 
   root->addCommand(std::move(profile));
+  root->addCommand(commands::newAuthCommand());
+  root->addCommand(commands::newUpdateCommand());
   root->addCommand(commands::newAppsCommand());
   root->addCommand(commands::newReviewsCommand());
   root->addCommand(commands::newRanksCommand());

@@ -7,22 +7,13 @@
 
 namespace tovi::types {
 
-namespace {
-
-// "[a b]": the list as the service's own tables show it.
-std::string bracketList(const std::optional<std::vector<std::string>>& names) {
-  return names ? fmt::format("[{}]", fmt::join(*names, " ")) : "[]";
-}
-
-}  // namespace
-
 output::TableData AppDetail::tableRows() const {
   std::vector<std::pair<std::string, std::string>> rows = {
       {"appid", std::to_string(base.appID)},
       {"name", base.name},
       {"type", appTypeDisplay(base.type)},
-      {"developers", bracketList(base.developers)},
-      {"publishers", bracketList(base.publishers)},
+      {"developers", bracketList(base.developers.value_or(std::vector<std::string>{}))},
+      {"publishers", bracketList(base.publishers.value_or(std::vector<std::string>{}))},
       {"release_date", fmtDate(base.release.steamReleaseDate)},
       {"followers", std::to_string(base.follower)},
       {"wishlists", std::to_string(base.wishlist)},

@@ -80,6 +80,12 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
 // brief, cohort, query, session, tasks, taxonomy.
 void attachLeaves(cli::Command& zlt) {
+  addQueryCommands(*zlt.findCommand("query"));
+  addCohortCommands(*zlt.findCommand("cohort"));
+  addTaxonomyCommands(*zlt.findCommand("taxonomy"));
+  addSessionCommands(*zlt.findCommand("session"));
+  addAuditCommands(*zlt.findCommand("audit"));
+  addBriefCommands(*zlt.findCommand("brief"));
   addAskCommands(*zlt.findCommand("ask"));
   addSessionFanoutCommand(*zlt.findCommand("session"));
   addTasksCommands(*zlt.findCommand("tasks"));

@@ -1,0 +1,12 @@
+// The update command group.
+#pragma once
+
+#include <memory>
+
+#include "cli/command.h"
+
+namespace tovi::commands {
+
+std::unique_ptr<cli::Command> newUpdateCommand();
+
+}  // namespace tovi::commands

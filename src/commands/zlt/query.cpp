@@ -1,0 +1,7 @@
+#include "commands/zlt/leaves.h"
+
+namespace tovi::zlt {
+
+void addQueryCommands(cli::Command&) {}
+
+}  // namespace tovi::zlt
