@@ -1,6 +1,8 @@
 // The program entry: runs the command tree and turns the final error into a message and a status.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -9,7 +11,9 @@
 #include "errors/errors.h"
 #include "root/root.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
   using namespace tovi;
   client::applyEndpointOverride();
   client::version = root::Version;
@@ -17,13 +21,26 @@ int main(int argc, char** argv) {
     auto rootCommand = root::newRootCommand();
     cli::execute(*rootCommand, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
+    std::cout.flush();
     std::fflush(stdout);
     std::fprintf(stderr, "Error: %s\n", e.what());
     return errors::exitCodeOf(e);
   } catch (...) {
+    std::cout.flush();
     std::fflush(stdout);
     std::fprintf(stderr, "Error: unknown error\n");
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  // The background update check may still be running: end the process without tearing
+  // down the statics it uses, once what was printed is out.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::quick_exit(status);
 }

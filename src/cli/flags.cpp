@@ -63,14 +63,52 @@ bool parseBool(std::string_view text) {
   throw syntaxError(text);
 }
 
+// Every piece, empty ones included, so that an empty value is a bad number rather than no list.
 std::vector<std::string_view> splitAtCommas(std::string_view text) {
   std::vector<std::string_view> pieces;
-  if (text.empty()) return pieces;
   for (size_t start = 0;;) {
     const size_t comma = text.find(',', start);
     pieces.push_back(text.substr(start, comma - start));
     if (comma == std::string_view::npos) return pieces;
     start = comma + 1;
+  }
+}
+
+// One line of comma-separated values, where a value in double quotes may hold commas and
+// writes a quote as "".
+std::vector<std::string> splitCSV(std::string_view text) {
+  std::vector<std::string> values;
+  if (text.empty()) return values;
+  const auto failAt = [&](std::size_t pos, std::string_view what) {
+    return errors::Error(fmt::format("parse error on line 1, column {}: {}", pos + 1, what));
+  };
+  std::size_t pos = 0;
+  for (;;) {
+    std::string value;
+    if (pos < text.size() && text[pos] == '"') {
+      for (++pos;; ++pos) {
+        if (pos >= text.size()) throw failAt(pos, "extraneous or missing \" in quoted-field");
+        if (text[pos] != '"') {
+          value += text[pos];
+        } else if (pos + 1 < text.size() && text[pos + 1] == '"') {
+          value += '"';
+          ++pos;
+        } else {
+          break;
+        }
+      }
+      ++pos;
+      if (pos < text.size() && text[pos] != ',') throw failAt(pos, "extraneous or missing \" in quoted-field");
+    } else {
+      const std::size_t end = std::min(text.find(',', pos), text.size());
+      const std::size_t quote = text.substr(pos, end - pos).find('"');
+      if (quote != std::string_view::npos) throw failAt(pos + quote, "bare \" in non-quoted field");
+      value = text.substr(pos, end - pos);
+      pos = end;
+    }
+    values.push_back(std::move(value));
+    if (pos >= text.size()) return values;
+    ++pos;  // the comma
   }
 }
 
@@ -96,8 +134,9 @@ void Flag::set(std::string_view text) {
     case FlagKind::Float: value = parseFloat(text); break;
     case FlagKind::Duration: value = parseDuration(text); break;
     case FlagKind::TextList: {
+      std::vector<std::string> parsed = splitCSV(text);
       auto& list = userList<std::string>(*this);
-      for (std::string_view piece : splitAtCommas(text)) list.emplace_back(piece);
+      list.insert(list.end(), parsed.begin(), parsed.end());
       break;
     }
     case FlagKind::IntList: {

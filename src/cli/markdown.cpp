@@ -45,7 +45,7 @@ void writeMarkdownPage(const Command& command, std::ostream& out,
                        const std::function<std::string(const std::string&)>& linkHandler) {
   out << "## " << command.commandPath() << "\n\n";
   if (!command.shortHelp.empty()) out << command.shortHelp << "\n\n";
-  out << "### Synopsis\n\n" << (command.longHelp.empty() ? command.shortHelp : command.longHelp) << "\n\n";
+  if (!command.longHelp.empty()) out << "### Synopsis\n\n" << command.longHelp << "\n\n";
   if (command.runnable()) out << "```\n" << useLine(command) << "\n```\n\n";
   if (!command.example.empty()) out << "### Examples\n\n```\n" << command.example << "\n```\n\n";
   writeFlagBlock(out, "Options", localFlagUsages(command));

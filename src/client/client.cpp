@@ -7,6 +7,7 @@
 #include "errors/errors.h"
 #include "text/duration.h"
 #include "text/escape.h"
+#include "text/quote.h"
 #include "tovi/build_config.h"
 
 namespace tovi::client {
@@ -77,6 +78,15 @@ std::string Client::doRequest(std::string_view method, std::string_view path, co
     if (debug && body != nullptr && !body->empty()) {
       logger->debug(">  request body", {{"body", truncatedForLog(*body, kRequestBodyLogLimit)}});
     }
+  }
+
+  if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+    // libcurl would guess a scheme for an address without one and send the key in the clear.
+    const auto scheme = url.find("://");
+    const std::string reason = scheme == std::string::npos
+                                   ? "missing protocol scheme in " + text::quote(url)
+                                   : "unsupported protocol scheme " + text::quote(url.substr(0, scheme));
+    errors::throwWrapped("failed to create request", std::make_exception_ptr(errors::Error(reason)));
   }
 
   HTTPRequest request{std::string(method), url,

@@ -7,9 +7,10 @@
 namespace tovi::client {
 namespace {
 
+// The body must outlive the document: its values point into it.
 std::optional<json::Document> parseObject(std::string_view body) {
   try {
-    auto doc = json::parse(std::string(body));
+    auto doc = json::parseView(body);
     if (doc.root().isObject()) return doc;
   } catch (const json::SyntaxError&) {
   }
@@ -23,12 +24,13 @@ std::string_view unwrapData(std::string_view body) {
   if (!doc || doc->root().size() != 1) return body;
   const json::Value* data = doc->root().member("data");
   if (data == nullptr || data->isNull()) return body;
-  // The value's text lies inside body at the same offset as inside the document's copy.
-  auto offset = static_cast<std::size_t>(data->raw().data() - doc->text().data());
-  return body.substr(offset, data->raw().size());
+  return data->raw();
 }
 
 std::string inBandError(std::string_view body) {
+  // Most answers carry no error member at all, and a large one is not worth parsing to
+  // learn that (a key can only hide the word behind \u escapes).
+  if (body.find("error") == std::string_view::npos && body.find("\\u") == std::string_view::npos) return {};
   auto doc = parseObject(unwrapData(body));
   if (!doc || doc->root().size() != 1) return {};
   const json::Value* error = doc->root().member("error");

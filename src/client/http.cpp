@@ -119,6 +119,9 @@ HTTPResponse perform(const HTTPRequest& request) {
   c.easySetopt(h, CURLOPT_URL, request.url.c_str());
   c.easySetopt(h, CURLOPT_PATH_AS_IS, 1L);
   c.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  // Neither the address nor a redirect may take the key anywhere but HTTP(S).
+  c.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  c.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   c.easySetopt(h, CURLOPT_MAXREDIRS, 10L);
   c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
   c.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());

@@ -18,7 +18,8 @@ R parseResponse(const std::string& body) {
   std::optional<json::Document> doc;
   try {
     doc.emplace(json::parse(body));
-    if (!doc->root().isObject()) throw json::TypeError(std::string(json::kindName(doc->root().kind())), "envelope");
+    // A body that is null has no "data": it fails below like an object without one.
+    if (!doc->root().isObject() && !doc->root().isNull()) throw json::TypeError(std::string(json::kindName(doc->root().kind())), "envelope");
   } catch (const std::exception&) {
     errors::rethrowWrapped("invalid response envelope");
   }

@@ -3,6 +3,7 @@
 #include "commands/groups.h"
 #include "commands/leaf.h"
 #include "types/analytics.h"
+#include "text/utf8.h"
 #include "types/cells.h"
 
 namespace tovi::commands {
@@ -21,7 +22,7 @@ std::string normalizeAppIDs(std::string_view text) {
   std::string out;
   for (std::size_t from = 0;;) {
     const std::size_t comma = text.find(',', from);
-    out += types::trimSpace(text.substr(from, comma == std::string_view::npos ? comma : comma - from));
+    out += text::trimSpace(text.substr(from, comma == std::string_view::npos ? comma : comma - from));
     if (comma == std::string_view::npos) return out;
     out += ',';
     from = comma + 1;

@@ -1,10 +1,53 @@
 #include "commands/update.h"
 
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "cliutil/client_factory.h"
+#include "commands/groups.h"
+#include "commands/release.h"
+#include "errors/errors.h"
+
 namespace tovi::commands {
+namespace {
+
+constexpr GroupDecl kUpdateGroup{"update", "Check and install tovi-cli updates", "config",
+                                 "Check for new versions or install the latest tovi-cli release."};
+
+void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
+  const auto logger = cliutil::loggerOf(command);
+  const std::string& current = currentVersion(command);
+  if (logger) logger->info("update check", {{"current", current}});
+
+  CliRelease latest;
+  try {
+    latest = fetchLatest();
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to check for updates");
+  }
+
+  std::ostream& out = command.out();
+  if (!releaseIsNewer(current, latest.version)) {
+    out << "Current version: " << current << "\n✓ You are up to date\n";
+    return;
+  }
+  if (logger) logger->info("update available", {{"current", current}, {"latest", latest.version}});
+  out << fmt::format("Current version: {}\nNew version available: → {}\nReleased: {}\n", current, latest.version,
+                     latest.releasedAt);
+  if (!latest.changelog.empty()) out << "\n" << latest.changelog << "\n";
+  out << "\nRun 'tovi-cli update install' to upgrade.\n";
+}
+
+}  // namespace
+
+const std::string& currentVersion(const cli::Command& command) { return command.root().version; }
 
 std::unique_ptr<cli::Command> newUpdateCommand() {
-  auto group = std::make_unique<cli::Command>(" release check and in-place install", "update:Check and install tovi-cli updates");
-  group->groupID = "config";
+  auto group = newGroup(kUpdateGroup);
+  auto check = std::make_unique<cli::Command>("check", "Check for a newer version");
+  check->run = runUpdateCheck;
+  group->addCommand(std::move(check));
   return group;
 }
 

@@ -4,6 +4,7 @@
 
 #include "errors/errors.h"
 #include "text/quote.h"
+#include "text/utf8.h"
 #include "types/cells.h"
 
 namespace tovi::commands {
@@ -43,7 +44,7 @@ std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what)
   for (std::size_t from = 0;;) {
     const std::size_t comma = text.find(',', from);
     const std::string_view piece = text.substr(from, comma == std::string_view::npos ? comma : comma - from);
-    const std::optional<std::int64_t> id = types::parseDecimal(types::trimSpace(piece));
+    const std::optional<std::int64_t> id = types::parseDecimal(text::trimSpace(piece));
     if (!id) throw errors::Error(fmt::format("invalid {}: {}", what, piece));
     ids.push_back(*id);
     if (comma == std::string_view::npos) return ids;

@@ -7,6 +7,7 @@
 #include "commands/demos.h"
 #include "commands/metadata.h"
 #include "commands/ranks.h"
+#include "commands/release.h"
 #include "commands/reviews.h"
 #include "commands/tags.h"
 #include "commands/update.h"
@@ -36,11 +37,13 @@ constexpr const char* kLongHelp =
     "Use --profile to select a profile, or rely on the default.\n"
     "Use --output json for machine-readable output.";
 
-// Checks --output, then keeps the run's logger on the root for every later reader.
+// Checks --output, keeps the run's logger on the root for every later reader, and starts the
+// background update check.
 void rootPreRun(cli::Command& command, const std::vector<std::string>&) {
   output::parseFormat(command.getString("output"));
   auto logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
   command.root().setValue(std::move(logger));
+  commands::checkForUpdate(Version);
 }
 
 }  // namespace

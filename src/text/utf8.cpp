@@ -108,4 +108,18 @@ bool isPrintable(char32_t cp) {
   return cp < 0xF0000;  // beyond: private use planes
 }
 
+std::string_view trimSpace(std::string_view s) {
+  std::size_t begin = s.size();
+  std::size_t end = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const Rune r = decodeRune(s, pos);
+    if (!isSpace(r.codePoint) || isInvalidAt(s, pos)) {
+      begin = std::min(begin, pos);
+      end = pos + r.size;
+    }
+    pos += r.size;
+  }
+  return begin < end ? s.substr(begin, end - begin) : std::string_view();
+}
+
 }  // namespace tovi::text

@@ -28,6 +28,9 @@ std::size_t codePointCount(std::string_view s);
 // Appends the UTF-8 form of a code point.
 void appendRune(std::string& out, char32_t cp);
 
+// The text without the Unicode white space at either end; invalid UTF-8 bytes are kept.
+std::string_view trimSpace(std::string_view s);
+
 // Character classes, exact for ASCII and Latin-1 and close enough beyond.
 bool isLetter(char32_t cp);
 bool isDigit(char32_t cp);

@@ -87,6 +87,8 @@ std::optional<std::int64_t> datePrefix(std::string_view s) {
   return daysFromCivil(year, month, day);
 }
 
+}  // namespace
+
 // Unix seconds of a "2006-01-02T15:04:05[.frac](Z|±07:00)" text, if it is one (the fraction may follow a comma).
 std::optional<std::int64_t> parseRFC3339(std::string_view s) {
   if (s.size() < 20 || s[10] != 'T' || s[13] != ':' || s[16] != ':') return std::nullopt;
@@ -111,8 +113,6 @@ std::optional<std::int64_t> parseRFC3339(std::string_view s) {
   }
   return *days * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
-
-}  // namespace
 
 std::string reviewScoreDisplay(std::int64_t score) {
   if (score >= 1 && score <= static_cast<std::int64_t>(kReviewScoreLabels.size()))
@@ -185,20 +185,6 @@ output::TableData keyValueTable(std::vector<std::pair<std::string, std::string>>
   table.rows.reserve(rows.size());
   for (auto& [label, value] : rows) table.rows.push_back({std::move(label), std::move(value)});
   return table;
-}
-
-std::string_view trimSpace(std::string_view s) {
-  std::size_t begin = s.size();
-  std::size_t end = 0;
-  for (std::size_t pos = 0; pos < s.size();) {
-    const text::Rune r = text::decodeRune(s, pos);
-    if (!text::isSpace(r.codePoint) || text::isInvalidAt(s, pos)) {
-      begin = std::min(begin, pos);
-      end = pos + r.size;
-    }
-    pos += r.size;
-  }
-  return begin < end ? s.substr(begin, end - begin) : std::string_view();
 }
 
 std::optional<std::int64_t> parseDecimal(std::string_view text) {

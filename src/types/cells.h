@@ -57,10 +57,10 @@ output::TableData listTable(std::vector<std::string> headers, const std::optiona
   return listTable(std::move(headers), *items, rowOf);
 }
 
-// The text without the Unicode white space at either end; invalid UTF-8 bytes are kept.
-std::string_view trimSpace(std::string_view text);
 // A base-10 integer: an optional "+" or "-", then digits and nothing else; none when it is not one.
 std::optional<std::int64_t> parseDecimal(std::string_view text);
+// Unix seconds of an RFC 3339 date-time ("2006-01-02T15:04:05[.frac](Z|±07:00)"); none when it is not one.
+std::optional<std::int64_t> parseRFC3339(std::string_view text);
 // Days since 1970-01-01 of a YYYY-MM-DD date (four, two and two digits, a valid day); none otherwise.
 std::optional<std::int64_t> parseCalendarDate(std::string_view text);
 

@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{{"-rvn", "8"}, "released", "true"}, ValueCase{{}, "tags", "indie"},
         ValueCase{{"--tags", "a"}, "tags", "a"}, ValueCase{{"--tags=a,b", "--tags", "c"}, "tags", "a|b|c"},
         ValueCase{{"--tags="}, "tags", ""}, ValueCase{{"--ids", "1,-2", "--ids=30"}, "ids", "1|-2|30"},
+        // Text lists read one line of comma-separated values: quotes may hold commas.
+        ValueCase{{"--tags", R"("a,b",c)"}, "tags", "a,b|c"}, ValueCase{{"--tags", R"("say ""hi""",)"}, "tags", R"(say "hi"|)"},
         ValueCase{{"--header", "a,b", "--header", "c"}, "header", "a,b|c"},
         ValueCase{{"--start", "2024-01-01"}, "start", "2024-01-01"}, ValueCase{{"--end="}, "end", ""},
         ValueCase{{"-p", "prod"}, "profile", "prod"}, ValueCase{{"--profile=staging"}, "profile", "staging"},

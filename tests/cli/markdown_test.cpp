@@ -21,10 +21,6 @@ TEST(MarkdownPage, RunnableLeaf) {
             "\n"
             "Get game details\n"
             "\n"
-            "### Synopsis\n"
-            "\n"
-            "Get game details\n"
-            "\n"
             "```\n"
             "tovi-cli apps get <appid> [flags]\n"
             "```\n"
@@ -58,8 +54,7 @@ TEST(MarkdownPage, RunnableLeaf) {
 TEST(MarkdownPage, GroupWithoutRunHandlerHasNoUsageBlock) {
   testing::TestTree tree;
   const std::string text = page(tree.find({"profile"}));
-  EXPECT_TRUE(text.starts_with("## tovi-cli profile\n\nManage API connection profiles\n\n### Synopsis\n\n"
-                               "Manage API connection profiles\n\n### Options\n\n"))
+  EXPECT_TRUE(text.starts_with("## tovi-cli profile\n\nManage API connection profiles\n\n### Options\n\n"))
       << text;
   EXPECT_TRUE(text.ends_with("### SEE ALSO\n\n* [tovi-cli](ref/tovi-cli.md)\t - Root short\n"
                              "* [tovi-cli profile list](ref/tovi-cli_profile_list.md)\t - List profiles\n"))

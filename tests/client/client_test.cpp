@@ -165,6 +165,7 @@ TEST_F(ClientTest, TypedLayerDecodesData) {
       {R"({"data":null})", "0/"},
       {"", "invalid response envelope: unexpected end of JSON input"},
       {R"({"id":7})", "failed to unmarshal response into types.Item: unexpected end of JSON input"},
+      {"null", "failed to unmarshal response into types.Item: unexpected end of JSON input"},
   };
   for (const auto& c : cases) {
     mock.on("GET", "/api/v1/t", Reply{200, c.body});

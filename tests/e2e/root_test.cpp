@@ -124,6 +124,22 @@ TEST_F(RootTest, VerbosityChoosesTheLogLevel) {
   EXPECT_EQ(debug.err.find("test-key"), std::string::npos);
 }
 
+TEST_F(RootTest, AnEndpointWithoutHTTPSchemeSendsNothing) {
+  useTestProfile();
+  struct Case {
+    std::string endpoint, err;
+  };
+  const std::vector<Case> cases = {
+      {"127.0.0.1:1", "Error: failed to create request: missing protocol scheme in \"127.0.0.1:1/api/v1/apps/730\"\n"},
+      {"ftp://127.0.0.1:1", "Error: failed to create request: unsupported protocol scheme \"ftp\"\n"},
+  };
+  for (const auto& c : cases) {
+    auto r = run({"apps", "get", "730"}, {{"QUILLMERE_ENDPOINT_URL", c.endpoint}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 TEST_F(RootTest, EndpointOverrideDropsTrailingSlashes) {
   useTestProfile();
   mock.on("GET", "/api/v1/apps/730", dataReply(R"({"appid":730})"));

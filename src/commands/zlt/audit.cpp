@@ -1,7 +1,53 @@
+// The audit group: the GDD blind-spot audit, submitted and long-polled as an async task.
+#include <array>
+
+#include "commands/zlt/async.h"
+#include "commands/zlt/body_flags.h"
 #include "commands/zlt/leaves.h"
 
 namespace tovi::zlt {
+namespace {
 
-void addAuditCommands(cli::Command&) {}
+constexpr const char* kRunLong =
+    "Analyze GDD coverage against design dimension checklist. Optionally auto-ask blind spots. MCP: zlt_audit\n"
+    "\n"
+    "The audit submit is asynchronous: it returns a task_id, and the report is fetched by\n"
+    "the task's GET. This command submits and long-polls until the report is done, so it\n"
+    "still hands back a finished report. --wait=false submits only; collect the report\n"
+    "later with 'zlt audit result <task_id>'.";
+
+constexpr const char* kResultLong =
+    "Get the finished audit report via long-poll GET. With --wait, polls until complete. MCP: zlt_audit_get";
+
+constexpr auto kAuditFlags = std::to_array<BodyFlag>({
+    textFlag("gdd-text", "gdd_text", "", "GDD full text"),
+    textFlag("model", "model", "gemini-flash", "Audit LLM model"),
+    textFlag("category-filter", "category_filter", "design", "Category: design/technical/art_ui/business/all"),
+    boolFlag("auto-ask", "auto_ask", false, "Auto-trigger focus group on blind spots"),
+    intFlag("top-blindspots", "top_blindspots", 3, "Number of blind spots to auto-ask"),
+    intFlag("ask-sample-size", "ask_sample_size", 15, "Auto-ask sample size"),
+    textFlag("ask-model", "ask_model", "gemini-flash", "Auto-ask LLM model"),
+    textFlag("ask-source", "ask_source", "", "Auto-ask source platform"),
+    textFlag("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
+    intListFlag("target-tags", "target_tags", "Target Steam tag IDs"),
+    textFlag("response-mode", "response_mode", "", "Response mode"),
+    textFlag("client-token", "client_token", "", "Audit identifier"),
+});
+
+void runAudit(cli::Command& cmd, const std::vector<std::string>&) {
+  runBodyFlagTask(cmd, kAuditFlags, "gdd-text", "/audit");
+}
+
+}  // namespace
+
+void addAuditCommands(cli::Command& audit) {
+  auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
+  addBodyFlags(*run, kAuditFlags);
+  addAsyncTaskFlags(*run, 1800);
+  run->run = runAudit;
+  audit.addCommand(std::move(run));
+
+  audit.addCommand(newTaskResultCmd("result <task_id>", "Fetch GDD audit report", kResultLong, "/audit"));
+}
 
 }  // namespace tovi::zlt

@@ -33,21 +33,6 @@ const cli::Flag* setFlag(const cli::Command& cmd, std::string_view flag) {
   return f != nullptr && f->changed ? f : nullptr;
 }
 
-// Leading and trailing white space removed, Unicode white space included.
-std::string_view trimSpace(std::string_view s) {
-  std::size_t begin = s.size();
-  std::size_t end = 0;
-  for (std::size_t pos = 0; pos < s.size();) {
-    const text::Rune r = text::decodeRune(s, pos);
-    if (!text::isSpace(r.codePoint)) {
-      begin = std::min(begin, pos);
-      end = pos + r.size;
-    }
-    pos += r.size;
-  }
-  return begin < end ? s.substr(begin, end - begin) : std::string_view();
-}
-
 // A score is read the way a number flag's value is, with the same error texts.
 double parseScore(std::string_view text) {
   cli::Flag number;
@@ -130,13 +115,13 @@ Layer1Min collectLayer1Min(const cli::Command& cmd) {
   Layer1Min minimums;
   if (!setFlag(cmd, "layer1-min")) return minimums;
   for (const std::string& raw : cmd.getStringList("layer1-min")) {
-    const std::string_view entry = trimSpace(raw);
+    const std::string_view entry = text::trimSpace(raw);
     if (entry.empty()) continue;
     const std::size_t eq = entry.find('=');
     if (eq == std::string_view::npos) {
       throw errors::Error(fmt::format("invalid --layer1-min entry {}: want dim=score", text::quote(entry)));
     }
-    const std::string dimension(trimSpace(entry.substr(0, eq)));
+    const std::string dimension(text::trimSpace(entry.substr(0, eq)));
     if (std::find(kLayer1Dimensions.begin(), kLayer1Dimensions.end(), dimension) == kLayer1Dimensions.end()) {
       throw errors::Error(
           fmt::format("invalid --layer1-min dimension {} (not one of the 16 Layer-1 dims)", text::quote(dimension)));
@@ -144,7 +129,7 @@ Layer1Min collectLayer1Min(const cli::Command& cmd) {
     const std::string context = "invalid --layer1-min score for " + text::quote(dimension);
     double score = 0;
     try {
-      score = parseScore(trimSpace(entry.substr(eq + 1)));
+      score = parseScore(text::trimSpace(entry.substr(eq + 1)));
     } catch (const std::exception&) {
       errors::rethrowWrapped(context);
     }

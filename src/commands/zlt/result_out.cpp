@@ -7,12 +7,16 @@
 
 namespace tovi::zlt {
 
-void saveResultFile(const std::string& answer, const std::string& out) {
+void makeResultDir(const std::string& out) {
   try {
     files::makeDirs(files::folderOf(out), 0755);
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot create output dir");
   }
+}
+
+void saveResultFile(const std::string& answer, const std::string& out) {
+  makeResultDir(out);
   try {
     files::writeFile(out, answer, 0644);
   } catch (const std::exception&) {

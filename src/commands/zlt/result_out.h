@@ -7,6 +7,9 @@
 
 namespace tovi::zlt {
 
+// Creates the out path's folder and its parents (mode 0755); "cannot create output dir: ...".
+void makeResultDir(const std::string& out);
+
 // Writes the answer bytes as they are into the out path, creating its folder (mode 0755) and
 // replacing an earlier file (mode 0644). Failures: "cannot create output dir: ..." and
 // "cannot write output: ...".

@@ -1,0 +1,228 @@
+#include "commands/login.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "client/client.h"
+#include "client/http.h"
+#include "errors/errors.h"
+#include "files/files.h"
+#include "json/json.h"
+#include "profile/store.h"
+#include "text/escape.h"
+#include "text/quote.h"
+#include "tovi/build_config.h"
+
+extern char** environ;
+
+namespace tovi::commands {
+
+std::string loginBaseURL = tovi::build::kAccountBaseURL;
+LoginTiming loginTiming;
+
+std::string accountURL(const std::string& path) {
+  std::string base = loginBaseURL;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + path;
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kLoginRequestTimeout{30000};
+
+// Every answer of the account endpoint; only the error's message is ever used.
+struct APIEnvelopeError {
+  std::int64_t code = 0;
+  std::string msg;
+  static constexpr std::string_view typeName = "commands.apiEnvelopeError";
+  static constexpr auto fields =
+      std::make_tuple(json::field("code", &APIEnvelopeError::code), json::field("msg", &APIEnvelopeError::msg));
+};
+
+struct APIEnvelope {
+  APIEnvelopeError error;
+  json::Raw data;
+  static constexpr std::string_view typeName = "commands.apiEnvelope";
+  static constexpr auto fields =
+      std::make_tuple(json::field("error", &APIEnvelope::error), json::field("data", &APIEnvelope::data));
+};
+
+struct CliStartResponse {
+  std::string sessionID;
+  std::string activationURL;
+  static constexpr std::string_view typeName = "commands.cliStartResponse";
+  static constexpr auto fields = std::make_tuple(json::field("session_id", &CliStartResponse::sessionID),
+                                                 json::field("activation_url", &CliStartResponse::activationURL));
+};
+
+struct CliStatusResponse {
+  std::string status;  // "pending", "done"; anything else ends the login
+  std::string apiKey;
+  std::string prefix;  // shown after "Logged in as"
+  static constexpr std::string_view typeName = "commands.cliStatusResponse";
+  static constexpr auto fields =
+      std::make_tuple(json::field("status", &CliStatusResponse::status),
+                      json::field("api_key", &CliStatusResponse::apiKey, json::omitEmpty),
+                      json::field("prefix", &CliStatusResponse::prefix, json::omitEmpty));
+};
+
+// A request without key or body.
+client::HTTPRequest accountRequest(std::string method, const std::string& url) {
+  client::HTTPRequest request;
+  request.method = std::move(method);
+  request.url = url;
+  request.headers = {{"Accept", "application/json"},
+                     {"User-Agent", client::userAgent()},
+                     {"Content-Type", ""}};  // libcurl would label the empty POST as a form
+  request.timeout = kLoginRequestTimeout;
+  return request;
+}
+
+// Sends the request and returns the raw "data" of the answer's envelope.
+std::string doUnwrap(const client::HTTPRequest& request) {
+  client::HTTPResponse response;
+  try {
+    response = client::perform(request);
+  } catch (const std::exception&) {
+    // Also an answer that broke off: the transport keeps neither its status nor its partial body.
+    errors::rethrowWrapped("connection failed");
+  }
+
+  std::optional<APIEnvelope> envelope;
+  try {
+    envelope = json::decode<APIEnvelope>(response.body);
+  } catch (const errors::Error&) {
+  }
+  if (response.status < 400) {
+    if (!envelope) throw errors::Error("unexpected response: " + response.body);
+    return envelope->data.text;
+  }
+  if (!envelope || envelope->error.msg.empty()) {
+    throw errors::Error(fmt::format("server error ({}): {}", response.status, response.body));
+  }
+  throw errors::Error(fmt::format("API error ({}): {}", response.status, envelope->error.msg));
+}
+
+std::string cliPost(const std::string& url) { return doUnwrap(accountRequest("POST", url)); }
+std::string cliGet(const std::string& url) { return doUnwrap(accountRequest("GET", url)); }
+
+template <class R>
+R decodePayload(const std::string& payload) {
+  try {
+    return json::decode<R>(payload);
+  } catch (const errors::Error&) {
+    throw errors::Error("unexpected response: " + payload);
+  }
+}
+
+CliStartResponse cliLoginStart() { return decodePayload<CliStartResponse>(cliPost(accountURL("/api/v1/cli/login/start"))); }
+
+CliStatusResponse cliLoginStatus(const std::string& sessionID) {
+  return decodePayload<CliStatusResponse>(
+      cliGet(accountURL("/api/v1/cli/login/status/" + text::escapePathSegment(sessionID))));
+}
+
+// Starts the desktop's URL opener and leaves it running on its own, its output discarded.
+void openBrowser(const std::string& url) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::string program = "xdg-open";
+  std::string address = url;
+  char* argv[] = {program.data(), address.data(), nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    errno = rc;
+    throw files::systemError("start", program);
+  }
+}
+
+// Polls the session until the user approves it; failed polls are retried like "pending".
+CliStatusResponse waitForApproval(std::ostream& out, const std::string& sessionID) {
+  const auto deadline = std::chrono::steady_clock::now() + loginTiming.limit;
+  for (;;) {
+    if (std::chrono::steady_clock::now() > deadline) throw errors::Error("login timed out. Please try again");
+    std::optional<CliStatusResponse> answer;
+    try {
+      answer = cliLoginStatus(sessionID);
+    } catch (const std::exception&) {
+    }
+    if (!answer || answer->status == "pending") {
+      std::this_thread::sleep_for(loginTiming.pollInterval);
+      out << "." << std::flush;
+      continue;
+    }
+    if (answer->status != "done") {
+      throw errors::Error("login session expired or invalid. Please run 'tovi-cli auth login' again");
+    }
+    // A key-less approval must never overwrite a stored key.
+    if (answer->apiKey.empty()) {
+      throw errors::Error("login finished without an API key. Please run 'tovi-cli auth login' again");
+    }
+    return *answer;
+  }
+}
+
+void saveLoginProfile(std::ostream& out, const std::string& name, const std::string& apiKey,
+                      const std::string& prefix) {
+  profile::Config config;
+  try {
+    config = profile::loadConfig();
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to load config");
+  }
+  if (const auto it = config.profiles.find(name); it != config.profiles.end()) {
+    out << fmt::format("  Profile {} already exists (key: {}), overwriting.\n", text::quote(name),
+                       profile::maskKey(it->second.apiKey));
+  }
+  config.profiles[name] = profile::Profile{apiKey};
+  if (config.defaultProfile.empty()) config.defaultProfile = name;
+  try {
+    profile::saveConfig(config);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to save config");
+  }
+  out << fmt::format("\n✓ Logged in as {}. Profile: {}", prefix, text::quote(name))
+      << (config.defaultProfile == name ? " (default)" : "") << "\n";
+}
+
+}  // namespace
+
+void runLogin(cli::Command& command, const std::vector<std::string>&) {
+  std::ostream& out = command.out();
+  CliStartResponse session;
+  try {
+    session = cliLoginStart();
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to start login");
+  }
+
+  out << "Opening browser to complete login...\n\n"
+      << "  " << session.activationURL << "\n\n"
+      << "If the browser does not open, visit the URL above manually.\n";
+  try {
+    openBrowser(session.activationURL);
+  } catch (const std::exception& e) {
+    out << "  (could not open browser automatically: " << e.what() << ")\n";
+  }
+  out << "\nWaiting for authorization" << std::flush;
+
+  const CliStatusResponse approved = waitForApproval(out, session.sessionID);
+  out << " ✓\n";
+  saveLoginProfile(out, command.getString("profile"), approved.apiKey, approved.prefix);
+}
+
+}  // namespace tovi::commands
