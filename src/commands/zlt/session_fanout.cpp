@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <map>
 #include <mutex>
@@ -122,7 +124,7 @@ std::vector<std::int64_t> parseCidList(std::string_view raw) {
 
 std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutConfig& config,
                                     const std::vector<std::int64_t>& ids) {
-  const auto slots = std::make_shared<Slots>(config.maxWorkers);
+  std::atomic<std::size_t> next{0};
   std::mutex failedLock;
   std::vector<std::int64_t> failed;
   // One lock per player file, all made before any task starts, so that a repeated id never
@@ -130,12 +132,14 @@ std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutCo
   std::map<std::int64_t, std::mutex> fileLocks;
   for (const std::int64_t id : ids) fileLocks[id];
 
-  TaskGroup group;  // declared last: its destructor waits for the tasks before the above go
-  for (const std::int64_t id : ids) {
-    startInSlot(group, slots, [&, id, fileLock = &fileLocks.at(id)] {
+  // maxWorkers workers, each taking the next id as soon as it is free: the bound holds without
+  // a hand-over through this thread for every player.
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < ids.size();) {
+      const std::int64_t id = ids[i];
       std::string status;
       {
-        const std::lock_guard hold(*fileLock);
+        const std::lock_guard hold(fileLocks.at(id));
         status = fanoutOne(client, config, id);
       }
       writeFanoutLine(id, status);
@@ -143,8 +147,11 @@ std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutCo
         const std::lock_guard hold(failedLock);
         failed.push_back(id);
       }
-    });
-  }
+    }
+  };
+  TaskGroup group;  // declared last: its destructor waits for the workers before the above go
+  const std::size_t workers = std::min(ids.size(), static_cast<std::size_t>(config.maxWorkers));
+  for (std::size_t w = 0; w < workers; ++w) group.start(work);
   group.wait();
   return failed;
 }
