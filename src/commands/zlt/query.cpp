@@ -1,6 +1,7 @@
 // The query group: pool overview, one profile, profile search and Layer-1 dimension statistics.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cliutil/path_arg.h"
