@@ -42,7 +42,10 @@ TEST(ParseSubmitTaskIDTest, Cases) {
     std::string error;
     SubmittedTask task;
     try {
-      task = parseSubmitTaskID(c.answer, "/audit");
+      // A named result: the optimiser may otherwise build the return value in `task` itself,
+      // leaving the previous case's id there when the call throws.
+      const SubmittedTask parsed = parseSubmitTaskID(c.answer, "/audit");
+      task = parsed;
     } catch (const std::exception& e) {
       error = e.what();
     }
