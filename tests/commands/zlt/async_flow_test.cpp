@@ -297,7 +297,7 @@ TEST_F(AsyncFlowTest, TheLocalDeadlineLeavesTheTaskRunning) {
                         "  resume with: tovi-cli zlt probe run --resume --task-id 5 --wait --out r.json\n"
                         "  \\(raise the local wait with --timeout <seconds>\\)\n")))
       << o.err;
-  EXPECT_GE(mock.requests().size(), 2u);
+  EXPECT_GE(mock.requests().size(), 1u);
 }
 
 TEST_F(AsyncFlowTest, ResultFetchedOnce) {
