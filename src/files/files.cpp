@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,9 @@
 
 namespace tovi::files {
 namespace {
+
+// The kernel's own limit on links followed while resolving one path.
+constexpr int kMaxLinkHops = 40;
 
 bool isDirectory(const std::filesystem::path& dir) {
   std::error_code ignored;
@@ -95,7 +99,11 @@ void writeFile(const std::string& path, std::string_view content, mode_t mode) {
 
 void replaceFile(const std::string& path, std::string_view content, mode_t mode) {
   const std::filesystem::path target(path);
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  // Built by appending: GCC 12 misreads "." + name as an overlapping copy (-Wrestrict).
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  std::string temp = (target.parent_path() / hidden).string();
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) throw systemError("open", temp);
   auto fail = [&](std::string_view op, const std::string& name, bool open) {
@@ -109,6 +117,22 @@ void replaceFile(const std::string& path, std::string_view content, mode_t mode)
   if (::fsync(fd) != 0) fail("sync", temp, true);
   if (::close(fd) != 0) fail("close", temp, false);
   if (::rename(temp.c_str(), path.c_str()) != 0) fail("rename", path, false);
+}
+
+std::string followLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+    struct stat info {};
+    // Whatever cannot be examined is written as it stands; the write reports the failure.
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink(current.c_str(), target, sizeof target);
+    if (n < 0) throw systemError("readlink", current);
+    const std::filesystem::path next(std::string(target, static_cast<std::size_t>(n)));
+    current = next.is_absolute() ? next.string() : (std::filesystem::path(current).parent_path() / next).string();
+  }
+  errno = ELOOP;
+  throw systemError("readlink", path);
 }
 
 std::string folderOf(const std::string& path) {

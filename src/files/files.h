@@ -27,6 +27,10 @@ void writeFile(const std::string& path, std::string_view content, mode_t mode);
 // Writes the content beside the path and renames it over the path, so that a reader never
 // sees half a file and the result has the mode whatever an older file had.
 void replaceFile(const std::string& path, std::string_view content, mode_t mode);
+// Where a write to the path should land so that a symbolic link stays a link: the final target
+// when the path is a link (relative targets read from the link's folder; a dangling link gives
+// the path it points to), else the path itself. Throws "readlink <path>: ..." for a loop.
+std::string followLinks(const std::string& path);
 // The folder part of a path: "." for a bare file name.
 std::string folderOf(const std::string& path);
 

@@ -106,7 +106,8 @@ void saveConfig(const Config& config) {
     errors::rethrowWrapped("failed to serialize config");
   }
   try {
-    files::replaceFile(path, content, 0600);
+    // Through a link, so that a config.yaml kept with the user's dotfiles stays a link.
+    files::replaceFile(files::followLinks(path), content, 0600);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to write config file {}", path));
   }

@@ -5,6 +5,7 @@
 #include "commands/auth.h"
 #include "commands/creators.h"
 #include "commands/demos.h"
+#include "commands/feedback.h"
 #include "commands/metadata.h"
 #include "commands/ranks.h"
 #include "commands/release.h"
@@ -84,6 +85,7 @@ std::unique_ptr<cli::Command> newRootCommand() {
   root->addCommand(commands::newPublishersCommand());
   root->addCommand(commands::newDemosCommand());
   root->addCommand(commands::newAnalyticsCommand());
+  root->addCommand(commands::newFeedbackCommand());
   root->addCommand(std::move(zlt));
   root->addCommand(std::move(genDocs));
   return root;
