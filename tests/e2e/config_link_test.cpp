@@ -1,0 +1,38 @@
+// A config.yaml kept elsewhere behind a symbolic link: writes go through to the link's target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/cli_runner.h"
+
+namespace tovi::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConfigLinkTest : public CliTest {};
+
+TEST_F(ConfigLinkTest, ProfileAddWritesTheLinksTargetOwnerOnly) {
+  const std::string target = home.path() + "/dotfiles/tovi.yaml";
+  fs::create_directories(home.path() + "/dotfiles");
+  writeFile(target, "default_profile: old\nprofiles:\n    old:\n        api_key: k-old\n");
+  fs::permissions(target, fs::perms(0644));
+  fs::create_directories(fs::path(configPath()).parent_path());
+  fs::create_symlink("../../dotfiles/tovi.yaml", configPath());
+
+  const RunResult r = run({"profile", "add", "work", "--key", "k-work"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "profile \"work\" added\n");
+  EXPECT_TRUE(fs::is_symlink(configPath()));
+  EXPECT_EQ(fs::read_symlink(configPath()), "../../dotfiles/tovi.yaml");
+  EXPECT_EQ(readFile(target),
+            "default_profile: old\nprofiles:\n    old:\n        api_key: k-old\n    work:\n        api_key: k-work\n");
+  EXPECT_EQ(fileMode(target), 0600u);
+  // Nothing is left beside the link or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(configPath()).parent_path()), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/dotfiles"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace tovi::testing
