@@ -21,10 +21,10 @@ const cli::Flag& declaredFlag(const cli::Command& command, std::string_view name
   return *f;
 }
 
-// The flag as the user set it; nullptr when it was left alone.
+// The flag as the user set it; nullptr when it was left alone (or is not declared).
 const cli::Flag* setFlag(const cli::Command& command, std::string_view name) {
-  const cli::Flag& f = declaredFlag(command, name);
-  return f.changed ? &f : nullptr;
+  const cli::Flag* f = command.lookupFlag(name);
+  return f != nullptr && f->changed ? f : nullptr;
 }
 
 bool isEmptyValue(const cli::FlagValue& value) {
@@ -85,6 +85,12 @@ void putBody(client::Body& body, const std::string& key, const cli::FlagValue& v
 
 }  // namespace
 
+std::vector<Param> joinParams(std::initializer_list<std::span<const Param>> tables) {
+  std::vector<Param> all;
+  for (const auto table : tables) all.insert(all.end(), table.begin(), table.end());
+  return all;
+}
+
 void declareParams(cli::Command& command, std::span<const Param> params) {
   cli::FlagSet& flags = command.flags();
   for (const Param& p : params) {
@@ -121,6 +127,10 @@ void declareParams(cli::Command& command, std::span<const Param> params) {
 
 void applyParams(client::Body& body, const cli::Command& command, std::span<const Param> params) {
   for (const Param& p : params) {
+    if (p.mapper != nullptr) {
+      p.mapper(body, command);
+      continue;
+    }
     if (p.send == Send::ifSet) {
       switch (p.kind) {
         case cli::FlagKind::Text:
@@ -151,6 +161,7 @@ void applyParams(client::Body& body, const cli::Command& command, std::span<cons
 
 void applyParams(client::Query& query, const cli::Command& command, std::span<const Param> params) {
   for (const Param& p : params) {
+    if (p.mapper != nullptr) throw std::logic_error("--" + std::string(p.flag) + " maps into a body only");
     const cli::Flag& f = declaredFlag(command, p.flag);
     if (shouldSend(f, p.send)) query[keyFor(p)] = std::visit(QueryValues{}, f.value);
   }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "cli/command.h"
 #include "client/body.h"
@@ -19,6 +21,10 @@ enum class Send {
   always,      // whatever its value, empty or default included
 };
 
+// A row whose flag needs its own mapping into the body (merging with a request file's member,
+// parsing entries) gives it here.
+using BodyMapper = void (*)(client::Body& body, const cli::Command& command);
+
 struct Param {
   cli::FlagKind kind;
   std::string_view flag;
@@ -29,6 +35,7 @@ struct Param {
   double numberDefault = 0;        // Int, Float, Bool (1 or 0)
   char shorthand = '\0';
   bool required = false;
+  BodyMapper mapper = nullptr;  // none: the value goes out as it is, under the key
 
   constexpr Param withShorthand(char c) const {
     Param p = *this;
@@ -38,6 +45,11 @@ struct Param {
   constexpr Param markRequired() const {
     Param p = *this;
     p.required = true;
+    return p;
+  }
+  constexpr Param mappedBy(BodyMapper m) const {
+    Param p = *this;
+    p.mapper = m;
     return p;
   }
   constexpr Param sent(Send rule) const {
@@ -71,6 +83,9 @@ constexpr Param textListParam(std::string_view flag, std::string_view key, std::
 constexpr Param textArrayParam(std::string_view flag, std::string_view key, std::string_view help) {
   return {cli::FlagKind::TextArray, flag, key, Send::ifNonEmpty, help};
 }
+
+// The rows of several tables, in order.
+std::vector<Param> joinParams(std::initializer_list<std::span<const Param>> tables);
 
 // Declares the rows' flags on the command, in row order.
 void declareParams(cli::Command& command, std::span<const Param> params);
