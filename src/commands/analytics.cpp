@@ -12,11 +12,6 @@ namespace {
 
 constexpr GroupDecl kByGameGroup{"by-game", "Per-game comparison", "", ""};
 
-// Every dated analytics request: both dates always go out, as typed; the service judges them.
-Request dateRangeQuery(const cli::Command& cmd, std::string path) {
-  return Request::get(cmd, std::move(path)).always("start", "start_date").always("end", "end_date");
-}
-
 // The pieces of a comma-separated list with the white space around each removed; nothing is validated.
 std::string normalizeAppIDs(std::string_view text) {
   std::string out;
@@ -29,15 +24,13 @@ std::string normalizeAppIDs(std::string_view text) {
   }
 }
 
-cli::FlagSet& addDateFlags(cli::Command& leaf, std::string startHelp, std::string endHelp) {
-  return leaf.flags()
-      .addText("start", '\0', "", std::move(startHelp))
-      .addText("end", '\0', "", std::move(endHelp))
-      .markRequired("start")
-      .markRequired("end");
+// Every dated analytics request: both dates always go out, as typed; the service judges them.
+std::vector<Param> dateParams(std::string_view startHelp, std::string_view endHelp) {
+  return {textParam("start", "start_date", "", startHelp).sent(Send::always).markRequired(),
+          textParam("end", "end_date", "", endHelp).sent(Send::always).markRequired()};
 }
 
-void addGranularity(cli::FlagSet& flags) { flags.addText("granularity", '\0', "daily", "daily/weekly/monthly"); }
+constexpr Param kGranularity = textParam("granularity", "granularity", "daily", "daily/weekly/monthly");
 
 // A dated figure of the whole team, optionally narrowed to some games.
 struct DatedLeaf {
@@ -52,27 +45,22 @@ struct DatedLeaf {
 
 template <class R>
 void addDatedLeaf(cli::Command& group, DatedLeaf d) {
-  auto& leaf = addLeaf<R>(group, {d.use, d.shortHelp, "", cli::noArgs()},
-                          [path = d.path, granular = d.granular](const cli::Command& cmd, const Args&) {
-                            Request request = dateRangeQuery(cmd, path);
-                            if (granular) request.ifNonEmpty("granularity", "granularity");
-                            return request.ifNonEmpty("app-ids", "app_ids");
-                          });
-  cli::FlagSet& flags = addDateFlags(leaf, d.startHelp, d.endHelp);
-  if (d.granular) addGranularity(flags);
-  flags.addText("app-ids", '\0', "", d.appIDsHelp);
+  std::vector<Param> params = dateParams(d.startHelp, d.endHelp);
+  if (d.granular) params.push_back(kGranularity);
+  params.push_back(textParam("app-ids", "app_ids", "", d.appIDsHelp));
+  addLeaf<R>(group, {d.use, d.shortHelp, "", cli::noArgs(), std::move(params)},
+             [path = d.path](const cli::Command&, const Args&) { return Request::get(path); });
 }
 
-// A per-game comparison: the argument names the games.
+// A per-game comparison: the argument names the games, and always goes out.
 template <class R>
 void addByGameLeaf(cli::Command& group, std::string use, std::string shortHelp, std::string path) {
-  auto& leaf = addLeaf<R>(group, {std::move(use), std::move(shortHelp), "", cli::exactArgs(1)},
-                          [path = std::move(path)](const cli::Command& cmd, const Args& args) {
-                            return dateRangeQuery(cmd, path)
-                                .set("app_ids", normalizeAppIDs(args[0]))
-                                .ifNonEmpty("granularity", "granularity");
-                          });
-  addGranularity(addDateFlags(leaf, "Start date", "End date"));
+  std::vector<Param> params = dateParams("Start date", "End date");
+  params.push_back(kGranularity);
+  addLeaf<R>(group, {std::move(use), std::move(shortHelp), "", cli::exactArgs(1), std::move(params)},
+             [path = std::move(path)](const cli::Command&, const Args& args) {
+               return Request::get(path).set("app_ids", normalizeAppIDs(args[0]));
+             });
 }
 
 }  // namespace
@@ -81,8 +69,8 @@ std::unique_ptr<cli::Command> newAnalyticsCommand() {
   auto analytics = newGroup(kAnalyticsGroup);
 
   addLeaf<types::AnalyticsGameList>(*analytics, {"games", "List available games for analytics", "", cli::noArgs()},
-                                    [](const cli::Command& cmd, const Args&) {
-                                      return Request::get(cmd, "/api/v1/analytics/games");
+                                    [](const cli::Command&, const Args&) {
+                                      return Request::get("/api/v1/analytics/games");
                                     });
 
   addDatedLeaf<types::AnalyticsOverview>(*analytics, {.use = "overview",

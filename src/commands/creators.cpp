@@ -4,6 +4,7 @@
 
 #include "commands/groups.h"
 #include "commands/leaf.h"
+#include "commands/list_filters.h"
 #include "types/creators.h"
 
 namespace tovi::commands {
@@ -57,60 +58,49 @@ constexpr CreatorFamily kPublishers{
 enum Sub { kGet, kApps, kTimeseries, kSearch };
 
 std::unique_ptr<cli::Command> newCreatorGroup(const CreatorFamily& family) {
-  auto group = newGroup(family.group);
+  auto group = cliutil::newGroup(family.group);
   const std::string prefix = "/api/v1/" + std::string(family.resource) + "/";
-  const bool typed = family.typed;
 
-  auto decl = [&](Sub sub, std::string use) {
+  // Each leaf's own rows, with the required --type first when the family names the kind by flag.
+  auto decl = [&](Sub sub, std::string use, std::initializer_list<Param> own) {
+    std::vector<Param> params;
+    if (family.typed) {
+      params.push_back(textParam("type", "type", "", "Type (required): developer, publisher")
+                           .withShorthand('t')
+                           .sent(Send::always)
+                           .markRequired());
+    }
+    params.insert(params.end(), own);
     return LeafDecl{std::move(use), std::string(family.shortHelps[sub]), std::string(family.longHelps[sub]),
-                    cli::exactArgs(1)};
+                    cli::exactArgs(1), std::move(params)};
   };
-  // A request for one creator: its name as a path segment, and the kind when the family names it by flag.
-  auto creatorRequest = [prefix, typed](const cli::Command& cmd, const Args& args, std::string_view rest) {
-    Request request = Request::get(cmd, prefix + cliutil::pathArg("name", args[0]) + std::string(rest));
-    if (typed) request.always("type", "type");
-    return request;
-  };
-  auto addType = [typed](cli::Command& leaf) {
-    if (typed) leaf.flags().addText("type", 't', "", "Type (required): developer, publisher").markRequired("type");
+  // A request for one creator: its name as a path segment.
+  auto creatorPath = [prefix](const Args& args, std::string_view rest) {
+    return prefix + pathArg("name", args[0]) + std::string(rest);
   };
 
-  addType(addLeaf<types::CreatorDetail>(*group, decl(kGet, "get <name>"),
-                                        [creatorRequest](const cli::Command& cmd, const Args& args) {
-                                          return creatorRequest(cmd, args, "");
-                                        }));
+  addLeaf<types::CreatorDetail>(*group, decl(kGet, "get <name>", {}),
+                                [creatorPath](const cli::Command&, const Args& args) {
+                                  return Request::get(creatorPath(args, ""));
+                                });
 
-  auto& apps = addLeaf<types::CreatorAppsResponse>(
-      *group, decl(kApps, "apps <name>"), [creatorRequest](const cli::Command& cmd, const Args& args) {
-        return creatorRequest(cmd, args, "/apps").ifSet("page", "page").ifSet("page-size", "page_size");
-      });
-  addType(apps);
-  apps.flags().addInt("page", '\0', 0, "Page number").addInt("page-size", '\0', 20, "Page size");
+  addLeaf<types::CreatorAppsResponse>(
+      *group,
+      decl(kApps, "apps <name>",
+           {intParam("page", "page", 0, "Page number"), intParam("page-size", "page_size", 20, "Page size")}),
+      [creatorPath](const cli::Command&, const Args& args) { return Request::get(creatorPath(args, "/apps")); });
 
-  auto& timeseries = addLeaf<types::CreatorTimeseries>(
-      *group, decl(kTimeseries, "timeseries <name>"), [creatorRequest](const cli::Command& cmd, const Args& args) {
-        return creatorRequest(cmd, args, "/timeseries")
-            .always("start", "start_date")
-            .always("end", "end_date")
-            .ifNonEmpty("metrics", "metrics");
-      });
-  addType(timeseries);
-  timeseries.flags()
-      .addText("start", '\0', "", "Start date (YYYY-MM-DD)")
-      .addText("end", '\0', "", "End date (YYYY-MM-DD)")
-      .addText("metrics", '\0', "", "Metrics (comma-separated)")
-      .markRequired("start")
-      .markRequired("end");
+  addLeaf<types::CreatorTimeseries>(
+      *group,
+      decl(kTimeseries, "timeseries <name>",
+           {textParam("start", "start_date", "", "Start date (YYYY-MM-DD)").sent(Send::always).markRequired(),
+            textParam("end", "end_date", "", "End date (YYYY-MM-DD)").sent(Send::always).markRequired(),
+            textParam("metrics", "metrics", "", "Metrics (comma-separated)")}),
+      [creatorPath](const cli::Command&, const Args& args) { return Request::get(creatorPath(args, "/timeseries")); });
 
-  auto& search = addLeaf<types::CreatorSearchList>(
-      *group, decl(kSearch, "search <keyword>"), [prefix, typed](const cli::Command& cmd, const Args& args) {
-        Request request =
-            Request::post(cmd, prefix + "search").set("query", args[0]).always("language", "language").always("limit", "limit");
-        if (typed) request.always("type", "type");
-        return request;
-      });
-  addType(search);
-  search.flags().addText("language", 'l', "English", "Search language").addInt("limit", '\0', 20, "Max results");
+  addLeaf<types::CreatorSearchList>(
+      *group, decl(kSearch, "search <keyword>", {kSearchParams[0], kSearchParams[1]}),
+      [prefix](const cli::Command&, const Args& args) { return Request::post(prefix + "search").set("query", args[0]); });
 
   return group;
 }

@@ -1,22 +1,13 @@
-// The game-data group commands, declared as data, and the run handler of every group command.
+// The game-data group commands, declared as data.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "cli/command.h"
+#include "cliutil/group.h"
 
 namespace tovi::commands {
 
-// A command that only holds subcommands.
-struct GroupDecl {
-  std::string_view use;
-  std::string_view shortHelp;
-  std::string_view helpGroup;  // the root's help group; empty for sub-groups
-  std::string_view longHelp;
-};
+using cliutil::GroupDecl;
+using cliutil::groupHelp;
+using cliutil::newGroup;
 
 inline constexpr GroupDecl kAnalyticsGroup{
     "analytics", "Team financial and wishlist analytics (team API Key required)", "connect",
@@ -42,11 +33,5 @@ inline constexpr GroupDecl kReviewsGroup{"reviews", "Steam user review queries",
 inline constexpr GroupDecl kTagsGroup{
     "tags", "Steam tag data analysis", "data",
     "Analyze Steam tags — aggregated game metrics by tag (revenue, units, reviews, CCU, etc.)."};
-
-// Prints the command's help on its output stream.
-void groupHelp(cli::Command& command, const std::vector<std::string>& args);
-
-// A group command from its declaration: it accepts no arguments and prints its help when run bare.
-std::unique_ptr<cli::Command> newGroup(const GroupDecl& decl);
 
 }  // namespace tovi::commands

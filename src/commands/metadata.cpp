@@ -23,7 +23,10 @@ constexpr MetaKind kCategories{"categories", "Query game categories", "Get categ
 constexpr MetaKind kGenres{"genres", "Query game genres", "Get genres by ID", "genre_ids", "/api/v1/genres"};
 constexpr MetaKind kTags{"tags", "Query game tags", "Get tags by ID", "tag_ids", "/api/v1/tags"};
 
-void addLanguageFlag(cli::Command& command) { command.flags().addText("language", 'l', "English", "Language"); }
+// The meta commands always send their language, its default included.
+std::vector<Param> languageParam() {
+  return {textParam("language", "language", "English", "Language").withShorthand('l').sent(Send::always)};
+}
 
 // The kind's sub-group with `get`, `all` and `lookup`, whose answers decode into GetR, AllR and ByNameR.
 template <class GetR, class AllR, class ByNameR>
@@ -33,26 +36,21 @@ void addMetaKind(cli::Command& meta, const MetaKind& kind) {
   const std::string use(kind.use);
 
   // The identifiers are refused before any profile is read.
-  addLanguageFlag(addLeaf<GetR>(
-      group, {"get <id1,id2,...>", std::string(kind.getShortHelp), "", cli::exactArgs(1)},
-      [path, idKey = std::string(kind.idKey)](const cli::Command& cmd, const Args& args) {
-        const std::vector<std::int64_t> ids = parseIDs(args[0]);
-        return Request::post(cmd, path).set(idKey, ids).always("language", "language");
-      },
-      ClientOrder::afterBuild));
+  addLeaf<GetR>(group,
+                {"get <id1,id2,...>", std::string(kind.getShortHelp), "", cli::exactArgs(1), languageParam(),
+                 ClientOrder::afterBuild},
+                [path, idKey = std::string(kind.idKey)](const cli::Command&, const Args& args) {
+                  return Request::post(path).set(idKey, parseIDs(args[0]));
+                });
 
-  addLanguageFlag(addLeaf<AllR>(group, {"all", "Get all " + use, "", cli::noArgs()},
-                                [path](const cli::Command& cmd, const Args&) {
-                                  return Request::get(cmd, path + "/all").always("language", "language");
-                                }));
+  addLeaf<AllR>(group, {"all", "Get all " + use, "", cli::noArgs(), languageParam()},
+                [path](const cli::Command&, const Args&) { return Request::get(path + "/all"); });
 
   // The name goes out whole, a comma in it included.
-  addLanguageFlag(addLeaf<ByNameR>(group, {"lookup <name>", "Find " + use + " by name", "", cli::exactArgs(1)},
-                                   [path](const cli::Command& cmd, const Args& args) {
-                                     return Request::post(cmd, path + "/by-name")
-                                         .set("names", std::vector<std::string>{args[0]})
-                                         .always("language", "language");
-                                   }));
+  addLeaf<ByNameR>(group, {"lookup <name>", "Find " + use + " by name", "", cli::exactArgs(1), languageParam()},
+                   [path](const cli::Command&, const Args& args) {
+                     return Request::post(path + "/by-name").set("names", std::vector<std::string>{args[0]});
+                   });
 }
 
 // Prints the built-in table; it needs neither a profile nor a client.

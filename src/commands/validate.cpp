@@ -19,12 +19,6 @@ std::int64_t dateOrThrow(std::string_view text, std::string_view flag) {
 
 }  // namespace
 
-void checkIntRange(const cli::Command& command, std::string_view flag, std::int64_t lo, std::int64_t hi) {
-  if (!command.changed(flag)) return;
-  const std::int64_t value = command.getInt64(flag);
-  if (value < lo || value > hi) throw errors::Error(fmt::format("--{} must be in [{}, {}], got {}", flag, lo, hi, value));
-}
-
 void checkDateSpan(std::string_view start, std::string_view end, std::int64_t maxDays) {
   if (start.empty() || end.empty()) return;
   const std::int64_t from = dateOrThrow(start, "start");

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cliutil/checks.h"
 
 namespace tovi::commands {
 
-// Fails with "--<flag> must be in [lo, hi], got <value>"; a flag the user did not set always passes.
-void checkIntRange(const cli::Command& command, std::string_view flag, std::int64_t lo, std::int64_t hi);
+using cliutil::checkIntRange;
 
 // Both dates YYYY-MM-DD, end not before start, at most maxDays whole days apart; passes when either is empty.
 void checkDateSpan(std::string_view start, std::string_view end, std::int64_t maxDays);

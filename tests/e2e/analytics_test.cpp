@@ -41,10 +41,7 @@ TEST_F(AnalyticsTest, QueriesSendTheirPathAndQuery) {
        "app_ids=&end_date=b&granularity=daily&start_date=a"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
+    expectSent(c.args, {"GET", c.path, c.query, ""});
   }
 }
 

@@ -4,41 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/cli_runner.h"
+#include "e2e/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
 
-using Args = std::vector<std::string>;
-
-class AppsTest : public CliTest {
- protected:
-  void SetUp() override {
-    useTestProfile();
-    mock.onPrefix("GET", "/", [this](const RecordedRequest&) { return dataReply(data); });
-    mock.onPrefix("POST", "/", [this](const RecordedRequest&) { return dataReply(data); });
-  }
-
-  // Runs args, expecting success and exactly one request; returns that request.
-  RecordedRequest sent(const Args& args) {
-    const std::size_t before = mock.requests().size();
-    const RunResult r = run(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    const std::vector<RecordedRequest> all = mock.requests();
-    EXPECT_EQ(all.size(), before + 1);
-    return all.back();
-  }
-
-  // The "data" of every answer; null suits every record.
-  std::string data = "null";
-};
-
-std::string joined(const Args& args) {
-  std::string s;
-  for (const auto& a : args) s += a + " ";
-  return s;
-}
+class AppsTest : public GameDataTest {};
 
 TEST_F(AppsTest, QueriesSendTheirPathAndQuery) {
   struct Case {
@@ -67,11 +38,7 @@ TEST_F(AppsTest, QueriesSendTheirPathAndQuery) {
        "/api/v1/apps/730/timeseries/snapshot", "end_date=y&metrics=sales&start_date=x"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
-    EXPECT_EQ(req.body, "") << joined(c.args);
+    const RecordedRequest req = expectSent(c.args, {"GET", c.path, c.query, ""});
     EXPECT_EQ(req.header("Authorization"), "Bearer test-key");
   }
 }
@@ -108,11 +75,7 @@ TEST_F(AppsTest, ListsAndSearchesSendTheirBody) {
        R"({"developer":"Valve","release_date_end":"x","release_date_start":"2024","sort_by":"name","sort_order":"ASC"})"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "POST") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, "") << joined(c.args);
-    EXPECT_EQ(req.body, c.body) << joined(c.args);
+    expectSent(c.args, {"POST", c.path, "", c.body});
   }
 }
 

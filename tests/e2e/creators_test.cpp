@@ -31,10 +31,7 @@ TEST_F(CreatorsTest, QueriesSendTheirPathAndQuery) {
        "/api/v1/creators/Acme/timeseries", "end_date=b&start_date=a&type=developer"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
+    const RecordedRequest req = expectSent(c.args, {"GET", c.path, c.query, ""});
     EXPECT_EQ(req.header("Authorization"), "Bearer test-key");
   }
 }
@@ -53,11 +50,7 @@ TEST_F(CreatorsTest, SearchesPostTheirBody) {
        R"({"language":"","limit":-3,"query":""})"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "POST") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, "") << joined(c.args);
-    EXPECT_EQ(req.body, c.body) << joined(c.args);
+    expectSent(c.args, {"POST", c.path, "", c.body});
   }
 }
 

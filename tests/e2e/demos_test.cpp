@@ -21,10 +21,7 @@ TEST_F(DemosTest, QueriesSendTheirPathAndQuery) {
       {{"demos", "localized-names", "123"}, "/api/v1/demos/123/localized-names", ""},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
+    expectSent(c.args, {"GET", c.path, c.query, ""});
   }
 }
 
@@ -56,10 +53,7 @@ TEST_F(DemosTest, ListsAndSearchesPostTheirBody) {
        R"({"developer":"V","release_date_end":"x","release_date_start":"2024","sort_by":"name","sort_order":"ASC"})"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "POST") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.body, c.body) << joined(c.args);
+    expectSent(c.args, {"POST", c.path, "", c.body});
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/expect_request.h"
 
 namespace tovi::testing {
 
@@ -30,6 +31,13 @@ class GameDataTest : public CliTest {
     const std::vector<RecordedRequest> all = mock.requests();
     EXPECT_EQ(all.size(), before + 1);
     return all.empty() ? RecordedRequest{} : all.back();
+  }
+
+  // Runs args, expecting success and exactly this one request; returns it for further checks.
+  RecordedRequest expectSent(const Args& args, const ExpectedRequest& want) {
+    const RecordedRequest got = sent(args);
+    expectRequest(got, want, joined(args));
+    return got;
   }
 
   // Runs args, expecting "Error: <err>" and nothing on standard output.

@@ -33,11 +33,7 @@ TEST_F(MetaTest, LookupsSendTheirRequest) {
        R"({"language":"English","names":[""]})"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, c.method) << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
-    EXPECT_EQ(req.body, c.body) << joined(c.args);
+    expectSent(c.args, {c.method, c.path, c.query, c.body});
   }
 }
 

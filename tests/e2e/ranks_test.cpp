@@ -22,10 +22,7 @@ TEST_F(RanksTest, GetSendsItsQuery) {
        "language=English&range=monthly&type=mostplayed"},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, "/api/v1/ranks") << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
+    expectSent(c.args, {"GET", "/api/v1/ranks", c.query, ""});
   }
 }
 

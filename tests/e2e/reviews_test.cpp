@@ -32,10 +32,7 @@ TEST_F(ReviewsTest, CommandsSendTheirPathAndQuery) {
       {{"reviews", "get", "a/b"}, "/api/v1/reviews/a%2Fb", ""},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
+    expectSent(c.args, {"GET", c.path, c.query, ""});
   }
 }
 

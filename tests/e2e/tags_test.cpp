@@ -23,10 +23,7 @@ TEST_F(TagsTest, AnalysisSendsItsPathAndQuery) {
        "end_date=&start_date="},
   };
   for (const auto& c : cases) {
-    const RecordedRequest req = sent(c.args);
-    EXPECT_EQ(req.method, "GET") << joined(c.args);
-    EXPECT_EQ(req.path, c.path) << joined(c.args);
-    EXPECT_EQ(req.query, c.query) << joined(c.args);
+    expectSent(c.args, {"GET", c.path, c.query, ""});
   }
 }
 

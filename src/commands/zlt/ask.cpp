@@ -54,16 +54,23 @@ constexpr const char* kSampleLong =
     "\n"
     "MCP: zlt_ask (dry_run)";
 
-// The common text flags and their body keys.
-constexpr std::pair<const char*, const char*> kCommonTextFlags[] = {
-    {"source", "source"},           {"model-tag", "model_tag"},       {"data-quality", "data_quality"},
-    {"genre", "genre"},             {"language", "language"},         {"layer2-genre", "layer2_genre"},
-    {"layer2-dim", "layer2_dim"},
-};
-
-void setCommonTextFlags(client::Body& body, const cli::Command& cmd) {
-  for (const auto& [flag, key] : kCommonTextFlags) setStr(body, cmd, flag, key);
-}
+// What ask submit and ask sample send beside the pool filters.
+constexpr auto kAskParams = whenSet(std::to_array<Param>({
+    kLayer1MinParam,
+    textArrayParam("question", "questions",
+                   "Question text — repeat --question per question (1-10). Literal value; commas are NOT split."),
+    textParam("gdd-context", "gdd_context", "", "GDD context"),
+    intParam("sample-size", "sample_size", 0, "Sample size (0=auto)"),
+    textParam("sample-mode", "sample_mode", "diversity", "Sampling strategy: diversity / consensus"),
+    textParam("purpose", "purpose", "judgment", "Purpose: judgment (locked) / discovery (open)"),
+    intParam("min-support", "min_support", 3, "Min support per facet (consensus mode)"),
+    textParam("model", "model", "gemini-flash", "LLM model"),
+    textParam("response-mode", "response_mode", "", "Response mode: summary / full / structured / text_only"),
+    textParam("client-token", "client_token", "", "Audit identifier"),
+    intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
+    textListParam("target-genres", "target_genres", "Target L2 genres"),
+    intListParam("canonical-ids", "canonical_ids", "Explicit canonical_id list (skips pool/sample)"),
+}));
 
 // The poll interval's whole seconds, kept within 1 to 30.
 std::int64_t askHold(std::chrono::nanoseconds interval) {
@@ -114,17 +121,11 @@ void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
     return;
   }
 
-  client::Body body;
-  if (!requestFile.empty()) {
-    body = readRequestFile(requestFile);
-  } else {
-    body = buildAskBody(cmd);
-    if (cmd.getStringList("question").empty()) {
-      throw errors::Error("at least one --question is required (or use --request-file)");
-    }
+  if (requestFile.empty() && cmd.getStringList("question").empty()) {
+    throw errors::Error("at least one --question is required (or use --request-file)");
   }
+  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
   overlayCLIFlags(body, cmd);
-  applyLayer1Min(body, cmd);
 
   const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + "/ask", body)));
@@ -160,65 +161,24 @@ void runAskSample(cli::Command& cmd, const std::vector<std::string>&) {
   if (cmd.getStringList("question").empty()) {
     throw errors::Error("at least one --question is required (used to seed tag identification)");
   }
-  client::Body body = buildAskBody(cmd);
+  client::Body body;
   overlayCLIFlags(body, cmd);
-  applyLayer1Min(body, cmd);
-  zltPostT<types::ZLTOptimalSampleResponse>(cmd, "/ask?dry_run=true", body);
+  const client::Client c = cliutil::getClient(cmd);
+  cliutil::print(client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body),
+                 cmd);
 }
 
 }  // namespace
 
-void addAskCommonFlags(cli::Command& cmd) {
-  cmd.flags()
-      .addText("source", '\0', "", "Source platform")
-      .addText("model-tag", '\0', "", "Model tag")
-      .addText("data-quality", '\0', "", "Data quality (S/A/B/C)")
-      .addText("genre", '\0', "", "Genre filter")
-      .addText("language", '\0', "", "Primary language")
-      .addText("layer2-genre", '\0', "", "Layer2 genre")
-      .addText("layer2-dim", '\0', "", "Layer2 dimension");
-  addLayer1MinFlags(cmd);
-}
-
 void addAskSubmitFlags(cli::Command& cmd) {
-  addAskCommonFlags(cmd);
-  cmd.flags()
-      .addTextArray("question", '\0', {},
-                    "Question text — repeat --question per question (1-10). Literal value; commas are NOT split.")
-      .addText("gdd-context", '\0', "", "GDD context")
-      .addInt("sample-size", '\0', 0, "Sample size (0=auto)")
-      .addText("sample-mode", '\0', "diversity", "Sampling strategy: diversity / consensus")
-      .addText("purpose", '\0', "judgment", "Purpose: judgment (locked) / discovery (open)")
-      .addInt("min-support", '\0', 3, "Min support per facet (consensus mode)")
-      .addText("model", '\0', "gemini-flash", "LLM model")
-      .addText("response-mode", '\0', "", "Response mode: summary / full / structured / text_only")
-      .addText("client-token", '\0', "", "Audit identifier")
-      .addIntList("target-tags", '\0', {}, "Target Steam tag IDs")
-      .addTextList("target-genres", '\0', {}, "Target L2 genres")
-      .addIntList("canonical-ids", '\0', {}, "Explicit canonical_id list (skips pool/sample)");
-}
-
-client::Body buildAskBody(const cli::Command& cmd) {
-  client::Body body;
-  setCommonTextFlags(body, cmd);
-  return body;
+  cliutil::declareParams(cmd, kPoolFilters);
+  cliutil::declareParams(cmd, kAskParams);
 }
 
 void overlayCLIFlags(client::Body& body, const cli::Command& cmd) {
-  setCommonTextFlags(body, cmd);
-  setStr(body, cmd, "gdd-context", "gdd_context");
-  setInt(body, cmd, "sample-size", "sample_size");
-  setStr(body, cmd, "sample-mode", "sample_mode");
-  setStr(body, cmd, "purpose", "purpose");
-  setInt(body, cmd, "min-support", "min_support");
-  setStr(body, cmd, "model", "model");
+  cliutil::applyParams(body, cmd, kPoolFilters);
+  cliutil::applyParams(body, cmd, kAskParams);
   overlayResponseLanguage(body, cmd);
-  setStr(body, cmd, "response-mode", "response_mode");
-  setStr(body, cmd, "client-token", "client_token");
-  setIntSlice(body, cmd, "target-tags", "target_tags");
-  setStringSlice(body, cmd, "target-genres", "target_genres");
-  setIntSlice(body, cmd, "canonical-ids", "canonical_ids");
-  if (!cmd.getStringList("question").empty()) setStringArray(body, cmd, "question", "questions");
 }
 
 std::optional<std::string> askProgressLine(const ProgressUpdate& update) {

@@ -12,15 +12,12 @@
 
 namespace tovi::zlt {
 
-// The pool filters of ask submit and ask sample, --layer1-min included.
-void addAskCommonFlags(cli::Command& cmd);
-// The common flags, then the question and sampling flags.
+// The pool filters with --layer1-min, then the question and sampling flags of ask submit and sample.
 void addAskSubmitFlags(cli::Command& cmd);
 
-// A body holding the common text flags that the user set.
-client::Body buildAskBody(const cli::Command& cmd);
-// Every ask flag the user set, over the body; --question replaces the body's "questions".
-// "layer1_min" is left to applyLayer1Min.
+// Every ask flag the user set over the body (a request file's, or an empty one), with the
+// response language; --question replaces the body's "questions", --layer1-min merges into its
+// "layer1_min".
 void overlayCLIFlags(client::Body& body, const cli::Command& cmd);
 
 // The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.

@@ -2,7 +2,8 @@
 #include <array>
 
 #include "commands/zlt/async.h"
-#include "commands/zlt/body_flags.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/param_task.h"
 #include "commands/zlt/leaves.h"
 
 namespace tovi::zlt {
@@ -19,30 +20,30 @@ constexpr const char* kRunLong =
 constexpr const char* kResultLong =
     "Get the finished audit report via long-poll GET. With --wait, polls until complete. MCP: zlt_audit_get";
 
-constexpr auto kAuditFlags = std::to_array<BodyFlag>({
-    textFlag("gdd-text", "gdd_text", "", "GDD full text"),
-    textFlag("model", "model", "gemini-flash", "Audit LLM model"),
-    textFlag("category-filter", "category_filter", "design", "Category: design/technical/art_ui/business/all"),
-    boolFlag("auto-ask", "auto_ask", false, "Auto-trigger focus group on blind spots"),
-    intFlag("top-blindspots", "top_blindspots", 3, "Number of blind spots to auto-ask"),
-    intFlag("ask-sample-size", "ask_sample_size", 15, "Auto-ask sample size"),
-    textFlag("ask-model", "ask_model", "gemini-flash", "Auto-ask LLM model"),
-    textFlag("ask-source", "ask_source", "", "Auto-ask source platform"),
-    textFlag("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
-    intListFlag("target-tags", "target_tags", "Target Steam tag IDs"),
-    textFlag("response-mode", "response_mode", "", "Response mode"),
-    textFlag("client-token", "client_token", "", "Audit identifier"),
-});
+constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
+    textParam("gdd-text", "gdd_text", "", "GDD full text"),
+    textParam("model", "model", "gemini-flash", "Audit LLM model"),
+    textParam("category-filter", "category_filter", "design", "Category: design/technical/art_ui/business/all"),
+    boolParam("auto-ask", "auto_ask", false, "Auto-trigger focus group on blind spots"),
+    intParam("top-blindspots", "top_blindspots", 3, "Number of blind spots to auto-ask"),
+    intParam("ask-sample-size", "ask_sample_size", 15, "Auto-ask sample size"),
+    textParam("ask-model", "ask_model", "gemini-flash", "Auto-ask LLM model"),
+    textParam("ask-source", "ask_source", "", "Auto-ask source platform"),
+    textParam("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
+    intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
+    textParam("response-mode", "response_mode", "", "Response mode"),
+    textParam("client-token", "client_token", "", "Audit identifier"),
+}));
 
 void runAudit(cli::Command& cmd, const std::vector<std::string>&) {
-  runBodyFlagTask(cmd, kAuditFlags, "gdd-text", "/audit");
+  runParamTask(cmd, kAuditFlags, "gdd-text", "/audit");
 }
 
 }  // namespace
 
 void addAuditCommands(cli::Command& audit) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
-  addBodyFlags(*run, kAuditFlags);
+  cliutil::declareParams(*run, kAuditFlags);
   addAsyncTaskFlags(*run, 1800);
   run->run = runAudit;
   audit.addCommand(std::move(run));

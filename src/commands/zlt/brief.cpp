@@ -3,7 +3,8 @@
 #include <chrono>
 
 #include "commands/zlt/async.h"
-#include "commands/zlt/body_flags.h"
+#include "commands/zlt/panel.h"
+#include "commands/zlt/param_task.h"
 #include "commands/zlt/brief_submit.h"
 #include "commands/zlt/leaves.h"
 
@@ -30,21 +31,21 @@ constexpr const char* kMirrorResultLong =
     "Get the finished mirror discovery result via long-poll GET. With --wait, polls until complete. MCP: "
     "zlt_brief_mirror_get";
 
-constexpr auto kMirrorFlags = std::to_array<BodyFlag>({
-    textFlag("gdd-context", "gdd_context", "", "GDD full text"),
-    textFlag("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
-    textArrayFlag("questions", "questions",
+constexpr auto kMirrorFlags = whenSet(std::to_array<Param>({
+    textParam("gdd-context", "gdd_context", "", "GDD full text"),
+    textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
+    textArrayParam("questions", "questions",
                   "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
-    intFlag("n", "n", 40, "Random sample size"),
-    textFlag("source", "source", "steam_review", "Source platform"),
-    textFlag("model-tag", "model_tag", "zlt-2606", "Model tag"),
-    floatFlag("real-user-threshold", "real_user_threshold", 7, "Personal score threshold"),
-    textFlag("model", "model", "gemini-flash", "LLM model"),
-    textFlag("client-token", "client_token", "", "Audit identifier"),
-});
+    intParam("n", "n", 40, "Random sample size"),
+    textParam("source", "source", "steam_review", "Source platform"),
+    textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
+    floatParam("real-user-threshold", "real_user_threshold", 7, "Personal score threshold"),
+    textParam("model", "model", "gemini-flash", "LLM model"),
+    textParam("client-token", "client_token", "", "Audit identifier"),
+}));
 
 void runMirror(cli::Command& cmd, const std::vector<std::string>&) {
-  runBodyFlagTask(cmd, kMirrorFlags, "gdd-context", "/brief/mirror");
+  runParamTask(cmd, kMirrorFlags, "gdd-context", "/brief/mirror");
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void addBriefCommands(cli::Command& brief) {
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
-  addBodyFlags(*mirror, kMirrorFlags);
+  cliutil::declareParams(*mirror, kMirrorFlags);
   addAsyncTaskFlags(*mirror, 1800);
   mirror->run = runMirror;
   brief.addCommand(std::move(mirror));

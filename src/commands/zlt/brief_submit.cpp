@@ -10,7 +10,6 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
 #include "commands/zlt/async.h"
-#include "commands/zlt/body_flags.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/poll.h"
 #include "commands/zlt/request_body.h"
@@ -24,26 +23,26 @@
 namespace tovi::zlt {
 namespace {
 
-constexpr auto kBriefFlags = std::to_array<BodyFlag>({
-    intListFlag("reference-games", "reference_games", "Reference game Steam app IDs (repeatable)"),
-    textFlag("gdd-context", "gdd_context", "", "GDD full text"),
-    textFlag("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
-    textFlag("target-audience-hypothesis", "target_audience_hypothesis", "",
+constexpr auto kBriefFlags = whenSet(std::to_array<Param>({
+    intListParam("reference-games", "reference_games", "Reference game Steam app IDs (repeatable)"),
+    textParam("gdd-context", "gdd_context", "", "GDD full text"),
+    textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
+    textParam("target-audience-hypothesis", "target_audience_hypothesis", "",
              "Target audience hypothesis (natural language)"),
-    floatFlag("gdd-price", "gdd_price", 0, "Target price USD (enables willingness-to-pay analysis)"),
-    textArrayFlag("questions", "questions",
+    floatParam("gdd-price", "gdd_price", 0, "Target price USD (enables willingness-to-pay analysis)"),
+    textArrayParam("questions", "questions",
                   "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
-    textFlag("source", "source", "steam_review", "Source platform"),
-    textFlag("model-tag", "model_tag", "zlt-2606", "Model tag"),
-    intFlag("ref-hours-threshold", "ref_hours_threshold", 10, "Min hours on reference games"),
-    floatFlag("real-user-threshold", "real_user_threshold", 7, "GDD personal_score threshold for true user"),
-    intFlag("cohort-min-n", "cohort_min_n", 15, "Min cohort_A size (triggers L2 fallback)"),
-    intFlag("cohort-max-n", "cohort_max_n", 150, "Max cohort_A size (sampling cap)"),
-    intFlag("mirror-n", "mirror_n", 40, "Mirror random sample size"),
-    textFlag("model", "model", "gemini-flash", "LLM model for scoring/judging"),
-    textFlag("writer-model", "writer_model", "ds4p-nothink", "LLM model for writing (separate from scoring)"),
-    textFlag("client-token", "client_token", "", "Audit identifier"),
-});
+    textParam("source", "source", "steam_review", "Source platform"),
+    textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
+    intParam("ref-hours-threshold", "ref_hours_threshold", 10, "Min hours on reference games"),
+    floatParam("real-user-threshold", "real_user_threshold", 7, "GDD personal_score threshold for true user"),
+    intParam("cohort-min-n", "cohort_min_n", 15, "Min cohort_A size (triggers L2 fallback)"),
+    intParam("cohort-max-n", "cohort_max_n", 150, "Max cohort_A size (sampling cap)"),
+    intParam("mirror-n", "mirror_n", 40, "Mirror random sample size"),
+    textParam("model", "model", "gemini-flash", "LLM model for scoring/judging"),
+    textParam("writer-model", "writer_model", "ds4p-nothink", "LLM model for writing (separate from scoring)"),
+    textParam("client-token", "client_token", "", "Audit identifier"),
+}));
 
 // The body's member as JSON; nullopt when it is absent.
 std::optional<json::Document> member(const client::Body& body, const std::string& key) {
@@ -79,10 +78,10 @@ std::int64_t submittedTaskID(const std::string& answer) {
 
 }  // namespace
 
-void addCalibrateSubmitFlags(cli::Command& cmd) { addBodyFlags(cmd, kBriefFlags); }
+void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, kBriefFlags); }
 
 void overlayCalibrateFlags(const cli::Command& cmd, client::Body& body) {
-  setBodyFlags(body, cmd, kBriefFlags);
+  cliutil::applyParams(body, cmd, kBriefFlags);
   overlayResponseLanguage(body, cmd);
 }
 

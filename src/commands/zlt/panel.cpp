@@ -1,10 +1,6 @@
 #include "commands/zlt/panel.h"
 
-#include <ostream>
-
 namespace tovi::zlt {
-
-void groupHelp(cli::Command& cmd, const std::vector<std::string>&) { cmd.out() << cli::helpText(cmd); }
 
 std::string zltResponseLanguage(const cli::Command& cmd) {
   std::string language = cmd.getString("response-language");
@@ -14,6 +10,20 @@ std::string zltResponseLanguage(const cli::Command& cmd) {
 void overlayResponseLanguage(client::Body& body, const cli::Command& cmd) {
   if (!cmd.changed("response-language") && body.has("response_language")) return;
   body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
+}
+
+Request zltGet(const cli::Command& cmd, std::string_view path) {
+  return Request::get(std::string(kPanelPrefix) + std::string(path)).set("response_language", zltResponseLanguage(cmd));
+}
+
+Request zltPost(const cli::Command& cmd, std::string_view path) {
+  return Request::post(std::string(kPanelPrefix) + std::string(path)).set("response_language", zltResponseLanguage(cmd));
+}
+
+std::vector<Param> whenSet(std::initializer_list<Param> rows) {
+  std::vector<Param> all;
+  for (const Param& row : rows) all.push_back(row.sent(cliutil::Send::ifSet));
+  return all;
 }
 
 }  // namespace tovi::zlt

@@ -1,23 +1,37 @@
-// What every panel command shares: the request prefix, the response language, group help
-// and the typed request-and-print wrappers.
+// What every panel command shares: the request prefix, the response language, and the requests
+// of its leaves, whose flags go out only when the user set them.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command.h"
-#include "client/typed.h"
-#include "cliutil/client_factory.h"
-#include "cliutil/print.h"
+#include "cliutil/leaf.h"
+#include "cliutil/param.h"
+#include "cliutil/path_arg.h"
 #include "commands/zlt/request_body.h"
 
 namespace tovi::zlt {
 
-inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
+using cliutil::addLeaf;
+using cliutil::Args;
+using cliutil::boolParam;
+using cliutil::floatParam;
+using cliutil::intListParam;
+using cliutil::intParam;
+using cliutil::LeafDecl;
+using cliutil::Param;
+using cliutil::pathArg;
+using cliutil::Request;
+using cliutil::textArrayParam;
+using cliutil::textListParam;
+using cliutil::textParam;
 
-// The run handler of the panel's group commands: their help on standard output.
-void groupHelp(cli::Command& cmd, const std::vector<std::string>& args);
+inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
 
 // The --response-language value; "en" when it is empty.
 std::string zltResponseLanguage(const cli::Command& cmd);
@@ -26,18 +40,41 @@ std::string zltResponseLanguage(const cli::Command& cmd);
 // (from a request file) has one already: flag, then file, then "en".
 void overlayResponseLanguage(client::Body& body, const cli::Command& cmd);
 
-// GET kPanelPrefix + path, decoded into R and printed; errors pass through unchanged.
+// GET or POST kPanelPrefix + path carrying the response language.
+Request zltGet(const cli::Command& cmd, std::string_view path);
+Request zltPost(const cli::Command& cmd, std::string_view path);
+
+// Attaches a panel leaf: unlike the game-data leaves, a panel command checks its arguments and
+// flags before it obtains a client.
 template <class R>
-void zltGetT(const cli::Command& cmd, std::string_view path, const client::Query& query = {}) {
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
-  cliutil::print(client::get<R>(c, std::string(kPanelPrefix) + std::string(path), query), cmd);
+cli::Command& addPanelLeaf(cli::Command& group, LeafDecl decl, cliutil::BuildRequest build) {
+  decl.order = cliutil::ClientOrder::afterBuild;
+  return addLeaf<R>(group, std::move(decl), std::move(build));
 }
 
-// POST kPanelPrefix + path with the body, decoded into R and printed; errors pass through unchanged.
-template <class R>
-void zltPostT(const cli::Command& cmd, std::string_view path, const client::Body& body) {
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
-  cliutil::print(client::post<R>(c, std::string(kPanelPrefix) + std::string(path), body), cmd);
+// The rows, each sent only when the user set its flag, as every panel parameter is.
+template <std::size_t N>
+constexpr std::array<Param, N> whenSet(std::array<Param, N> rows) {
+  for (Param& row : rows) row.send = cliutil::Send::ifSet;
+  return rows;
 }
+std::vector<Param> whenSet(std::initializer_list<Param> rows);
+
+// The pool filters; ask and the profile search take them all, the cohort lattice some.
+inline constexpr Param kSourceParam = textParam("source", "source", "", "Source platform").sent(cliutil::Send::ifSet);
+inline constexpr Param kModelTagParam = textParam("model-tag", "model_tag", "", "Model tag").sent(cliutil::Send::ifSet);
+inline constexpr Param kDataQualityParam =
+    textParam("data-quality", "data_quality", "", "Data quality (S/A/B/C)").sent(cliutil::Send::ifSet);
+inline constexpr Param kLanguageParam =
+    textParam("language", "language", "", "Primary language").sent(cliutil::Send::ifSet);
+inline constexpr auto kPoolFilters = whenSet(std::to_array<Param>({
+    kSourceParam,
+    kModelTagParam,
+    kDataQualityParam,
+    textParam("genre", "genre", "", "Genre filter"),
+    kLanguageParam,
+    textParam("layer2-genre", "layer2_genre", "", "Layer2 genre"),
+    textParam("layer2-dim", "layer2_dim", "", "Layer2 dimension"),
+}));
 
 }  // namespace tovi::zlt

@@ -25,9 +25,7 @@ constexpr std::array<std::string_view, 16> kLayer1Dimensions = {
     "sensory_appreciation",  "aesthetic_appreciation", "value_consciousness",    "technical_sensitivity",
 };
 
-std::string keyFor(std::string_view flag, std::string_view key) { return std::string(key.empty() ? flag : key); }
-
-// The flag as the user set it; nullptr when it was not set (or is not declared).
+// The flag as the user set it; nullptr when it was not set.
 const cli::Flag* setFlag(const cli::Command& cmd, std::string_view flag) {
   const cli::Flag* f = cmd.lookupFlag(flag);
   return f != nullptr && f->changed ? f : nullptr;
@@ -41,75 +39,7 @@ double parseScore(std::string_view text) {
   return std::get<double>(number.value);
 }
 
-std::string valueText(const cli::FlagValue& value) {
-  struct Visitor {
-    std::string operator()(const std::string& v) const { return v; }
-    std::string operator()(bool v) const { return v ? "true" : "false"; }
-    std::string operator()(std::int64_t v) const { return std::to_string(v); }
-    std::string operator()(double v) const { return text::shortestNumber(v); }
-    std::string operator()(std::chrono::nanoseconds v) const { return text::formatDuration(v); }
-    std::string operator()(const std::vector<std::string>& v) const { return fmt::format("[{}]", fmt::join(v, ",")); }
-    std::string operator()(const std::vector<std::int64_t>& v) const { return fmt::format("[{}]", fmt::join(v, ",")); }
-  };
-  return std::visit(Visitor{}, value);
-}
-
 }  // namespace
-
-void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), std::string_view(cmd.getString(flag)));
-}
-
-void setInt(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getInt64(flag));
-}
-
-void setFloat(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getFloat(flag));
-}
-
-void setBool(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (const cli::Flag* f = setFlag(cmd, flag)) {
-    const bool* value = std::get_if<bool>(&f->value);
-    body.set(keyFor(flag, key), f->kind == cli::FlagKind::Bool && value != nullptr && *value);
-  }
-}
-
-void setIntSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getIntList(flag));
-}
-
-void setStringSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getStringList(flag));
-}
-
-void setStringArray(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  setStringSlice(body, cmd, flag, key);
-}
-
-void setQueryIf(client::Query& query, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (const cli::Flag* f = setFlag(cmd, flag)) query[keyFor(flag, key)] = {valueText(f->value)};
-}
-
-void checkIntRange(const cli::Command& cmd, std::string_view flag, std::int64_t lowest, std::int64_t highest) {
-  if (!setFlag(cmd, flag)) return;
-  const std::int64_t value = cmd.getInt64(flag);
-  if (value < lowest || value > highest) {
-    throw errors::Error(fmt::format("--{} must be in [{}, {}], got {}", flag, lowest, highest, value));
-  }
-}
-
-void checkIntMin(const cli::Command& cmd, std::string_view flag, std::int64_t minimum) {
-  if (!setFlag(cmd, flag)) return;
-  const std::int64_t value = cmd.getInt64(flag);
-  if (value < minimum) throw errors::Error(fmt::format("--{} must be >= {}, got {}", flag, minimum, value));
-}
-
-void addLayer1MinFlags(cli::Command& cmd) {
-  cmd.flags().addTextList("layer1-min", '\0', {},
-                          "Layer-1 lower bounds as dim=score (1-10); repeatable or comma-separated, e.g. "
-                          "--layer1-min narrative_appreciation=7,challenge_seeking=6");
-}
 
 Layer1Min collectLayer1Min(const cli::Command& cmd) {
   Layer1Min minimums;

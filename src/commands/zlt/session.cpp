@@ -11,14 +11,11 @@
 #include "cliutil/path_arg.h"
 #include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/request_flags.h"
 #include "errors/errors.h"
 #include "types/zlt_types.h"
 
 namespace tovi::zlt {
 namespace {
-
-client::Query languageQuery(const cli::Command& cmd) { return {{"response_language", {zltResponseLanguage(cmd)}}}; }
 
 // A decimal integer with an optional sign; other text reads as 0 and a number beyond the
 // 64-bit range as the nearest limit, so that only the sign of an overflow decides.
@@ -37,54 +34,40 @@ std::int64_t lenientInt64(std::string_view text) {
   return magnitude > static_cast<std::uint64_t>(max) ? max : static_cast<std::int64_t>(magnitude);
 }
 
-void runSessionList(cli::Command& cmd, const std::vector<std::string>&) {
-  // The limit always goes out, unchecked: the service owns the range.
-  client::Query query = languageQuery(cmd);
-  query["limit"] = {std::to_string(cmd.getInt("limit"))};
-  zltGetT<types::ZLTSessionList>(cmd, "/sessions", query);
-}
-
-void runSessionDetail(cli::Command& cmd, const std::vector<std::string>& args) {
-  zltGetT<types::ZLTSessionDetail>(cmd, "/sessions/" + cliutil::pathArg("session_id", args[0]), languageQuery(cmd));
-}
-
-void runSessionFeedback(cli::Command& cmd, const std::vector<std::string>& args) {
-  const std::int64_t sessionID = lenientInt64(args[0]);
-  if (sessionID <= 0) throw errors::Error("invalid session_id: " + args[0]);
-  if (!cmd.changed("canonical-id")) {
-    throw errors::Error("--canonical-id is required (feedback is now the GET sub-resource /ask/{id}/feedback/{cid})");
-  }
-  client::Query query = languageQuery(cmd);
-  setQueryIf(query, cmd, "client-token", "client_token");
-  zltGetT<types::ZLTFeedbackResponse>(cmd, fmt::format("/ask/{}/feedback/{}", sessionID, cmd.getInt("canonical-id")),
-                                      query);
-}
-
 }  // namespace
 
 void addSessionCommands(cli::Command& session) {
-  auto list = std::make_unique<cli::Command>("list", "List recent ZLT sessions",
-                                             "List recent focus group sessions with summary info. MCP: zlt_sessions_list");
-  list->args = cli::noArgs();
-  list->flags().addInt("limit", '\0', 20, "Max results (1-200)");
-  list->run = runSessionList;
-  session.addCommand(std::move(list));
+  // The limit always goes out, unchecked: the service owns the range.
+  addPanelLeaf<types::ZLTSessionList>(
+      session,
+      {"list", "List recent ZLT sessions", "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
+       cli::noArgs(), {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
+      [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/sessions"); });
 
-  auto detail =
-      std::make_unique<cli::Command>("detail <session_id>", "Get session full detail",
-                                     "Get complete session report including report_json. MCP: zlt_session_detail");
-  detail->args = cli::exactArgs(1);
-  detail->run = runSessionDetail;
-  session.addCommand(std::move(detail));
+  addPanelLeaf<types::ZLTSessionDetail>(
+      session,
+      {"detail <session_id>", "Get session full detail",
+       "Get complete session report including report_json. MCP: zlt_session_detail", cli::exactArgs(1)},
+      [](const cli::Command& cmd, const Args& args) {
+        return zltGet(cmd, "/sessions/" + pathArg("session_id", args[0]));
+      });
 
-  auto feedback = std::make_unique<cli::Command>(
-      "feedback <session_id>", "Get single player's full feedback",
-      "Get complete answers/insight for one player in a session. Requires --canonical-id. MCP: zlt_ask_feedback");
-  feedback->args = cli::exactArgs(1);
-  feedback->flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)");
-  feedback->flags().addText("client-token", '\0', "", "Audit identifier");
-  feedback->run = runSessionFeedback;
-  session.addCommand(std::move(feedback));
+  // --canonical-id is part of the path, not a parameter.
+  auto& feedback = addPanelLeaf<types::ZLTFeedbackResponse>(
+      session,
+      {"feedback <session_id>", "Get single player's full feedback",
+       "Get complete answers/insight for one player in a session. Requires --canonical-id. MCP: zlt_ask_feedback",
+       cli::exactArgs(1), whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
+      [](const cli::Command& cmd, const Args& args) {
+        const std::int64_t sessionID = lenientInt64(args[0]);
+        if (sessionID <= 0) throw errors::Error("invalid session_id: " + args[0]);
+        if (!cmd.changed("canonical-id")) {
+          throw errors::Error(
+              "--canonical-id is required (feedback is now the GET sub-resource /ask/{id}/feedback/{cid})");
+        }
+        return zltGet(cmd, fmt::format("/ask/{}/feedback/{}", sessionID, cmd.getInt("canonical-id")));
+      });
+  feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)");
 }
 
 }  // namespace tovi::zlt

@@ -1,11 +1,6 @@
 // The tasks group: operations on the shared store of async tasks.
-#include "client/envelope.h"
-#include "cliutil/client_factory.h"
-#include "cliutil/path_arg.h"
-#include "cliutil/print.h"
 #include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/request_flags.h"
 
 namespace tovi::zlt {
 namespace {
@@ -17,24 +12,17 @@ constexpr const char* kCancelLong =
     "receives a cancel signal and stops at its next checkpoint; model calls already in\n"
     "flight still complete and are still billed.";
 
-void runTasksCancel(cli::Command& cmd, const std::vector<std::string>& args) {
-  const std::string path = std::string(kPanelPrefix) + "/tasks/" + cliutil::pathArg("task_id", args[0]);
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
-  client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
-  setQueryIf(query, cmd, "client-token", "client_token");
-  const std::string answer = c.doRequest("DELETE", path, query, nullptr);
-  cliutil::printResult(client::unwrapData(answer), cmd);
-}
-
 }  // namespace
 
 void addTasksCommands(cli::Command& tasks) {
-  auto cancel =
-      std::make_unique<cli::Command>("cancel <task_id>", "Request cancellation of an async task", kCancelLong);
-  cancel->args = cli::exactArgs(1);
-  cancel->flags().addText("client-token", '\0', "", "Audit identifier");
-  cancel->run = runTasksCancel;
-  tasks.addCommand(std::move(cancel));
+  addPanelLeaf<cliutil::RawAnswer>(
+      tasks,
+      {"cancel <task_id>", "Request cancellation of an async task", kCancelLong, cli::exactArgs(1),
+       whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
+      [](const cli::Command& cmd, const Args& args) {
+        return Request::del(std::string(kPanelPrefix) + "/tasks/" + pathArg("task_id", args[0]))
+            .set("response_language", zltResponseLanguage(cmd));
+      });
 }
 
 }  // namespace tovi::zlt

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "cliutil/client_factory.h"
+#include "cliutil/print.h"
 #include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/taxonomy_sync.h"
@@ -26,7 +27,8 @@ constexpr const char* kSyncLong =
 void runTaxonomyVersion(cli::Command& cmd, const std::vector<std::string>&) {
   ensureTaxonomyCache(cmd);
   // The taxonomy endpoints take no response language.
-  zltGetT<types::ZLTTaxonomyVersion>(cmd, "/taxonomy/version");
+  const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
+  cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(cmd)), cmd);
 }
 
 void runTaxonomySync(cli::Command& cmd, const std::vector<std::string>&) {

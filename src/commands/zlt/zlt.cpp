@@ -5,6 +5,7 @@
 #include <array>
 
 #include "commands/zlt/leaves.h"
+#include "cliutil/group.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 
@@ -37,15 +38,8 @@ constexpr const char* kTaxonomyLong =
     "  zlt taxonomy version   version numbers for cache invalidation\n"
     "  zlt taxonomy sync      sync the three taxonomy JSON files to the local cache";
 
-struct SubGroup {
-  const char* use;
-  const char* shortHelp;
-  const char* groupID;
-  const char* longHelp;
-};
-
 // In the order in which zlt attaches them.
-constexpr std::array<SubGroup, 8> kSubGroups = {{
+constexpr std::array<cliutil::GroupDecl, 8> kSubGroups = {{
     {"query", "ZLT stats, profile detail/search, dimension stats", "zlt_data",
      "Query ZLT persona pool statistics, individual profiles, and dimension distributions."},
     {"ask", "Async focus group — submit questions to personas", "zlt_research",
@@ -61,13 +55,6 @@ constexpr std::array<SubGroup, 8> kSubGroups = {{
     {"tasks", "Manage async ZLT tasks (ask / audit / brief / brief mirror)", "zlt_session",
      "Operate on the shared async task store behind the ZLT submit→long-poll tools."},
 }};
-
-std::unique_ptr<cli::Command> newGroupCommand(const char* use, const char* shortHelp, const char* longHelp) {
-  auto group = std::make_unique<cli::Command>(use, shortHelp, longHelp);
-  group->args = cli::noArgs();
-  group->run = groupHelp;
-  return group;
-}
 
 // Accepts exactly "zh" or "en" before any panel command builds a request.
 void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
@@ -94,18 +81,14 @@ void attachLeaves(cli::Command& zlt) {
 }  // namespace
 
 std::unique_ptr<cli::Command> newZltCommand() {
-  auto zlt = newGroupCommand("zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", kZltLong);
+  auto zlt = cliutil::newGroup({"zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", "", kZltLong});
   zlt->persistentPreRun = checkResponseLanguage;
   zlt->persistentFlags().addText("response-language", '\0', "en", "Response language: zh (简体中文) | en (English)");
   zlt->addGroup({"zlt_data", "Data:"});
   zlt->addGroup({"zlt_research", "Research & Analysis:"});
   zlt->addGroup({"zlt_audience", "Audience Discovery:"});
   zlt->addGroup({"zlt_session", "Session:"});
-  for (const SubGroup& sub : kSubGroups) {
-    auto group = newGroupCommand(sub.use, sub.shortHelp, sub.longHelp);
-    group->groupID = sub.groupID;
-    zlt->addCommand(std::move(group));
-  }
+  for (const cliutil::GroupDecl& sub : kSubGroups) zlt->addCommand(cliutil::newGroup(sub));
   attachLeaves(*zlt);
   return zlt;
 }

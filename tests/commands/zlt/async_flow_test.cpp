@@ -55,8 +55,8 @@ class AsyncFlowTest : public ::testing::Test {
     addAsyncTaskFlags(*submit, 1800);
     submit->run = [](cli::Command& cmd, const std::vector<std::string>&) {
       client::Body body;
-      setStr(body, cmd, "gdd-text", "gdd_text");
-      setInt(body, cmd, "top-blindspots", "top_blindspots");
+      cliutil::setStr(body, cmd, "gdd-text", "gdd_text");
+      cliutil::setInt(body, cmd, "top-blindspots", "top_blindspots");
       body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
       runAsyncZLTTask(cmd, "/audit", "/audit", body);
     };
@@ -66,12 +66,12 @@ class AsyncFlowTest : public ::testing::Test {
     typed->flags().addBool("post", '\0', false, "");
     typed->run = [](cli::Command& cmd, const std::vector<std::string>&) {
       if (!cmd.getBool("post")) {
-        zltGetT<types::ZLTTaxonomyVersion>(cmd, "/taxonomy/version");
+        const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
+        cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(cmd)), cmd);
         return;
       }
-      client::Body body;
-      body.set("min_pool_n", 5);
-      zltPostT<types::ZLTCohortLatticeResponse>(cmd, "/cohort/lattice", body);
+      const Request request = Request::post(std::string(kPanelPrefix) + "/cohort/lattice").set("min_pool_n", 5);
+      cliutil::print(request.send<types::ZLTCohortLatticeResponse>(cliutil::getClient(cmd)), cmd);
     };
     probe.addCommand(std::move(typed));
 
@@ -376,7 +376,7 @@ TEST_F(AsyncFlowTest, ResultWithWait) {
       << late.err;
 }
 
-TEST_F(AsyncFlowTest, TypedWrappersPrintTheRecord) {
+TEST_F(AsyncFlowTest, TypedRequestsPrintTheRecord) {
   mock.on(
       "GET", "/api/v1/zlt/taxonomy/version",
       {dataReply(R"({"layer1": "3", "layer2": "7", "languages": "1", "extra": 1})"), dataReply(R"({"layer1": 3})")});

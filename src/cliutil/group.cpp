@@ -1,8 +1,8 @@
-#include "commands/groups.h"
+#include "cliutil/group.h"
 
 #include <ostream>
 
-namespace tovi::commands {
+namespace tovi::cliutil {
 
 void groupHelp(cli::Command& command, const std::vector<std::string>&) { command.out() << cli::helpText(command); }
 
@@ -15,4 +15,4 @@ std::unique_ptr<cli::Command> newGroup(const GroupDecl& decl) {
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::cliutil

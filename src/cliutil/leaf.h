@@ -1,0 +1,80 @@
+// Declaring a leaf command that sends one request: its texts, argument check and parameter rows,
+// how it builds its request, and what it prints.
+//
+//   addLeaf<types::AppDetail>(apps, {"get <appid>", "Get game details", "... Corresponding MCP: steam_app_get",
+//                                    cli::exactArgs(1)},
+//                             [](const cli::Command&, const Args& args) {
+//                               return Request::get("/api/v1/apps/" + pathArg("app id", args[0]));
+//                             });
+//
+// The leaf's flags are its parameter rows, declared on it and applied to every request it
+// builds, so no flag is declared without being sent. The handler obtains the client first (so
+// that a profile error comes before any complaint about flags or arguments; ClientOrder::afterBuild
+// turns this round), builds the request (the builder runs the command's own checks), sends it and
+// prints the decoded record in the --output format.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/command.h"
+#include "client/envelope.h"
+#include "cliutil/client_factory.h"
+#include "cliutil/param.h"
+#include "cliutil/print.h"
+#include "cliutil/request.h"
+
+namespace tovi::cliutil {
+
+using Args = std::vector<std::string>;
+
+// Gives the request's method and path, runs the command's own checks and adds the values of the
+// handler's own making; the parameter rows are applied after it.
+using BuildRequest = std::function<Request(const cli::Command&, const Args&)>;
+
+// When the handler obtains its client: as a rule before building the request; a leaf whose
+// arguments must be refused before any profile is read builds first.
+enum class ClientOrder { beforeBuild, afterBuild };
+
+struct LeafDecl {
+  std::string use;
+  std::string shortHelp;
+  std::string longHelp;
+  cli::ArgsCheck args;
+  std::vector<Param> params = {};
+  ClientOrder order = ClientOrder::beforeBuild;
+};
+
+// The answer printed as the service sent it (the value of a lone "data", else the whole answer).
+struct RawAnswer {};
+
+// The request a leaf sends for this command line, built without a server; throws what the
+// leaf's checks throw, and std::logic_error for a command that is no leaf.
+Request leafRequest(const cli::Command& leaf, const Args& args);
+
+namespace detail {
+struct LeafRecipe {
+  BuildRequest build;
+  std::vector<Param> params;
+};
+cli::Command& attachLeaf(cli::Command& group, LeafDecl decl, BuildRequest build,
+                         std::function<void(const cli::Command&, const Request&, const client::Client&)> sendAndPrint);
+}  // namespace detail
+
+// Attaches a leaf whose answer decodes into R (or is printed raw for RawAnswer); returns it.
+template <class R>
+cli::Command& addLeaf(cli::Command& group, LeafDecl decl, BuildRequest build) {
+  return detail::attachLeaf(group, std::move(decl), std::move(build),
+                            [](const cli::Command& command, const Request& request, const client::Client& client) {
+                              if constexpr (std::is_same_v<R, RawAnswer>)
+                                printResult(client::unwrapData(request.sendRaw(client)), command);
+                              else
+                                print(request.template send<R>(client), command);
+                            });
+}
+
+}  // namespace tovi::cliutil

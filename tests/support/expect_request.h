@@ -1,0 +1,20 @@
+// Checking a request that the mock service received against the one a test expects.
+#pragma once
+
+#include <string>
+
+#include "support/mock_service.h"
+
+namespace tovi::testing {
+
+struct ExpectedRequest {
+  std::string method;
+  std::string path;
+  std::string query = "";  // as sent, without "?"
+  std::string body = "";
+};
+
+// One expectation per part, each failure labelled.
+void expectRequest(const RecordedRequest& got, const ExpectedRequest& want, const std::string& label = "");
+
+}  // namespace tovi::testing
