@@ -6,12 +6,16 @@
 function(tovi_embed_files target base folder include namespace function)
   file(GLOB_RECURSE inputs CONFIGURE_DEPENDS ${base}/${folder}/*)
   set(output ${CMAKE_BINARY_DIR}/generated/${target}_embedded.cpp)
+  # A removed file changes no input's time, so the list itself is an input; it is rewritten
+  # only when it changes.
+  set(manifest ${CMAKE_BINARY_DIR}/generated/${target}_embedded.list)
+  file(CONFIGURE OUTPUT ${manifest} CONTENT "${inputs}")
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DBASE=${base} -DFOLDER=${folder} -DOUTPUT=${output}
             -DINCLUDE=${include} -DNAMESPACE=${namespace} -DFUNCTION=${function}
             -P ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
-    DEPENDS ${inputs} ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
+    DEPENDS ${inputs} ${manifest} ${PROJECT_SOURCE_DIR}/cmake/embed_files.cmake
     COMMENT "Embedding the files under ${folder}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})

@@ -49,11 +49,4 @@ const FileTree& ${FUNCTION}() {
 }  // namespace ${NAMESPACE}
 ")
 
-# Rewriting an unchanged file would recompile it for nothing.
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} previous)
-  if(previous STREQUAL content)
-    return()
-  endif()
-endif()
 file(WRITE ${OUTPUT} "${content}")
