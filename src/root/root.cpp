@@ -17,6 +17,7 @@
 #include "output/print.h"
 #include "profile/commands.h"
 #include "root/docs_export.h"
+#include "skill/commands.h"
 #include "tovi/build_config.h"
 
 namespace tovi::root {
@@ -69,6 +70,8 @@ std::unique_ptr<cli::Command> newRootCommand() {
   profile->groupID = "config";
   auto zlt = zlt::newZltCommand();
   zlt->groupID = "zlt";
+  auto skill = skill::newSkillCommand();
+  skill->groupID = "config";
   auto genDocs = newGenDocsCommand();
   genDocs->args = cli::exactArgs(1);
 
@@ -87,6 +90,7 @@ std::unique_ptr<cli::Command> newRootCommand() {
   root->addCommand(commands::newAnalyticsCommand());
   root->addCommand(commands::newFeedbackCommand());
   root->addCommand(std::move(zlt));
+  root->addCommand(std::move(skill));
   root->addCommand(std::move(genDocs));
   return root;
 }

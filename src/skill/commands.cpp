@@ -1,0 +1,156 @@
+#include "skill/commands.h"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "errors/errors.h"
+#include "skill/copy.h"
+#include "skill/description.h"
+#include "skill/file_tree.h"
+#include "text/quote.h"
+
+namespace tovi::skill {
+namespace {
+
+constexpr const char* kSkillsFolder = "data";
+
+constexpr const char* kSkillLongHelp =
+    "Built-in TOVI Skill documentation for AI agents (Claude Code, GitHub Copilot and others).\n"
+    "A skill gives an agent the expertise and practices to analyse Steam game data with tovi-cli.\n"
+    "\n"
+    "Commands:\n"
+    "  list      List built-in skills\n"
+    "  install   Install skills to a target directory";
+
+constexpr const char* kInstallLongHelp =
+    "Install the built-in skill documentation into a target directory.\n"
+    "Without a skill name, all skills are installed.\n"
+    "\n"
+    "The directory is given with --dir and defaults to ./.skills/.\n"
+    "--agent claude installs into Claude Code's skill directory (~/.claude/skills/);\n"
+    "--agent copilot installs into GitHub Copilot's skill directory (~/.copilot/skills/).";
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / name).lexically_normal().string();
+}
+
+std::string skillPath(const std::string& name) { return std::string(kSkillsFolder) + "/" + name; }
+
+std::vector<std::string> allSkills(const FileTree& tree) {
+  std::vector<std::string> names;
+  try {
+    for (const auto& entry : tree.list(kSkillsFolder)) {
+      if (entry.isFolder) names.push_back(entry.name);
+    }
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to read skill directory");
+  }
+  return names;
+}
+
+void runSkillList(cli::Command& cmd, const std::vector<std::string>&) {
+  const FileTree& tree = embeddedSkills();
+  std::ostream& out = cmd.out();
+  const auto skills = allSkills(tree);
+  out << "Built-in Skills:\n"
+      << "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n";
+  for (const auto& name : skills) {
+    const std::string folder = skillPath(name);
+    std::string description;
+    try {
+      description = extractDescription(tree.read(folder + "/SKILL.md"));
+    } catch (const std::exception&) {
+      // A skill without a readable document is still listed, with no summary.
+    }
+    out << fmt::format("  {:<20}  {}\n", name, description);
+    for (const auto& entry : tree.list(folder)) {
+      if (entry.isFolder) {
+        out << "    \u2514\u2500 " << entry.name << "/\n";
+      } else if (entry.name != "SKILL.md") {
+        out << "    \u251c\u2500 " << entry.name << "\n";
+      }
+    }
+  }
+}
+
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    errors::throwWrapped("cannot get user home directory",
+                         std::make_exception_ptr(errors::Error("$HOME is not defined")));
+  }
+  return home;
+}
+
+// The skills folder of a named agent, case-insensitively.
+std::string agentFolder(const std::string& agent) {
+  std::string lowered = agent;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lowered != "claude" && lowered != "copilot") {
+    throw errors::Error(fmt::format("unknown agent: {} (supported: claude, copilot)", agent));
+  }
+  return joinPath(homeFolder(), "." + lowered + "/skills");
+}
+
+// Only a folder directly under the skills folder is a skill, so that no name can lead the copy
+// outside the target folder ("../data/tovi-cli", "tovi-cli/..", "/etc").
+bool isSkillName(const FileTree& tree, const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         tree.isFolder(skillPath(name));
+}
+
+void runSkillInstall(cli::Command& cmd, const std::vector<std::string>& args) {
+  const FileTree& tree = embeddedSkills();
+  const std::string dir = cmd.getString("dir");
+  const std::string agent = cmd.getString("agent");
+  std::string agentTarget;
+  if (!agent.empty()) agentTarget = agentFolder(agent);
+  if (!dir.empty() && !agentTarget.empty()) {
+    throw errors::Error(
+        fmt::format("--dir and --agent both set; pass only one (--agent {} resolves to {})", agent, agentTarget));
+  }
+  const std::vector<std::string> skills = args.empty() ? allSkills(tree) : args;
+  const std::string target = !dir.empty() ? dir : !agentTarget.empty() ? agentTarget : ".skills";
+
+  std::ostream& out = cmd.out();
+  for (const auto& name : skills) {
+    if (!isSkillName(tree, name)) throw errors::Error(fmt::format("skill {} not found", text::quote(name)));
+    const std::string destination = joinPath(target, name);
+    out << "Installing skill: " << name << " -> " << destination << "\n";
+    try {
+      copyEmbedDir(tree, skillPath(name), destination);
+    } catch (const std::exception&) {
+      errors::rethrowWrapped(fmt::format("failed to install skill {}", text::quote(name)));
+    }
+    out << "    installed " << name << "\n";
+  }
+  out << fmt::format("\nDone! Installed {} skill(s) to {}\n", skills.size(), target);
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> newSkillCommand() {
+  auto group = std::make_unique<cli::Command>("skill", "Manage TOVI Skill documentation", kSkillLongHelp);
+
+  auto list = std::make_unique<cli::Command>("list", "List built-in skills",
+                                             "List all skill documentation built into tovi-cli.");
+  list->args = cli::noArgs();
+  list->run = runSkillList;
+
+  auto install = std::make_unique<cli::Command>("install [skill-name]", "Install skills to a target directory",
+                                                kInstallLongHelp);
+  install->args = cli::maximumNArgs(1);
+  install->run = runSkillInstall;
+  install->flags().addText("dir", 'd', "", "target install directory");
+  install->flags().addText("agent", 'a', "", "target agent: claude, copilot");
+
+  group->addCommand(std::move(list));
+  group->addCommand(std::move(install));
+  return group;
+}
+
+}  // namespace tovi::skill
