@@ -27,6 +27,7 @@ const fs::path kSkillData = SKILL_DOCS_DIR;
 struct CodeText {
   std::string text;
   int line = 0;
+  bool inlineSpan = false;
 };
 
 std::vector<std::string> readLines(const fs::path& path) {
@@ -57,13 +58,13 @@ std::vector<CodeText> codeTexts(const std::vector<std::string>& lines) {
         text.pop_back();
         text += " " + lines[++i];
       }
-      out.push_back({text, lineNo});
+      out.push_back({text, lineNo, false});
       continue;
     }
     for (size_t open = lines[i].find('`'); open != std::string::npos;) {
       const size_t close = lines[i].find('`', open + 1);
       if (close == std::string::npos) break;
-      out.push_back({lines[i].substr(open + 1, close - open - 1), lineNo});
+      out.push_back({lines[i].substr(open + 1, close - open - 1), lineNo, true});
       open = lines[i].find('`', close + 1);
     }
   }
@@ -176,35 +177,43 @@ std::string checkFlag(const Command& command, const std::string& word, bool& nee
   return {};
 }
 
-// Walks one invocation (the words after the program word): the command path, then the flags
-// up to its end. Returns its problems.
-std::vector<std::string> checkInvocation(Command& root, const std::vector<std::string>& words) {
+// Walks one invocation (the words after the program word) from the given command: the command
+// path, then the flags up to its end. Leaves command at the command the path names; returns
+// the problems.
+std::vector<std::string> checkInvocation(Command*& command, const std::vector<std::string>& words) {
   std::vector<std::string> problems;
-  Command* command = &root;
+  // After "get|apps|search" the flags may belong to any of the alternatives.
+  std::vector<Command*> alternatives = {command};
   bool inPath = true;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (isFlagWord(word)) {
+      std::string problem;
       bool needsValue = false;
-      if (auto problem = checkFlag(*command, word, needsValue); !problem.empty()) problems.push_back(problem);
+      for (const Command* candidate : alternatives)
+        if ((problem = checkFlag(*candidate, word, needsValue)).empty()) break;
+      if (!problem.empty()) problems.push_back(problem);
       if (needsValue) ++i;
       continue;
     }
     if (!inPath) continue;
-    // "get|apps|search" lists alternatives: each must exist; the path goes on with the first.
+    // Alternatives each must exist; they end the path.
     if (word.find('|') != std::string::npos && !isPlaceholder(word)) {
-      Command* first = nullptr;
+      std::vector<Command*> found;
       for (const auto& name : split(word, '|')) {
-        Command* child = command->findCommand(name);
-        if (!child) problems.push_back("no command '" + name + "' under '" + command->commandPath() + "'");
-        if (!first) first = child;
+        if (Command* child = command->findCommand(name))
+          found.push_back(child);
+        else
+          problems.push_back("no command '" + name + "' under '" + command->commandPath() + "'");
       }
-      if (first) command = first;
-      inPath = first != nullptr;
+      if (!found.empty()) alternatives = found;
+      command = alternatives.front();
+      inPath = false;
       continue;
     }
     if (Command* child = command->findCommand(word)) {
       command = child;
+      alternatives = {command};
       continue;
     }
     // The first word that names no subcommand ends the path. Under a group it names a command
@@ -237,6 +246,38 @@ std::vector<std::string> checkExitStatuses(const std::string& line) {
       if (std::stoi(n->str()) > 5) problems.push_back("exit status " + n->str() + " is not one of 0-5");
   }
   return problems;
+}
+
+// The problems of one document, each as "line: problem" followed by the code it is about;
+// counts the tovi-cli invocations it shows.
+std::vector<std::string> checkDocument(Command& root, const std::vector<std::string>& lines, int& invocations) {
+  std::vector<std::string> out;
+  // A span of flags alone (`--page N`) belongs to the last command named on its line.
+  Command* lineCommand = nullptr;
+  int commandLine = 0;
+  for (const auto& code : codeTexts(lines)) {
+    const auto words = shellWords(code.text);
+    std::vector<std::string> problems;
+    if (code.inlineSpan && code.line == commandLine && lineCommand && !words.empty() && isFlagWord(words[0])) {
+      Command* command = lineCommand;
+      problems = checkInvocation(command, invocationWords(words, 0));
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (!isProgramWord(words[i])) continue;
+      ++invocations;
+      Command* command = &root;
+      const auto found = checkInvocation(command, invocationWords(words, i + 1));
+      problems.insert(problems.end(), found.begin(), found.end());
+      lineCommand = found.empty() ? command : nullptr;  // flags of a faulty command cannot be judged
+      commandLine = code.line;
+    }
+    for (const auto& problem : problems)
+      out.push_back(std::to_string(code.line) + ": " + problem + "\n    " + code.text);
+  }
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (const auto& problem : checkExitStatuses(lines[i]))
+      out.push_back(std::to_string(i + 1) + ": " + problem + "\n    " + lines[i]);
+  return out;
 }
 
 std::vector<fs::path> skillDocuments() {
@@ -276,20 +317,9 @@ TEST_F(SkillDocsTest, SkillFrontMatterNamesTheSkillAndDescribesItAtLength) {
 TEST_F(SkillDocsTest, EveryCommandFlagAndExitStatusNamedExists) {
   int invocations = 0;
   for (const auto& doc : skillDocuments()) {
-    const auto lines = readLines(doc);
     const std::string where = fs::relative(doc, kSkillData).string();
-    for (const auto& code : codeTexts(lines)) {
-      const auto words = shellWords(code.text);
-      for (size_t i = 0; i < words.size(); ++i) {
-        if (!isProgramWord(words[i])) continue;
-        ++invocations;
-        for (const auto& problem : checkInvocation(*root, invocationWords(words, i + 1)))
-          ADD_FAILURE() << where << ":" << code.line << ": " << problem << "\n    " << code.text;
-      }
-    }
-    for (size_t i = 0; i < lines.size(); ++i)
-      for (const auto& problem : checkExitStatuses(lines[i]))
-        ADD_FAILURE() << where << ":" << i + 1 << ": " << problem << "\n    " << lines[i];
+    for (const auto& problem : checkDocument(*root, readLines(doc), invocations))
+      ADD_FAILURE() << where << ":" << problem;
   }
   EXPECT_GT(invocations, 50) << "the documents should show the commands they describe";
 }
@@ -321,7 +351,25 @@ TEST_F(SkillDocsTest, CheckerFindsUnknownCommandsAndFlags) {
   for (const auto& c : cases) {
     const auto words = shellWords(c.line);
     ASSERT_TRUE(isProgramWord(words[0])) << c.line;
-    EXPECT_EQ(checkInvocation(*root, invocationWords(words, 1)).size(), c.problems) << c.line;
+    Command* command = root.get();
+    EXPECT_EQ(checkInvocation(command, invocationWords(words, 1)).size(), c.problems) << c.line;
+  }
+  struct DocCase {
+    std::vector<std::string> lines;
+    size_t problems;
+  };
+  const std::vector<DocCase> docs = {
+      {{"| `tovi-cli apps list` | `--page N`, `--released` |"}, 0},
+      {{"| `tovi-cli demos list` | `--ai-content` |"}, 1},
+      {{"`tovi-cli demos list` differs from `apps list`:", "it has no `--ai-content`."}, 0},
+      {{"| `tovi-cli demos fetch` | `--ai-content` |"}, 1},
+      {{"```bash", "tovi-cli apps get 730 \\", "  --nosuch", "```"}, 1},
+      {{"```bash", "tovi-cli apps get 730", "--nosuch", "```"}, 0},
+      {{"Ends with exit status 7."}, 1},
+  };
+  for (const auto& d : docs) {
+    int invocations = 0;
+    EXPECT_EQ(checkDocument(*root, d.lines, invocations).size(), d.problems) << d.lines[0];
   }
   EXPECT_TRUE(checkExitStatuses("exit codes 0–5; exit 2 = fan-out failed; exit status 3 or 4").empty());
   EXPECT_EQ(checkExitStatuses("exit code 7").size(), 1u);
