@@ -110,5 +110,26 @@ TEST_F(HostileAnswerTest, AFailedWriteIsAnErrorInEveryFormat) {
   EXPECT_EQ(piped.err, "");
 }
 
+TEST_F(HostileAnswerTest, InBandErrorsAreFoundWhateverTheirSpacing) {
+  struct Case {
+    std::string body;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {R"({"error":"quota"})", 1, "Error: API error (in-band, HTTP 200): quota\n"},
+      {"{ \"data\" : { \"\\u0065rror\" : \"quota\" } }\r\n", 1, "Error: API error (in-band, HTTP 200): quota\n"},
+      {R"({"data":{"status":"done","note":"error"}})", 0, ""},
+      {R"({"data":{"error":"quota","more":"x"}})", 0, ""},
+  };
+  for (const auto& c : cases) {
+    MockService service;
+    service.on("DELETE", "/api/v1/zlt/tasks/1", Reply{200, c.body});
+    const RunResult r = run({"zlt", "tasks", "cancel", "1"}, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    EXPECT_EQ(r.status, c.status) << c.body;
+    EXPECT_EQ(r.err, c.err) << c.body;
+  }
+}
+
 }  // namespace
 }  // namespace tovi::testing
