@@ -18,6 +18,13 @@ namespace {
 // Cells hold the service's text, which must not reach the terminal as control sequences.
 void appendCell(std::string& line, std::string_view cell) { text::appendControlsEscaped(line, cell); }
 
+// formatCell's text appended without an interim copy: a cell may hold a large part of the answer.
+void appendValueCell(std::string& line, const json::Value& v) {
+  if (v.isString()) return appendCell(line, v.asString());
+  if (v.isArray() || v.isObject()) return appendCell(line, v.raw());
+  appendCell(line, formatCell(v));
+}
+
 void appendLine(std::string& line, const std::vector<std::string>& cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) line += '\t';
@@ -85,7 +92,7 @@ void writeSliceTable(std::string& out, const json::Value& list) {
     line.clear();
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line += '\t';
-      if (const json::Value* cell = item.member(columns[i])) appendCell(line, formatCell(*cell));
+      if (const json::Value* cell = item.member(columns[i])) appendValueCell(line, *cell);
     }
     line += '\n';
     tw.write(line);
@@ -100,7 +107,7 @@ void writeKVTable(std::string& out, const json::Value& object) {
     line.clear();
     appendCell(line, name);
     line += ":\t";
-    appendCell(line, formatCell(*value));
+    appendValueCell(line, *value);
     line += '\n';
     tw.write(line);
   }
