@@ -17,6 +17,13 @@ std::string rewrite(const json::Value& v, int indent) {
   return out;
 }
 
+std::string generic(const json::Value& v) {
+  std::string out;
+  json::Writer w(out);
+  json::writeGeneric(w, v);
+  return out;
+}
+
 void check(bool ok) {
   if (!ok) __builtin_trap();
 }
@@ -32,14 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string indented = rewrite(root, 2);
     check(rewrite(json::parse(indented).root(), 0) == compact);
 
-    json::Generic generic = json::Generic::from(root);
-    std::string sorted;
-    json::Writer w(sorted, 2);
-    json::writeGeneric(w, root);
-    check(sorted == json::toText(generic, 2));
-    check(json::Generic::from(json::parse(sorted).root()) == generic);
+    // The generic form is stable: written, read back and written again, it stays the same.
+    if (!root.holdsNumberBeyondDouble()) {
+      std::string sorted = generic(root);
+      check(generic(json::parse(sorted).root()) == sorted);
+    }
   } catch (const json::SyntaxError&) {
-  } catch (const json::TypeError&) {  // a number beyond the range of double
   }
   return 0;
 }

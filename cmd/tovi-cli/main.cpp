@@ -10,6 +10,7 @@
 #include "client/client.h"
 #include "errors/errors.h"
 #include "root/root.h"
+#include "text/controls.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ int run(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cout.flush();
     std::fflush(stdout);
-    std::fprintf(stderr, "Error: %s\n", e.what());
+    // The text may quote the service (an HTML error page, a request id): shown, never obeyed.
+    std::fprintf(stderr, "Error: %s\n", text::escapeControls(e.what()).c_str());
     return errors::exitCodeOf(e);
   } catch (...) {
     std::cout.flush();

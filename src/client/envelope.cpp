@@ -17,6 +17,18 @@ std::optional<json::Document> parseObject(std::string_view body) {
   return std::nullopt;
 }
 
+// An in-band failure ends with its text's closing quote and one or two closing braces
+// (bare, or as the lone "data"), so most answers are told apart by their last bytes.
+bool endsLikeInBandError(std::string_view body) {
+  constexpr std::string_view space = " \t\r\n";
+  std::size_t at = body.find_last_not_of(space);
+  for (int braces = 0; at != std::string_view::npos && at > 0 && body[at] == '}' && braces < 2; ++braces) {
+    at = body.find_last_not_of(space, at - 1);
+    if (at != std::string_view::npos && body[at] == '"') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string_view unwrapData(std::string_view body) {
@@ -30,6 +42,7 @@ std::string_view unwrapData(std::string_view body) {
 std::string inBandError(std::string_view body) {
   // Most answers carry no error member at all, and a large one is not worth parsing to
   // learn that (a key can only hide the word behind \u escapes).
+  if (!endsLikeInBandError(body)) return {};
   if (body.find("error") == std::string_view::npos && body.find("\\u") == std::string_view::npos) return {};
   auto doc = parseObject(unwrapData(body));
   if (!doc || doc->root().size() != 1) return {};

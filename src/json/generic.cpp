@@ -74,34 +74,117 @@ void Generic::write(Writer& w) const {
   }
 }
 
-void writeGeneric(Writer& w, const Value& v) {
-  switch (v.kind()) {
-    case Kind::Null: w.null(); break;
-    case Kind::Bool: w.boolean(v.asBool()); break;
-    case Kind::Number: w.number(v.asDouble()); break;
-    case Kind::String: w.string(v.asString()); break;
-    case Kind::Array:
-      w.beginArray();
-      for (const Value& item : v.items()) writeGeneric(w, item);
-      w.endArray();
-      break;
-    case Kind::Object: {
-      std::vector<std::pair<std::string_view, const Value*>> members;
-      members.reserve(v.size());
-      for (const Member m : v.members()) members.emplace_back(m.key, &m.value);
-      auto byName = [](const auto& a, const auto& b) { return a.first < b.first; };
-      if (!std::is_sorted(members.begin(), members.end(), byName))
-        std::stable_sort(members.begin(), members.end(), byName);
-      w.beginObject();
-      for (std::size_t i = 0; i < members.size(); ++i) {
-        if (i + 1 < members.size() && members[i + 1].first == members[i].first) continue;  // a later one counts
-        w.key(members[i].first);
-        writeGeneric(w, *members[i].second);
+namespace {
+
+using MemberRef = std::pair<std::string_view, const Value*>;
+
+// One open container of the walk: arrays step through their items, objects through their
+// share of the walk's member list.
+struct Frame {
+  bool object;
+  Value::ItemIterator item, lastItem;
+  std::size_t firstMember, nextMember, endMember;
+};
+
+class SortedWalk {
+ public:
+  SortedWalk(SortedVisitor& visitor, NameOrder order) : visitor_(visitor), order_(order) {}
+
+  void run(const Value& root) {
+    enter(root);
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      if (f.object && f.nextMember < f.endMember) {
+        const MemberRef m = members_[f.nextMember++];
+        visitor_.key(m.first);
+        enter(*m.second);
+      } else if (!f.object && f.item != f.lastItem) {
+        const Value& item = *f.item++;
+        enter(item);
+      } else {
+        const bool object = f.object;
+        if (object) members_.resize(f.firstMember);
+        stack_.pop_back();
+        object ? visitor_.endObject() : visitor_.endArray();
       }
-      w.endObject();
-      break;
     }
   }
+
+ private:
+  void enter(const Value& v) {
+    if (v.isArray()) {
+      visitor_.beginArray(v.size());
+      stack_.push_back({false, v.items().begin(), v.items().end(), 0, 0, 0});
+    } else if (v.isObject()) {
+      const std::size_t first = members_.size();
+      collectMembers(v);
+      visitor_.beginObject(members_.size() - first);
+      stack_.push_back({true, {}, {}, first, first, members_.size()});
+    } else {
+      visitor_.scalar(v);
+    }
+  }
+
+  // Appends v's members sorted by name, the last of equal names counting, then in order_.
+  void collectMembers(const Value& v) {
+    const auto first = static_cast<std::ptrdiff_t>(members_.size());
+    for (const Member m : v.members()) members_.emplace_back(m.key, &m.value);
+    auto begin = members_.begin() + first;
+    auto byName = [](const MemberRef& a, const MemberRef& b) { return a.first < b.first; };
+    if (!std::is_sorted(begin, members_.end(), byName)) std::stable_sort(begin, members_.end(), byName);
+    auto out = begin;
+    for (auto it = begin; it != members_.end(); ++it) {
+      if (out != begin && std::prev(out)->first == it->first)
+        *std::prev(out) = *it;
+      else
+        *out++ = *it;
+    }
+    members_.erase(out, members_.end());
+    if (order_ != nullptr) {
+      auto byOrder = [this](const MemberRef& a, const MemberRef& b) { return order_(a.first, b.first); };
+      std::stable_sort(members_.begin() + first, members_.end(), byOrder);
+    }
+  }
+
+  SortedVisitor& visitor_;
+  NameOrder order_;
+  std::vector<Frame> stack_;
+  std::vector<MemberRef> members_;  // the sorted members of every open object, innermost last
+};
+
+class GenericWriter : public SortedVisitor {
+ public:
+  explicit GenericWriter(Writer& w) : w_(w) {}
+  void scalar(const Value& v) override {
+    switch (v.kind()) {
+      case Kind::Null: w_.null(); break;
+      case Kind::Bool: w_.boolean(v.asBool()); break;
+      case Kind::String: w_.string(v.asString()); break;
+      default:
+        if (v.isInexactInteger())
+          w_.rawValue(v.raw());
+        else
+          w_.number(v.asDouble());
+        break;
+    }
+  }
+  void beginArray(std::size_t) override { w_.beginArray(); }
+  void endArray() override { w_.endArray(); }
+  void beginObject(std::size_t) override { w_.beginObject(); }
+  void key(std::string_view name) override { w_.key(name); }
+  void endObject() override { w_.endObject(); }
+
+ private:
+  Writer& w_;
+};
+
+}  // namespace
+
+void walkSorted(const Value& v, SortedVisitor& visitor, NameOrder order) { SortedWalk(visitor, order).run(v); }
+
+void writeGeneric(Writer& w, const Value& v) {
+  GenericWriter writer(w);
+  walkSorted(v, writer);
 }
 
 }  // namespace tovi::json

@@ -65,9 +65,31 @@ class Generic {
   std::variant<std::nullptr_t, bool, double, std::string, Array, Object> v_;
 };
 
+// What walkSorted reports, in document order.
+class SortedVisitor {
+ public:
+  virtual ~SortedVisitor() = default;
+  virtual void scalar(const Value& v) = 0;
+  // `size` counts the members that will follow (after duplicates are dropped) or the items.
+  virtual void beginArray(std::size_t size) = 0;
+  virtual void endArray() = 0;
+  virtual void beginObject(std::size_t size) = 0;
+  virtual void key(std::string_view name) = 0;
+  virtual void endObject() = 0;
+};
+
+// A stable order of member names applied after the byte order.
+using NameOrder = bool (*)(std::string_view, std::string_view);
+
+// Visits v as its generic form: each object's members sorted by name with the last of equal
+// names counting, then stably reordered by `order` when one is given. Without recursion, so
+// any depth the reader accepts fits a small stack.
+void walkSorted(const Value& v, SortedVisitor& visitor, NameOrder order = nullptr);
+
 // Writes v as Generic::from(v).write(w) would, without building the Generic value:
-// members sorted by name with the last of equal names counting, numbers through double.
-// Throws TypeError for a number beyond the range of double.
+// members sorted by name with the last of equal names counting, numbers through double
+// except integer literals that a double would change, which are written as they stand.
+// Throws TypeError for a non-integer number beyond the range of double.
 void writeGeneric(Writer& w, const Value& v);
 
 }  // namespace tovi::json

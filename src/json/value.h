@@ -55,11 +55,17 @@ class Value {
   // Scalars, checked: a value of another kind throws TypeError.
   std::string_view asString() const;  // the decoded text
   bool asBool() const;
-  double asDouble() const;            // also throws TypeError when out of range
+  double asDouble() const;            // throws TypeError beyond the range; too small a number reads as 0
   std::int64_t asInt64() const;       // rejects fractions, exponents and overflow
   std::uint64_t asUint64() const;     // as asInt64, and rejects negatives
   // A number literal without fraction or exponent.
   bool isIntegerLiteral() const;
+  // An integer literal whose digits a double would change (76561198012345679, or one beyond
+  // the range of double): printed, it must be written as it stands.
+  bool isInexactInteger() const;
+  // Whether this value or one inside it is a number beyond the range of double other than
+  // an integer literal (1e400): such a value has no generic form.
+  bool holdsNumberBeyondDouble() const;
 
   // Items of an array or members of an object; 0 for scalars.
   std::size_t size() const { return isContainer() ? count_ : 0; }

@@ -86,6 +86,7 @@ void Writer::newline(std::size_t depth) {
 }
 
 void Writer::beforeValue() {
+  if (drain_ && out_.size() >= blockSize) drain_(out_);
   if (afterKey_) {
     afterKey_ = false;
     return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,13 @@ std::string formatFloatJSON(double x);
 // bytes that are not UTF-8 become \ufffd.
 class Writer {
  public:
-  explicit Writer(std::string& out, int indent = 0) : out_(out), indent_(indent) {}
+  // Takes the text built so far, writes it out and clears it; the writer calls it whenever
+  // the text passes blockSize, so that a large document goes out in blocks, never held whole.
+  using Drain = std::function<void(std::string&)>;
+  static constexpr std::size_t blockSize = 1 << 20;
+
+  explicit Writer(std::string& out, int indent = 0, Drain drain = {})
+      : out_(out), indent_(indent), drain_(std::move(drain)) {}
 
   void beginObject();
   void endObject();
@@ -60,6 +67,7 @@ class Writer {
 
   std::string& out_;
   int indent_;
+  Drain drain_;
   bool afterKey_ = false;
   std::vector<Level> levels_;
 };

@@ -25,7 +25,7 @@ std::optional<json::Document> parseBody(std::string_view body) {
 void printText(std::string_view body, std::FILE* out) {
   std::string text(body);
   text += '\n';
-  writeOutQuietly(text, out);
+  writeOut(text, out);
 }
 
 // The raw table rules: the "data" list, a list one level deeper, the members of an object,
@@ -48,7 +48,7 @@ void printRawTable(const json::Value& root, std::FILE* out) {
     writeOut(text, out);
     return;
   }
-  writeOutQuietly(text, out);
+  writeOut(text, out);
 }
 
 }  // namespace
@@ -56,8 +56,6 @@ void printRawTable(const json::Value& root, std::FILE* out) {
 void writeOut(std::string_view text, std::FILE* out) {
   if (!writeAll(text, out)) throw errors::Error(std::string("write error: ") + std::strerror(errno));
 }
-
-void writeOutQuietly(std::string_view text, std::FILE* out) { writeAll(text, out); }
 
 void printRaw(std::string_view body, std::string_view format, std::FILE* out) {
   std::optional<json::Document> doc = parseBody(body);
@@ -67,19 +65,19 @@ void printRaw(std::string_view body, std::string_view format, std::FILE* out) {
     if (root == nullptr || !(root->isObject() || root->isNull())) return printText(body, out);
     return printRawTable(*root, out);
   }
-  if (root == nullptr) return printText(body, out);
+  // A number beyond double has no generic form: such a body is shown as it is.
+  if (root == nullptr || root->holdsNumberBeyondDouble()) return printText(body, out);
   std::string text;
-  try {
-    if (format == yamlFormat) {
-      text = yamlText(*root);
-    } else {
-      json::Writer w(text, 2);
-      w.reserve(body.size() * 2);
-      json::writeGeneric(w, *root);
-      text += '\n';
-    }
-  } catch (const json::TypeError&) {  // a number beyond double: not JSON for the generic form
-    return printText(body, out);
+  if (format == yamlFormat) {
+    text = yamlText(*root);
+  } else {
+    text.reserve(json::Writer::blockSize + 64 * 1024);
+    json::Writer w(text, 2, [out](std::string& block) {
+      writeOut(block, out);
+      block.clear();
+    });
+    json::writeGeneric(w, *root);
+    text += '\n';
   }
   writeOut(text, out);
 }

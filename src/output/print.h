@@ -14,10 +14,9 @@
 
 namespace tovi::output {
 
-// Writes text to out in one piece and flushes; throws errors::Error when that fails.
+// Writes text to out in one piece and flushes; throws errors::Error ("write error: ...") when
+// that fails, whatever the format, so that a full disk is never reported as success.
 void writeOut(std::string_view text, std::FILE* out);
-// The same, ignoring failures (the tables do not report them).
-void writeOutQuietly(std::string_view text, std::FILE* out);
 
 // The value as JSON indented by two blanks, then a newline: records with their declared
 // fields, maps with sorted keys, raw members re-indented.
@@ -58,7 +57,7 @@ void print(const T& value, std::string_view format, std::FILE* out = stdout) {
     TableData table = value.tableRows();
     std::string text;
     writeTable(text, table.headers, table.rows);
-    writeOutQuietly(text, out);
+    writeOut(text, out);
   } else {
     printJSON(value, out);
   }

@@ -7,6 +7,7 @@
 
 #include "json/error.h"
 #include "json/writer.h"
+#include "text/controls.h"
 #include "text/number.h"
 #include "text/tab_writer.h"
 
@@ -14,10 +15,20 @@ namespace tovi::output {
 
 namespace {
 
+// Cells hold the service's text, which must not reach the terminal as control sequences.
+void appendCell(std::string& line, std::string_view cell) { text::appendControlsEscaped(line, cell); }
+
+// formatCell's text appended without an interim copy: a cell may hold a large part of the answer.
+void appendValueCell(std::string& line, const json::Value& v) {
+  if (v.isString()) return appendCell(line, v.asString());
+  if (v.isArray() || v.isObject()) return appendCell(line, v.raw());
+  appendCell(line, formatCell(v));
+}
+
 void appendLine(std::string& line, const std::vector<std::string>& cells) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) line += '\t';
-    line += cells[i];
+    appendCell(line, cells[i]);
   }
   line += '\n';
 }
@@ -73,7 +84,7 @@ void writeSliceTable(std::string& out, const json::Value& list) {
   std::string line;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     if (i > 0) line += '\t';
-    line += columns[i];
+    appendCell(line, columns[i]);
   }
   line += '\n';
   tw.write(line);
@@ -81,7 +92,7 @@ void writeSliceTable(std::string& out, const json::Value& list) {
     line.clear();
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line += '\t';
-      if (const json::Value* cell = item.member(columns[i])) line += formatCell(*cell);
+      if (const json::Value* cell = item.member(columns[i])) appendValueCell(line, *cell);
     }
     line += '\n';
     tw.write(line);
@@ -93,9 +104,10 @@ void writeKVTable(std::string& out, const json::Value& object) {
   text::TabWriter tw(out, 2);
   std::string line;
   for (const auto& [name, value] : lastMembers(object)) {
-    line.assign(name);
+    line.clear();
+    appendCell(line, name);
     line += ":\t";
-    line += formatCell(*value);
+    appendValueCell(line, *value);
     line += '\n';
     tw.write(line);
   }
@@ -108,6 +120,7 @@ std::string formatCell(const json::Value& v) {
     case json::Kind::String: return std::string(v.asString());
     case json::Kind::Bool: return v.asBool() ? "true" : "false";
     case json::Kind::Number: {
+      if (v.isInexactInteger()) return std::string(v.raw());
       double x = 0;
       try {
         x = v.asDouble();

@@ -20,7 +20,8 @@ void writeSliceTable(std::string& out, const json::Value& list);
 // One line "name:<tab>cell" per member of an object; of equal names the last counts.
 void writeKVTable(std::string& out, const json::Value& object);
 
-// A value as one cell: a text as it is (null as an empty cell), a whole number in decimal,
+// A value as one cell: a text as it is (null as an empty cell), an integer literal that a
+// double would change as it stands, a whole number in decimal,
 // another number in its shortest form, a boolean as true or false, anything else as its JSON text.
 std::string formatCell(const json::Value& v);
 

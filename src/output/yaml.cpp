@@ -2,10 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include <algorithm>
-
 #include "json/generic.h"
-#include "json/writer.h"
 #include "text/natural_order.h"
 #include "text/number.h"
 #include "text/yaml_scalar.h"
@@ -14,42 +11,46 @@ namespace tovi::output {
 
 namespace {
 
-void emitText(YAML::Emitter& e, const std::string& s) {
+void emitText(YAML::Emitter& e, std::string_view s) {
   if (text::yamlNeedsQuotes(s)) e << YAML::DoubleQuoted;
-  e << s;
+  e << std::string(s);
 }
 
-void emit(YAML::Emitter& e, const json::Generic& g) {
-  if (g.isNull()) {
-    e << YAML::Null;
-  } else if (g.isBool()) {
-    e << g.asBool();
-  } else if (g.isNumber()) {
-    e << text::shortestNumber(g.asNumber());
-  } else if (g.isString()) {
-    emitText(e, g.asString());
-  } else if (g.isArray()) {
-    if (g.asArray().empty()) e << YAML::Flow;
-    e << YAML::BeginSeq;
-    for (const json::Generic& item : g.asArray()) emit(e, item);
-    e << YAML::EndSeq;
-  } else {
-    std::vector<const std::pair<std::string, json::Generic>*> members;
-    for (const auto& m : g.asObject()) members.push_back(&m);
-    // Byte order first, so keys that the natural order counts as equal keep a fixed order.
-    std::stable_sort(members.begin(), members.end(),
-                     [](const auto* a, const auto* b) { return text::naturalLess(a->first, b->first); });
-    if (members.empty()) e << YAML::Flow;
-    e << YAML::BeginMap;
-    for (const auto* m : members) {
-      e << YAML::Key;
-      emitText(e, m->first);
-      e << YAML::Value;
-      emit(e, m->second);
+bool naturalOrder(std::string_view a, std::string_view b) { return text::naturalLess(a, b); }
+
+// Emits the generic form as the walk visits it.
+class YAMLEmitter : public json::SortedVisitor {
+ public:
+  explicit YAMLEmitter(YAML::Emitter& e) : e_(e) {}
+  void scalar(const json::Value& v) override {
+    switch (v.kind()) {
+      case json::Kind::Null: e_ << YAML::Null; break;
+      case json::Kind::Bool: e_ << v.asBool(); break;
+      case json::Kind::String: emitText(e_, v.asString()); break;
+      default:
+        e_ << (v.isInexactInteger() ? std::string(v.raw()) : text::shortestNumber(v.asDouble()));
+        break;
     }
-    e << YAML::EndMap;
   }
-}
+  void beginArray(std::size_t size) override {
+    if (size == 0) e_ << YAML::Flow;
+    e_ << YAML::BeginSeq;
+  }
+  void endArray() override { e_ << YAML::EndSeq; }
+  void beginObject(std::size_t size) override {
+    if (size == 0) e_ << YAML::Flow;
+    e_ << YAML::BeginMap;
+  }
+  void key(std::string_view name) override {
+    e_ << YAML::Key;
+    emitText(e_, name);
+    e_ << YAML::Value;
+  }
+  void endObject() override { e_ << YAML::EndMap; }
+
+ private:
+  YAML::Emitter& e_;
+};
 
 }  // namespace
 
@@ -58,7 +59,9 @@ std::string yamlText(const json::Value& v) {
   e.SetIndent(2);
   e.SetNullFormat(YAML::LowerNull);
   e.SetBoolFormat(YAML::TrueFalseBool);
-  emit(e, json::Generic::from(v));
+  YAMLEmitter emitter(e);
+  // Byte order first, so keys that the natural order counts as equal keep a fixed order.
+  json::walkSorted(v, emitter, naturalOrder);
   std::string out = e.c_str();
   out += '\n';
   return out;

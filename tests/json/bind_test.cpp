@@ -177,7 +177,8 @@ TEST(Bind, GenericValues) {
   std::string direct;
   Writer w(direct);
   writeGeneric(w, doc.root());
-  EXPECT_EQ(direct, toText(g));
+  // Written straight from the document, an integer literal keeps its digits.
+  EXPECT_EQ(direct, R"({"B":12345678901234567890,"a":{"y":2,"z":3},"b":[1,2.5,"x",true,null]})");
   ASSERT_NE(g.find("a"), nullptr);
   EXPECT_EQ(g.find("a")->find("z")->asNumber(), 3);
   EXPECT_EQ(g.find("c"), nullptr);

@@ -140,5 +140,46 @@ TEST(FormatFloat, JSONRejectsWhatJSONCannotHold) {
 }
 
 
+TEST(WriteGeneric, SortsEveryObjectAndKeepsIntegerLiterals) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"b":[{"y":1,"x":2},[]],"a":{"k":[{"q":1,"p":2}],"j":2,"j":3},"c":{}})",
+       R"({"a":{"j":3,"k":[{"p":2,"q":1}]},"b":[{"x":2,"y":1},[]],"c":{}})"},
+      {"[76561198012345679,-76561198012345679,9007199254740992,123456789012345678901234567890]",
+       "[76561198012345679,-76561198012345679,9007199254740992,123456789012345678901234567890]"},
+      {"[1e-400,-1e-400,2.50,1E2,100000000000000000000000]", "[0,-0,2.5,100,100000000000000000000000]"},
+  };
+  for (const auto& [in, want] : cases) {
+    std::string out;
+    Writer w(out);
+    writeGeneric(w, parse(in).root());
+    EXPECT_EQ(out, want) << in;
+  }
+}
+
+TEST(WriteGeneric, HandlesTheReadersDeepestDocument) {
+  const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+  std::string out;
+  Writer w(out);
+  writeGeneric(w, parse(deep).root());
+  EXPECT_EQ(out, deep);
+}
+
+TEST(Writer, DrainsLargeTextInBlocks) {
+  std::string items = "[";
+  for (int i = 0; i < 200000; ++i) items += "\"abcdefgh\",";
+  items += "0]";
+  std::string out, drained;
+  int drains = 0;
+  Writer w(out, 0, [&](std::string& block) {
+    EXPECT_GE(block.size(), Writer::blockSize);
+    drained += block;
+    block.clear();
+    ++drains;
+  });
+  w.value(parse(items).root());
+  EXPECT_GT(drains, 0);
+  EXPECT_EQ(drained + out, items);
+}
+
 }  // namespace
 }  // namespace tovi::json

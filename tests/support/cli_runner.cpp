@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -31,19 +32,32 @@ void drain(int fd, std::string& into, bool& open) {
 
 }  // namespace
 
-RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     const RunOptions& options) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+  const bool captureOut = options.stdoutPath.empty() && !options.stdoutClosed;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  if (!options.stdoutPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, options.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) posix_spawn_file_actions_addclose(&actions, fd);
+  // The reader goes before the program starts, so that its first write meets a closed pipe.
+  if (options.stdoutClosed) close(outPipe[0]);
   if (auto it = env.find("PWD"); it != env.end()) posix_spawn_file_actions_addchdir_np(&actions, it->second.c_str());
 
   std::vector<std::string> argStore{TOVI_CLI_PATH};
+  if (options.stackKiB != 0) {
+    // The shell lowers the limit for itself and the program it becomes.
+    argStore = {"/bin/sh", "-c", "ulimit -s " + std::to_string(options.stackKiB) + " && exec \"$0\" \"$@\"",
+                TOVI_CLI_PATH};
+  }
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
@@ -54,18 +68,27 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   for (auto& e : envStore) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, TOVI_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, argStore[0].c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
   close(outPipe[1]);
   close(errPipe[1]);
   if (rc != 0) throw std::runtime_error("cannot start " + std::string(TOVI_CLI_PATH));
 
   RunResult result;
-  bool outOpen = true, errOpen = true;
+  bool outOpen = captureOut, errOpen = true;
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
   while (outOpen || errOpen) {
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     if (poll(fds, 2, 1000) < 0) break;
     if (fds[0].revents != 0) drain(outPipe[0], result.out, outOpen);
     if (fds[1].revents != 0) drain(errPipe[0], result.err, errOpen);
@@ -75,7 +98,7 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
       break;
     }
   }
-  close(outPipe[0]);
+  if (!options.stdoutClosed) close(outPipe[0]);
   close(errPipe[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -121,7 +144,8 @@ void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, 
   writeFile(configPath(), yaml);
 }
 
-RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv) {
+RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv,
+                       const RunOptions& options) {
   std::filesystem::create_directories(workDir());
   std::map<std::string, std::string> env{
       {"PATH", "/usr/bin:/bin"},
@@ -131,7 +155,7 @@ RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std:
       {"PWD", workDir()},
   };
   for (const auto& [k, v] : extraEnv) env[k] = v;
-  return runProgram(args, env);
+  return runProgram(args, env, options);
 }
 
 }  // namespace tovi::testing

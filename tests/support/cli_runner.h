@@ -17,8 +17,16 @@ struct RunResult {
   std::string err;
 };
 
-// Runs the program with exactly the given environment; stdin is empty.
-RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+// How the program's surroundings differ from the usual captured pipes.
+struct RunOptions {
+  std::string stdoutPath;     // when set, stdout is this file (for example /dev/full), not captured
+  bool stdoutClosed = false;  // stdout is a pipe whose reader has gone, as with `| head -0`
+  unsigned stackKiB = 0;      // when set, the stack limit the program starts with (ulimit -s)
+};
+
+// Runs the program with exactly the given environment; stdin is empty, SIGPIPE at its default.
+RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     const RunOptions& options = {});
 
 // A temporary folder, removed with everything in it.
 class TempDir {
@@ -52,7 +60,8 @@ class CliTest : public ::testing::Test {
   void useTestProfile() { writeProfiles({{"test", "test-key"}}, "test"); }
 
   // Runs tovi-cli in home/work with XDG_CONFIG_HOME, HOME and QUILLMERE_ENDPOINT_URL set.
-  RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {});
+  RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {},
+                const RunOptions& options = {});
   std::string workDir() const { return home.path() + "/work"; }
 };
 
