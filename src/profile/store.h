@@ -26,7 +26,8 @@ std::string configPath();
 // The folder of configPath().
 std::string configDir();
 
-// Reads the file; a missing file is the empty configuration.
+// Reads the file; a missing file is the empty configuration. A file that would be read only in
+// part (a NUL byte, an unclosed quote, a second document, a profile named twice) fails to parse.
 Config loadConfig();
 
 // Writes the whole file (owner-only, through a temporary file and a rename).

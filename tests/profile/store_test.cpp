@@ -243,7 +243,9 @@ TEST(CheckAPIKey, RefusesEveryControlCharacter) {
   for (const std::string key : {"", "sk-live-abc_DEF.123", "caf\u00e9", "\xff\xfe"}) {
     EXPECT_EQ(errorText([&] { checkAPIKey(key); }), "no error") << key;
   }
-  for (const std::string& key : std::vector<std::string>{"K\r\nX-Evil: 1", "K\n", "\tK", std::string("K\0", 2), "K\x1b[2J", "K\x7f", "K\u0085"}) {
+  const std::vector<std::string> refused = {"K\r\nX-Evil: 1", "K\n", "\tK", std::string("K\0", 2),
+                                            "K\x1b[2J", "K\x7f", "K\u0085"};
+  for (const std::string& key : refused) {
     EXPECT_EQ(errorText([&] { checkAPIKey(key); }), "API key must not hold control characters") << key;
   }
 }
