@@ -150,6 +150,7 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
   const std::string config =
       "default_profile: work\nprofiles:\n    home:\n        api_key: \"12345678\"\n"
       "    work:\n        api_key: sk-live-abcdefghijkl\n";
+  const std::string withNul = config.substr(0, 60) + std::string("\0", 1) + config.substr(60);  // in line 4
   struct Case {
     std::vector<std::string> args;
     std::string err;        // empty: any parse error; ": ...": the parse error after the path
@@ -170,9 +171,8 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
        "Error: invalid --output \"xml\": must be one of table, json, yaml\n"},
       {{"profile", "add", "new", "--key", "k"}, "", "profiles: [unclosed\n"},
       // Files read only in part would lose the rest on the next save.
-      {{"profile", "add", "new", "--key", "k"}, ": line 4: NUL byte",
-       config.substr(0, 60) + std::string("\0", 1) + config.substr(60)},
-      {{"profile", "list"}, ": line 4: NUL byte", config.substr(0, 60) + std::string("\0", 1) + config.substr(60)},
+      {{"profile", "add", "new", "--key", "k"}, ": line 4: NUL byte", withNul},
+      {{"profile", "list"}, ": line 4: NUL byte", withNul},
       {{"profile", "remove", "home"}, ": a quoted text is not closed",
        "default_profile: work\nprofiles:\n    home:\n        api_key: \"1234\n    work:\n        api_key: k\n"},
       {{"profile", "add", "x\ny", "--key", "k\r\nX-Evil: 1"}, "Error: API key must not hold control characters\n"},
