@@ -178,6 +178,8 @@ CliStatusResponse waitForApproval(std::ostream& out, const std::string& sessionI
 
 void saveLoginProfile(std::ostream& out, const std::string& name, const std::string& apiKey,
                       const std::string& prefix) {
+  profile::checkAPIKey(apiKey);
+  const profile::ConfigLock lock;
   profile::Config config;
   try {
     config = profile::loadConfig();

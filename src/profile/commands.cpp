@@ -34,12 +34,15 @@ errors::Error notFound(const std::string& name) {
 
 void runProfileAdd(cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& name = args[0];
+  const std::string key = cmd.getString("key");
+  checkAPIKey(key);
+  const ConfigLock lock;
   Config config = loadConfig();
   if (config.profiles.contains(name)) {
     throw errors::Error(
         fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name), name));
   }
-  config.profiles[name] = Profile{cmd.getString("key")};
+  config.profiles[name] = Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
   saveConfig(config);
   cmd.out() << "profile " << text::quote(name) << " added"
@@ -65,6 +68,7 @@ void runProfileList(cli::Command& cmd, const std::vector<std::string>&) {
 
 void runProfileSetDefault(cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& name = args[0];
+  const ConfigLock lock;
   Config config = loadConfig();
   if (!config.profiles.contains(name)) throw notFound(name);
   config.defaultProfile = name;
@@ -74,6 +78,7 @@ void runProfileSetDefault(cli::Command& cmd, const std::vector<std::string>& arg
 
 void runProfileRemove(cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& name = args[0];
+  const ConfigLock lock;
   Config config = loadConfig();
   if (!config.profiles.erase(name)) throw notFound(name);
   const bool wasDefault = config.defaultProfile == name;

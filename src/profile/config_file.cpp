@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "errors/errors.h"
 #include "files/files.h"
 #include "profile/store.h"
+#include "text/quote.h"
 #include "text/yaml_scalar.h"
 
 namespace tovi::profile {
@@ -37,8 +40,34 @@ Config configOf(const YAML::Node& root) {
   const YAML::Node profiles = root["profiles"];
   if (!profiles || profiles.IsNull()) return config;
   if (!profiles.IsMap()) throw shapeError(profiles, "a mapping");
-  for (const auto& entry : profiles) config.profiles.insert_or_assign(textOf(entry.first), profileOf(entry.second));
+  for (const auto& entry : profiles) {
+    // A name given twice would keep only one of its keys, and the next save would drop the other.
+    const std::string name = textOf(entry.first);
+    if (!config.profiles.emplace(name, profileOf(entry.second)).second) {
+      throw errors::Error(fmt::format("line {}: profile {} is listed twice", entry.first.Mark().line + 1,
+                                      text::quote(name)));
+    }
+  }
   return config;
+}
+
+// The one document of the file, or an error where yaml-cpp would take less than the whole
+// text, so that no save ever writes back a file with part of it missing.
+YAML::Node parseWhole(const std::string& content) {
+  if (const auto nul = content.find('\0'); nul != std::string::npos) {
+    const auto line = std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
+    throw errors::Error(fmt::format("line {}: NUL byte", line));
+  }
+  const std::vector<YAML::Node> documents = YAML::LoadAll(content);
+  if (documents.size() > 1) throw errors::Error("more than one YAML document");
+  // yaml-cpp reads a quoted text that is never closed as running to the end of the input;
+  // a document end marker after the content turns that into an error.
+  try {
+    YAML::LoadAll(content + "\n...\n");
+  } catch (const YAML::Exception&) {
+    throw errors::Error("a quoted text is not closed");
+  }
+  return documents.empty() ? YAML::Node() : documents.front();
 }
 
 void emitText(YAML::Emitter& out, const std::string& s) {
@@ -66,7 +95,7 @@ Config loadConfig() {
   }
   if (!content) return {};
   try {
-    return configOf(YAML::Load(*content));
+    return configOf(parseWhole(*content));
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("parse config file {}", path));
   }

@@ -22,6 +22,12 @@ Resolved resolveProfile(const std::string& name) {
     throw errors::Error(fmt::format("profile {} not found; available profiles: [{}]", text::quote(chosen),
                                     fmt::join(names, " ")));
   }
+  // A key written into the file by hand has not been checked yet; it must not reach a request.
+  try {
+    checkAPIKey(it->second.apiKey);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped(fmt::format("profile {}", text::quote(chosen)));
+  }
   return {it->second, chosen};
 }
 

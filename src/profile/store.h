@@ -26,11 +26,30 @@ std::string configPath();
 // The folder of configPath().
 std::string configDir();
 
-// Reads the file; a missing file is the empty configuration.
+// Reads the file; a missing file is the empty configuration. A file that would be read only in
+// part (a NUL byte, an unclosed quote, a second document, a profile named twice) fails to parse.
 Config loadConfig();
 
 // Writes the whole file (owner-only, through a temporary file and a rename).
 void saveConfig(const Config& config);
+
+// Held around every load-change-save of the configuration: an exclusive advisory lock on
+// "config.yaml.lock" beside it (0600), so that concurrent changes follow one another and none
+// is lost. Readers need none, as saves replace the file whole. Creates the folder as a save would.
+class ConfigLock {
+ public:
+  ConfigLock();
+  ~ConfigLock();
+  ConfigLock(const ConfigLock&) = delete;
+  ConfigLock& operator=(const ConfigLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Refuses a key that holds a control character (C0, DEL or C1): it goes into a request
+// header, where CR or LF would add headers or whole requests of the key's making.
+void checkAPIKey(std::string_view key);
 
 // The YAML text that saveConfig writes.
 std::string serializeConfig(const Config& config);
@@ -40,7 +59,7 @@ struct Resolved {
   std::string name;
 };
 
-// The profile named by --profile, else the default, else the only one.
+// The profile named by --profile, else the default, else the only one; its key passed checkAPIKey.
 Resolved resolveProfile(const std::string& name);
 
 // "abcd****wxyz" for keys longer than 8 bytes, else "****".

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/cli_runner.h"
@@ -149,9 +150,10 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
   const std::string config =
       "default_profile: work\nprofiles:\n    home:\n        api_key: \"12345678\"\n"
       "    work:\n        api_key: sk-live-abcdefghijkl\n";
+  const std::string withNul = config.substr(0, 60) + std::string("\0", 1) + config.substr(60);  // in line 4
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::string err;        // empty: any parse error; ": ...": the parse error after the path
     std::string file = "";  // the file before and after; empty: the config above
   };
   const std::vector<Case> cases = {
@@ -168,6 +170,12 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
       {{"-o", "xml", "profile", "remove", "home"},
        "Error: invalid --output \"xml\": must be one of table, json, yaml\n"},
       {{"profile", "add", "new", "--key", "k"}, "", "profiles: [unclosed\n"},
+      // Files read only in part would lose the rest on the next save.
+      {{"profile", "add", "new", "--key", "k"}, ": line 4: NUL byte", withNul},
+      {{"profile", "list"}, ": line 4: NUL byte", withNul},
+      {{"profile", "remove", "home"}, ": a quoted text is not closed",
+       "default_profile: work\nprofiles:\n    home:\n        api_key: \"1234\n    work:\n        api_key: k\n"},
+      {{"profile", "add", "x\ny", "--key", "k\r\nX-Evil: 1"}, "Error: API key must not hold control characters\n"},
   };
   for (const auto& c : cases) {
     const std::string before = c.file.empty() ? config : c.file;
@@ -178,12 +186,61 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
     EXPECT_EQ(r.out, "") << label;
     if (c.err.empty()) {
       EXPECT_EQ(r.err.rfind("Error: parse config file " + configPath() + ": ", 0), 0u) << label << ": " << r.err;
+    } else if (c.err[0] == ':') {
+      EXPECT_EQ(r.err, "Error: parse config file " + configPath() + c.err + "\n") << label;
     } else {
       EXPECT_EQ(r.err, c.err) << label;
     }
     expectNoKeyShown(r, label);
     EXPECT_EQ(readFile(configPath()), before) << label;
   }
+}
+
+// A key reaches a request header, where CR or LF would add headers or a second request.
+TEST_F(ProfileTest, KeysWithControlCharactersNeverReachTheService) {
+  const std::string refused = "API key must not hold control characters";
+  for (const std::string key : {"K\r\nX-Evil: 1", "K\n\nGET /admin HTTP/1.1", "\tK", "K\x1b[2J", "K\x7f", "K\u0085"}) {
+    const RunResult r = run({"profile", "add", "p", "--key", key});
+    EXPECT_EQ(r.status, 1) << key;
+    EXPECT_EQ(r.out, "") << key;
+    EXPECT_EQ(r.err, "Error: " + refused + "\n") << key;
+    EXPECT_FALSE(fileExists(configPath())) << key;
+  }
+  // A key written into the file by hand is refused before anything is sent.
+  for (const std::string yamlKey : {"\"K\\r\\nX-Evil: 1\"", "\"K\\x1b]0;title\\x07\"", "\"\\0\""}) {
+    writeFile(configPath(), "profiles:\n    hand:\n        api_key: " + yamlKey + "\n");
+    const RunResult r = run({"apps", "get", "730"});
+    EXPECT_EQ(r.status, 1) << yamlKey;
+    EXPECT_EQ(r.out, "") << yamlKey;
+    EXPECT_EQ(r.err, "Error: profile \"hand\": " + refused + "\n") << yamlKey;
+  }
+  EXPECT_TRUE(mock.requests().empty());
+}
+
+// Every change holds the lock on config.yaml.lock across its load and save, so none is lost.
+TEST_F(ProfileTest, ConcurrentAddsKeepEveryProfile) {
+  constexpr int kRuns = 20;
+  std::vector<std::string> names, keys;
+  for (int i = 0; i < kRuns; ++i) {
+    names.push_back(std::string("p").append(std::to_string(i)));
+    keys.push_back(std::string("key-").append(std::to_string(i)));
+  }
+  std::vector<RunResult> results(kRuns);
+  std::vector<std::thread> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    runs.emplace_back([&, i] { results[i] = run({"profile", "add", names[i], "--key", keys[i]}); });
+  }
+  for (auto& t : runs) t.join();
+  const std::string file = readFile(configPath());
+  int defaults = 0;
+  for (int i = 0; i < kRuns; ++i) {
+    EXPECT_EQ(results[i].status, 0) << names[i] << ": " << results[i].err;
+    defaults += results[i].out.find("(set as default)") != std::string::npos;
+    EXPECT_NE(file.find("    " + names[i] + ":\n        api_key: " + keys[i] + "\n"), std::string::npos)
+        << names[i] << " lost:\n" << file;
+  }
+  EXPECT_EQ(defaults, 1);  // only the first of the runs found no profile
+  EXPECT_EQ(fileMode(configPath() + ".lock"), 0600u);
 }
 
 TEST_F(ProfileTest, GroupHelpListsSubcommandsByName) {

@@ -1,7 +1,10 @@
 #include "profile/store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +122,8 @@ TEST_F(StoreTest, ResolveProfile) {
       {"default_missing", "default_profile: gone\n" + two, "",
        R"(profile "gone" not found; available profiles: [a b])"},
       {"unknown_keys_ignored", "colour: blue\nprofiles:\n    p:\n        api_key: k\n        url: x\n", "p", "p k"},
+      {"hand_written_control_key", "profiles:\n    p:\n        api_key: \"K\\r\\nX-Evil: 1\"\n", "",
+       R"(profile "p": API key must not hold control characters)"},
   };
   for (const auto& c : cases) {
     fs::remove_all(root_ / "tovi");
@@ -152,6 +157,19 @@ TEST_F(StoreTest, ReadAndParseFailures) {
   EXPECT_EQ(errorText([] { loadConfig(); }).rfind("parse config file " + path + ": ", 0), 0u);
   writeFile("profiles: [a, b]\n");
   EXPECT_EQ(errorText([] { loadConfig(); }).rfind("parse config file " + path + ": ", 0), 0u);
+  // Files that yaml-cpp would read only in part.
+  const std::string a = "profiles:\n    a:\n        api_key: ka\n";
+  const std::pair<std::string, std::string> partial[] = {
+      {a + std::string("\0", 1) + "    b:\n        api_key: kb\n", "line 4: NUL byte"},
+      {a + "    b:\n        api_key: \"kb\n    c:\n        api_key: kc\n", "a quoted text is not closed"},
+      {a + "    b:\n        api_key: 'kb\n", "a quoted text is not closed"},
+      {a + "---\nprofiles:\n    b: {}\n", "more than one YAML document"},
+      {a + "    a:\n        api_key: kb\n", R"(line 4: profile "a" is listed twice)"},
+  };
+  for (const auto& [content, want] : partial) {
+    writeFile(content);
+    EXPECT_EQ(errorText([] { loadConfig(); }), "parse config file " + path + ": " + want) << content;
+  }
   fs::remove(file());
   fs::create_directory(file());
   EXPECT_EQ(errorText([] { loadConfig(); }),
@@ -219,6 +237,35 @@ TEST_F(StoreTest, SaveFailures) {
   EXPECT_EQ(errorText([] { saveConfig({}); }),
             "failed to write config file " + file().string() + ": rename " + file().string() + ": is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST(CheckAPIKey, RefusesEveryControlCharacter) {
+  for (const std::string key : {"", "sk-live-abc_DEF.123", "caf\u00e9", "\xff\xfe"}) {
+    EXPECT_EQ(errorText([&] { checkAPIKey(key); }), "no error") << key;
+  }
+  const std::vector<std::string> refused = {"K\r\nX-Evil: 1", "K\n", "\tK", std::string("K\0", 2),
+                                            "K\x1b[2J", "K\x7f", "K\u0085"};
+  for (const std::string& key : refused) {
+    EXPECT_EQ(errorText([&] { checkAPIKey(key); }), "API key must not hold control characters") << key;
+  }
+}
+
+TEST_F(StoreTest, ConfigLockExcludesOthersUntilReleased) {
+  const std::string lockPath = file().string() + ".lock";
+  const auto tryLock = [&] {
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return locked;
+  };
+  {
+    const ConfigLock lock;
+    EXPECT_EQ(modeOf(lockPath), 0600u);
+    EXPECT_EQ(modeOf(file().parent_path()), 0700u);
+    EXPECT_FALSE(tryLock());
+  }
+  EXPECT_TRUE(tryLock());
 }
 
 TEST(MaskKey, Cases) {

@@ -1,0 +1,41 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <fmt/format.h>
+
+#include "errors/errors.h"
+#include "files/files.h"
+#include "profile/store.h"
+
+namespace tovi::profile {
+
+ConfigLock::ConfigLock() {
+  const std::string path = configPath();
+  try {
+    files::makeDirs(files::folderOf(path), 0700);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to create config directory");
+  }
+  const std::string lockPath = path + ".lock";
+  const std::string context = fmt::format("failed to lock config file {}", path);
+  // O_NOFOLLOW: a link planted at the lock's name must not make us create a file elsewhere.
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd_ < 0) {
+    errors::throwWrapped(context, std::make_exception_ptr(files::systemError("open", lockPath)));
+  }
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const auto cause = std::make_exception_ptr(files::systemError("flock", lockPath));
+    ::close(fd_);
+    errors::throwWrapped(context, cause);
+  }
+}
+
+// Closing the descriptor releases the lock. The file stays: removing it would let a waiting
+// process lock a file that the next one no longer sees.
+ConfigLock::~ConfigLock() { ::close(fd_); }
+
+}  // namespace tovi::profile
