@@ -123,7 +123,7 @@ std::string fetchAndSave(const client::Client& client, const FanoutConfig& confi
     return failure("mkdir_error", e);
   }
   try {
-    files::writeFile(path, record, 0644);
+    files::replaceFile(path, record, 0644);
   } catch (const std::exception& e) {
     return failure("write_error", e);
   }
@@ -276,7 +276,7 @@ void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome)
   report.total = static_cast<std::int64_t>(outcome.all.size());
   report.ok = report.total - report.failCount;
   report.sessionID = config.sessionID;
-  files::writeFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
+  files::replaceFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
 }
 
 void writeFanoutReportOrWarn(const FanoutConfig& config, const FanoutOutcome& outcome) {

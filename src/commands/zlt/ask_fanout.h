@@ -43,8 +43,8 @@ bool fileIsComplete(const std::string& path, std::int64_t sessionID);
 // The player's file in the fan-out folder.
 std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID);
 
-// Fetches one player's feedback into its file, unless that is complete, and returns the
-// status word; every failure is a status word, nothing is thrown.
+// Fetches one player's feedback into its file (replaced whole, never written through a link),
+// unless that is complete, and returns the status word; every failure is a status word, nothing is thrown.
 std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID);
 
 // "[ZLT_RUN] fanout <cid> <status>" in one write.
