@@ -61,6 +61,18 @@ std::vector<std::int64_t> newIDs(const std::vector<std::int64_t>& completed, std
 
 }  // namespace
 
+steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds) {
+  const auto now = steady_clock::now();
+  const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
+  return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
+}
+
+std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
+  constexpr auto longest = std::chrono::duration_cast<seconds>(steady_clock::duration::max());
+  const seconds hold(holdSeconds);
+  return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
+}
+
 std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress,
                                  const std::string& taskPath, std::int64_t holdSeconds, Deadline deadline,
                                  const std::string& resumeHint) {
@@ -69,7 +81,7 @@ std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback
   if (holdSeconds < 1) holdSeconds = kDefaultHoldSeconds;
   if (steady_clock::now() > until) throw deadlineExceeded(taskPath, resumeHint, start);
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, seconds(holdSeconds) + kHoldMargin);
+  const client::Client c = cliutil::getClientWithTimeout(cmd, heldRequestTimeout(holdSeconds));
   std::set<std::int64_t> seen;
   for (;;) {
     if (steady_clock::now() > until) throw deadlineExceeded(taskPath, resumeHint, start);
@@ -134,7 +146,7 @@ std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPa
                               const std::string& resumeHint) {
   const std::int64_t hold = std::chrono::duration_cast<seconds>(pollInterval).count();
   Deadline deadline;
-  if (timeoutSeconds > 0) deadline = steady_clock::now() + seconds(timeoutSeconds);
+  if (timeoutSeconds > 0) deadline = deadlineAfter(timeoutSeconds);
   return pollTaskWithProgress(cmd, newProgressPrinter(), taskPath, hold, deadline, resumeHint);
 }
 

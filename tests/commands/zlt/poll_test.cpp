@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "commands/zlt/exit_error.h"
@@ -31,6 +32,22 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
               "  (raise the local wait with --timeout <seconds>)");
   }
   EXPECT_FALSE(called);
+}
+
+// Timeouts the clock cannot hold wait as long as it can instead of overflowing into the past.
+TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
+  using std::chrono::steady_clock;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const auto before = steady_clock::now();
+  const auto minute = deadlineAfter(60);
+  EXPECT_GE(minute, before + 60s);
+  EXPECT_LE(minute, steady_clock::now() + 60s);
+  for (const std::int64_t huge : {std::int64_t{9223372037}, kMax / 1000, kMax}) {
+    EXPECT_EQ(deadlineAfter(huge), steady_clock::time_point::max()) << huge;
+    EXPECT_EQ(heldRequestTimeout(huge), std::chrono::duration_cast<std::chrono::seconds>(steady_clock::duration::max()))
+        << huge;
+  }
+  EXPECT_EQ(heldRequestTimeout(10), 25s);
 }
 
 TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
