@@ -255,11 +255,13 @@ void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::stri
   std::string answer;
   std::exception_ptr waitFailure;
   {
+    // One set of slots for the whole wait bounds the fetches of every progress answer together.
+    const std::shared_ptr<Slots> slots = streaming ? fanoutSlots(*config) : nullptr;
     // Declared inside so that it has waited for its tasks before the configuration changes.
     TaskGroup fetches;
     const auto onProgress = [&](const ProgressUpdate& update) {
       if (auto line = askProgressLine(update)) writeRunLine(*line);
-      if (streaming) streamingFanout(c, *config, update.newIDs, fetches);
+      if (streaming) streamingFanout(c, *config, update.newIDs, fetches, slots);
     };
     try {
       answer = pollTaskWithProgress(cmd, onProgress, fmt::format("/ask/{}", taskID), hold, std::nullopt, "");

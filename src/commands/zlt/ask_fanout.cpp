@@ -221,11 +221,12 @@ void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::fun
   }
 }
 
+std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) {
+  return std::make_shared<Slots>(config.maxWorkers);
+}
+
 void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
-                     TaskGroup& group) {
-  if (ids.empty()) return;
-  // Each call has its own slots: tasks left from an earlier answer do not count against them.
-  const auto slots = std::make_shared<Slots>(config.maxWorkers);
+                     TaskGroup& group, const std::shared_ptr<Slots>& slots) {
   for (const std::int64_t id : ids) {
     startInSlot(group, slots, [&client, &config, id] { writeFanoutLine(id, fanoutOne(client, config, id)); });
   }

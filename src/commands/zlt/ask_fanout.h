@@ -80,11 +80,16 @@ using Slots = std::counting_semaphore<>;
 // given back when the task ends.
 void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::function<void()> task);
 
-// Starts one fetch task per id, at most maxWorkers of this call's tasks at a time, and returns
-// once the last has started. Status words are not collected: a player that failed here is
-// fetched again by the post-done pass.
+// The slots of a whole streaming run: config.maxWorkers of them.
+std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config);
+
+// Starts one fetch task per id in the group, each holding one of the run's slots while it runs,
+// and returns once the last has started. The slots are shared by every progress answer of the
+// run, so slow fetches can never pile up beyond maxWorkers however many players the answers
+// name. Status words are not collected: a player that failed here is fetched again by the
+// post-done pass.
 void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
-                     TaskGroup& group);
+                     TaskGroup& group, const std::shared_ptr<Slots>& slots);
 
 struct FanoutOutcome {
   std::vector<std::int64_t> all;     // every player of the run, repeats kept
