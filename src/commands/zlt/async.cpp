@@ -118,6 +118,10 @@ std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
   return std::max(2 * base, wait);
 }
 
+std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg) {
+  return fmt::format("{} {} --wait --timeout {}", cmd.commandPath(), taskArg, suggestedTimeout(cmd.getInt64("timeout")));
+}
+
 std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
                                                std::string taskPrefix) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
@@ -134,10 +138,7 @@ std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shor
       fetchTaskResult(c, taskPath);
       return;
     }
-    const std::int64_t timeout = c.getInt64("timeout");
-    const std::string hint =
-        fmt::format("{} {} --wait --timeout {}", c.commandPath(), args[0], suggestedTimeout(timeout));
-    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), timeout, hint);
+    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
   };
   return cmd;
 }

@@ -15,23 +15,28 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
-  // The command has no profile flag and no profiles exist: reaching the client would fail otherwise.
-  cli::Command cmd("result");
-  bool called = false;
-  try {
-    pollTaskWithProgress(
-        cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10, std::chrono::steady_clock::now() - 1s,
-        "tovi-cli zlt ask result 9 --wait");
-    FAIL() << "no error";
-  } catch (const ExitError& e) {
-    EXPECT_EQ(e.exitCode(), 5);
-    EXPECT_EQ(std::string(e.what()),
-              "gave up waiting after 0s (last poll at /ask/9) — the server-side task is STILL RUNNING and already "
-              "billed; do NOT re-submit, re-attach instead\n"
-              "  resume with: tovi-cli zlt ask result 9 --wait\n"
-              "  (raise the local wait with --timeout <seconds>)");
+  const std::string sentence =
+      "gave up waiting after 0s (last poll at /ask/9) — the server-side task is STILL RUNNING and already "
+      "billed; do NOT re-submit, re-attach instead\n"
+      "  resume with: tovi-cli zlt ask result 9 --wait";
+  // The advice to raise --timeout only where the command has the flag.
+  for (const bool hasTimeout : {true, false}) {
+    // No profile flag and no profiles exist: reaching the client would fail otherwise.
+    cli::Command cmd("result");
+    if (hasTimeout) cmd.flags().addInt("timeout", '\0', 0, "");
+    bool called = false;
+    try {
+      pollTaskWithProgress(
+          cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10, std::chrono::steady_clock::now() - 1s,
+          "tovi-cli zlt ask result 9 --wait");
+      FAIL() << "no error";
+    } catch (const ExitError& e) {
+      EXPECT_EQ(e.exitCode(), 5);
+      EXPECT_EQ(std::string(e.what()),
+                sentence + (hasTimeout ? "\n  (raise the local wait with --timeout <seconds>)" : ""));
+    }
+    EXPECT_FALSE(called);
   }
-  EXPECT_FALSE(called);
 }
 
 // Timeouts the clock cannot hold wait as long as it can instead of overflowing into the past.
