@@ -1,6 +1,8 @@
-// Panel waits end to end at their limits: time-outs beyond what the clock holds.
+// Panel waits end to end at their limits: time-outs beyond what the clock holds, and Ctrl-C or
+// SIGTERM while the task runs on.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,56 @@ TEST_F(AsyncFlowWaitTest, HugeTimeoutsWaitForTheResult) {
   const RunResult once = run({"-o", "json", "zlt", "ask", "result", "9", "--timeout", largest});
   EXPECT_EQ(once.status, 0) << once.err;
   EXPECT_EQ(mock.onlyRequest().query, "response_language=en&timeout_seconds=" + largest);
+}
+
+// An interrupted wait tells how to re-attach to the task that runs on, then ends by the signal.
+TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
+  struct Case {
+    std::vector<std::string> args;
+    int signal;
+    std::string taskPath;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      {{"zlt", "audit", "run", "--gdd-text", "G"}, SIGINT, "/audit/9",
+       "tovi-cli zlt audit run --resume --task-id 9 --wait"},
+      {{"zlt", "brief", "submit", "--request-file", "req.json", "--wait", "--out", "b.json"}, SIGTERM, "/brief/9",
+       "tovi-cli zlt brief submit --resume --task-id 9 --wait --out b.json"},
+      {{"zlt", "audit", "result", "9", "--wait", "--timeout", "1000"}, SIGTERM, "/audit/9",
+       "tovi-cli zlt audit result 9 --wait --timeout 2000"},
+      {{"zlt", "ask", "submit", "--question", "q", "--wait", "--fanout-dir", "p", "--out", "r.json"}, SIGTERM,
+       "/ask/9", "tovi-cli zlt ask submit --resume --task-id 9 --wait --out r.json --fanout-dir p"},
+      {{"zlt", "ask", "result", "9", "--wait"}, SIGINT, "/ask/9", "tovi-cli zlt ask result 9 --wait --timeout 3600"},
+  };
+  for (const Case& c : cases) {
+    MockService service;
+    for (const std::string task : {"audit", "brief", "ask"}) {
+      service.on("POST", "/api/v1/zlt/" + task, dataReply(R"({"task_id":9})"));
+      Reply running = dataReply(kRunning);
+      running.delay = std::chrono::milliseconds(100);
+      service.on("GET", "/api/v1/zlt/" + task + "/9", running);
+    }
+    const std::string polled = "/api/v1/zlt" + c.taskPath;
+    const auto firstPollSeen = [&] {
+      for (const RecordedRequest& req : service.requests()) {
+        if (req.method == "GET" && req.path == polled) return true;
+      }
+      return false;
+    };
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--poll-interval", "1s"});
+    const RunResult r =
+        runAndSignal(args, SignalWhen{c.signal, firstPollSeen}, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+
+    EXPECT_EQ(r.status, 128 + c.signal) << c.hint << '\n' << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string name = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+    EXPECT_TRUE(r.err.ends_with("Error: interrupted by " + name + " (last poll at " + c.taskPath +
+                                ") — the server-side task is STILL RUNNING and already billed; do NOT re-submit, "
+                                "re-attach instead\n  resume with: " +
+                                c.hint + "\n"))
+        << r.err;
+  }
 }
 
 }  // namespace

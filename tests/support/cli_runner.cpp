@@ -32,6 +32,11 @@ void drain(int fd, std::string& into, bool& open) {
 }  // namespace
 
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  return runProgram(args, env, SignalWhen{});
+}
+
+RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     const SignalWhen& signal) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
 
@@ -64,9 +69,14 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   RunResult result;
   bool outOpen = true, errOpen = true;
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  bool signalPending = signal.signal != 0;
   while (outOpen || errOpen) {
+    if (signalPending && signal.ready()) {
+      kill(pid, signal.signal);
+      signalPending = false;
+    }
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    if (poll(fds, 2, 1000) < 0) break;
+    if (poll(fds, 2, signalPending ? 5 : 1000) < 0) break;
     if (fds[0].revents != 0) drain(outPipe[0], result.out, outOpen);
     if (fds[1].revents != 0) drain(errPipe[0], result.err, errOpen);
     if (std::chrono::steady_clock::now() > deadline) {
@@ -122,6 +132,11 @@ void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, 
 }
 
 RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv) {
+  return runAndSignal(args, SignalWhen{}, extraEnv);
+}
+
+RunResult CliTest::runAndSignal(const std::vector<std::string>& args, const SignalWhen& signal,
+                                const std::map<std::string, std::string>& extraEnv) {
   std::filesystem::create_directories(workDir());
   std::map<std::string, std::string> env{
       {"PATH", "/usr/bin:/bin"},
@@ -131,7 +146,7 @@ RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std:
       {"PWD", workDir()},
   };
   for (const auto& [k, v] : extraEnv) env[k] = v;
-  return runProgram(args, env);
+  return runProgram(args, env, signal);
 }
 
 }  // namespace tovi::testing

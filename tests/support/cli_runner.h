@@ -1,6 +1,7 @@
 // Runs the built tovi-cli with a private configuration folder, pointed at a mock service.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,16 @@ struct RunResult {
 
 // Runs the program with exactly the given environment; stdin is empty.
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+
+// A signal sent to the running program once `ready` returns true (asked every few milliseconds).
+struct SignalWhen {
+  int signal = 0;
+  std::function<bool()> ready;
+};
+
+// runProgram, sending the signal while the program runs.
+RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     const SignalWhen& signal);
 
 // A temporary folder, removed with everything in it.
 class TempDir {
@@ -53,6 +64,9 @@ class CliTest : public ::testing::Test {
 
   // Runs tovi-cli in home/work with XDG_CONFIG_HOME, HOME and QUILLMERE_ENDPOINT_URL set.
   RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {});
+  // run, with the signal sent once `ready` holds (for example once the mock saw a request).
+  RunResult runAndSignal(const std::vector<std::string>& args, const SignalWhen& signal,
+                         const std::map<std::string, std::string>& extraEnv = {});
   std::string workDir() const { return home.path() + "/work"; }
 };
 
