@@ -147,7 +147,7 @@ TEST_F(ZltAskTest, SubmitFailures) {
 }
 
 // Progress answers name new players; their feedback is fetched while the task runs, at most
-// --fanout-workers of one answer at a time, under the task id until the final answer gives the
+// --fanout-workers at a time, under the task id until the final answer gives the
 // session; the player never named is fetched after.
 TEST_F(ZltAskTest, StreamsFeedbackWhileWaiting) {
   useTestProfile();
@@ -191,6 +191,40 @@ TEST_F(ZltAskTest, StreamsFeedbackWhileWaiting) {
             "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"ok\": 6,\n  \"session_id\": 900,\n"
             "  \"total\": 6,\n  \"via\": \"tovi-cli\"\n}");
   EXPECT_TRUE(fileExists(workDir() + "/run/_task.json"));
+}
+
+// Answers that keep naming new players while every fetch is slow: one bound holds for the whole
+// run, not one per answer.
+TEST_F(ZltAskTest, FanoutWorkersBoundTheWholeRun) {
+  useTestProfile();
+  std::vector<Reply> answers;
+  std::string completed = "[";
+  std::string players;
+  for (int cid = 1; cid <= 24; ++cid) {
+    if (cid > 1) {
+      completed += ',';
+      players += ',';
+    }
+    completed += std::to_string(cid);
+    players += R"({"canonical_id":)" + std::to_string(cid) + "}";
+    if (cid % 4 == 0) answers.push_back(pollAnswer("running", cid, 24, completed + "]"));
+  }
+  answers.push_back(pollAnswer("done", 24, 24, completed + "]", R"(,"session_id":900,"feedback_by_player":[)" +
+                                                                    players + "]"));
+  mock.on("GET", "/api/v1/zlt/ask/77", answers);
+  feedback(150ms);
+  const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "77", "--wait",
+                           "--poll-interval", "1s", "--fanout-dir", "players", "--fanout-workers", "3"});
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_LE(peak(), 3);
+  EXPECT_GE(peak(), 2);
+  EXPECT_EQ(feedbackPaths(mock).size(), 24u);  // each player once; nothing was left for after
+  EXPECT_EQ(r.err.find("post-done"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] coverage 24/24 = 100.0%\n")) << r.err;
+  for (int cid = 1; cid <= 24; ++cid) {
+    EXPECT_EQ(readFile(workDir() + "/players/" + std::to_string(cid) + ".json"), feedbackOf(cid, 900));
+  }
 }
 
 TEST_F(ZltAskTest, FailedFetchesEndWithExitTwo) {

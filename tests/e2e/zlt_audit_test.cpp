@@ -2,6 +2,7 @@
 // result command, and how they fail.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -185,11 +186,12 @@ TEST_F(ZltAuditTest, DeadlineNamesTheResumeCommand) {
   mock.on("GET", "/api/v1/zlt/audit/9", running);
   const RunResult r = run({"zlt", "audit", "run", "--resume", "--task-id", "9", "--timeout", "1", "--out", "r.json"});
   EXPECT_EQ(r.status, 5);
-  EXPECT_TRUE(r.err.ends_with(
-      "Error: gave up waiting after 1s (last poll at /audit/9) — the server-side task is STILL RUNNING and already "
-      "billed; do NOT re-submit, re-attach instead\n"
-      "  resume with: tovi-cli zlt audit run --resume --task-id 9 --wait --out r.json\n"
-      "  (raise the local wait with --timeout <seconds>)\n"))
+  // The elapsed time is at least the timeout, more on a busy machine.
+  EXPECT_TRUE(std::regex_search(
+      r.err, std::regex("Error: gave up waiting after [1-9][0-9]*s \\(last poll at /audit/9\\) — the server-side task "
+                        "is STILL RUNNING and already billed; do NOT re-submit, re-attach instead\n"
+                        "  resume with: tovi-cli zlt audit run --resume --task-id 9 --wait --out r.json\n"
+                        "  \\(raise the local wait with --timeout <seconds>\\)\n$")))
       << r.err;
   EXPECT_FALSE(fileExists(workDir() + "/r.json"));
 }

@@ -34,6 +34,7 @@ void drain(int fd, std::string& into, bool& open) {
 
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                      const RunOptions& options) {
+  const SignalWhen& signal = options.signal;
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
   const bool captureOut = options.stdoutPath.empty() && !options.stdoutClosed;
@@ -87,9 +88,14 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   RunResult result;
   bool outOpen = captureOut, errOpen = true;
   const auto deadline = std::chrono::steady_clock::now() + kRunLimit;
+  bool signalPending = signal.signal != 0;
   while (outOpen || errOpen) {
+    if (signalPending && signal.ready()) {
+      kill(pid, signal.signal);
+      signalPending = false;
+    }
     pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    if (poll(fds, 2, 1000) < 0) break;
+    if (poll(fds, 2, signalPending ? 5 : 1000) < 0) break;
     if (fds[0].revents != 0) drain(outPipe[0], result.out, outOpen);
     if (fds[1].revents != 0) drain(errPipe[0], result.err, errOpen);
     if (std::chrono::steady_clock::now() > deadline) {

@@ -1,6 +1,7 @@
 // Runs the built tovi-cli with a private configuration folder, pointed at a mock service.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,11 +18,18 @@ struct RunResult {
   std::string err;
 };
 
+// A signal sent to the running program once `ready` returns true (asked every few milliseconds).
+struct SignalWhen {
+  int signal = 0;
+  std::function<bool()> ready;
+};
+
 // How the program's surroundings differ from the usual captured pipes.
 struct RunOptions {
   std::string stdoutPath;     // when set, stdout is this file (for example /dev/full), not captured
   bool stdoutClosed = false;  // stdout is a pipe whose reader has gone, as with `| head -0`
   unsigned stackKiB = 0;      // when set, the stack limit the program starts with (ulimit -s)
+  SignalWhen signal;          // none unless its signal is set
 };
 
 // Runs the program with exactly the given environment; stdin is empty, SIGPIPE at its default.
@@ -62,6 +70,11 @@ class CliTest : public ::testing::Test {
   // Runs tovi-cli in home/work with XDG_CONFIG_HOME, HOME and QUILLMERE_ENDPOINT_URL set.
   RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {},
                 const RunOptions& options = {});
+  // run, with the signal sent once `ready` holds (for example once the mock saw a request).
+  RunResult runAndSignal(const std::vector<std::string>& args, const SignalWhen& signal,
+                         const std::map<std::string, std::string>& extraEnv = {}) {
+    return run(args, extraEnv, RunOptions{.signal = signal});
+  }
   std::string workDir() const { return home.path() + "/work"; }
 };
 

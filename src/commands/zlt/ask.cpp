@@ -13,6 +13,7 @@
 #include "cliutil/print.h"
 #include "commands/zlt/ask_fanout.h"
 #include "commands/zlt/async.h"
+#include "commands/zlt/interrupt.h"
 #include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/request_body.h"
@@ -101,6 +102,15 @@ std::int64_t finalSessionID(const std::string& answer) {
   }
 }
 
+// The ask submit command line that re-attaches to the task with the same files.
+std::string askResumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir, bool noStream,
+                          const std::string& out) {
+  std::string hint = resumeHint(cmd, taskID, out);
+  if (!fanoutDir.empty()) hint += " --fanout-dir " + fanoutDir;
+  if (noStream) hint += " --no-stream-fanout";
+  return hint;
+}
+
 void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
   const bool resume = cmd.getBool("resume");
   const std::int64_t resumeID = cmd.getInt64("task-id");
@@ -154,7 +164,8 @@ void runAskResult(cli::Command& cmd, const std::vector<std::string>& args) {
     fetchTaskResult(cmd, taskPath);
     return;
   }
-  pollTaskBounded(cmd, taskPath, cmd.getDuration("poll-interval"), cmd.getInt64("timeout"), "");
+  pollTaskBounded(cmd, taskPath, cmd.getDuration("poll-interval"), cmd.getInt64("timeout"),
+                  resultResumeHint(cmd, args[0]));
 }
 
 void runAskSample(cli::Command& cmd, const std::vector<std::string>&) {
@@ -212,17 +223,24 @@ void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::stri
   const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
   const bool streaming = config.has_value() && !noStream;
 
+  const std::string taskPath = fmt::format("/ask/{}", taskID);
+  const std::string hint = askResumeHint(cmd, taskID, fanoutDir, noStream, out);
   std::string answer;
   std::exception_ptr waitFailure;
   {
+    // Until every fetch has ended the result is not delivered, so an interruption tells how to
+    // re-attach.
+    const InterruptNotice notice(taskPath, hint);
+    // One set of slots for the whole wait bounds the fetches of every progress answer together.
+    const std::shared_ptr<Slots> slots = streaming ? fanoutSlots(*config) : nullptr;
     // Declared inside so that it has waited for its tasks before the configuration changes.
     TaskGroup fetches;
     const auto onProgress = [&](const ProgressUpdate& update) {
       if (auto line = askProgressLine(update)) writeRunLine(*line);
-      if (streaming) streamingFanout(c, *config, update.newIDs, fetches);
+      if (streaming) streamingFanout(c, *config, update.newIDs, fetches, slots);
     };
     try {
-      answer = pollTaskWithProgress(cmd, onProgress, fmt::format("/ask/{}", taskID), hold, std::nullopt, "");
+      answer = pollTaskWithProgress(cmd, onProgress, taskPath, hold, std::nullopt, hint);
     } catch (...) {
       waitFailure = std::current_exception();
     }

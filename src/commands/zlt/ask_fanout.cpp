@@ -123,7 +123,7 @@ std::string fetchAndSave(const client::Client& client, const FanoutConfig& confi
     return failure("mkdir_error", e);
   }
   try {
-    files::writeFile(path, record, 0644);
+    files::replaceFile(path, record, 0644);
   } catch (const std::exception& e) {
     return failure("write_error", e);
   }
@@ -221,11 +221,12 @@ void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::fun
   }
 }
 
+std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) {
+  return std::make_shared<Slots>(config.maxWorkers);
+}
+
 void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
-                     TaskGroup& group) {
-  if (ids.empty()) return;
-  // Each call has its own slots: tasks left from an earlier answer do not count against them.
-  const auto slots = std::make_shared<Slots>(config.maxWorkers);
+                     TaskGroup& group, const std::shared_ptr<Slots>& slots) {
   for (const std::int64_t id : ids) {
     startInSlot(group, slots, [&client, &config, id] { writeFanoutLine(id, fanoutOne(client, config, id)); });
   }
@@ -276,7 +277,7 @@ void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome)
   report.total = static_cast<std::int64_t>(outcome.all.size());
   report.ok = report.total - report.failCount;
   report.sessionID = config.sessionID;
-  files::writeFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
+  files::replaceFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
 }
 
 void writeFanoutReportOrWarn(const FanoutConfig& config, const FanoutOutcome& outcome) {

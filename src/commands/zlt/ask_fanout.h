@@ -43,8 +43,8 @@ bool fileIsComplete(const std::string& path, std::int64_t sessionID);
 // The player's file in the fan-out folder.
 std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID);
 
-// Fetches one player's feedback into its file, unless that is complete, and returns the
-// status word; every failure is a status word, nothing is thrown.
+// Fetches one player's feedback into its file (replaced whole, never written through a link),
+// unless that is complete, and returns the status word; every failure is a status word, nothing is thrown.
 std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID);
 
 // "[ZLT_RUN] fanout <cid> <status>" in one write.
@@ -80,11 +80,16 @@ using Slots = std::counting_semaphore<>;
 // given back when the task ends.
 void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::function<void()> task);
 
-// Starts one fetch task per id, at most maxWorkers of this call's tasks at a time, and returns
-// once the last has started. Status words are not collected: a player that failed here is
-// fetched again by the post-done pass.
+// The slots of a whole streaming run: config.maxWorkers of them.
+std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config);
+
+// Starts one fetch task per id in the group, each holding one of the run's slots while it runs,
+// and returns once the last has started. The slots are shared by every progress answer of the
+// run, so slow fetches can never pile up beyond maxWorkers however many players the answers
+// name. Status words are not collected: a player that failed here is fetched again by the
+// post-done pass.
 void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
-                     TaskGroup& group);
+                     TaskGroup& group, const std::shared_ptr<Slots>& slots);
 
 struct FanoutOutcome {
   std::vector<std::int64_t> all;     // every player of the run, repeats kept

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
@@ -96,10 +97,8 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
 void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
   const std::int64_t hold = cmd.getInt64("timeout");
   // The service holds the request up to `hold` seconds; the client must outwait it.
-  const auto limit =
-      hold > 0 ? std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(hold) + kHoldMargin)
-               : cliutil::kDefaultTimeout;
-  const client::Client c = cliutil::getClientWithTimeout(cmd, limit);
+  const client::Client c =
+      cliutil::getClientWithTimeout(cmd, hold > 0 ? heldRequestTimeout(hold) : cliutil::kDefaultTimeout);
   client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
   if (hold > 0) query["timeout_seconds"] = {std::to_string(hold)};
   std::string answer;
@@ -113,7 +112,14 @@ void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
 
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
   const std::int64_t wait = kDefaultWait.count();
-  return std::max(2 * (timeoutSeconds > 0 ? timeoutSeconds : wait), wait);
+  const std::int64_t base = timeoutSeconds > 0 ? timeoutSeconds : wait;
+  // Twice a timeout beyond half the range stays at the range's end.
+  if (base > std::numeric_limits<std::int64_t>::max() / 2) return std::numeric_limits<std::int64_t>::max();
+  return std::max(2 * base, wait);
+}
+
+std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg) {
+  return fmt::format("{} {} --wait --timeout {}", cmd.commandPath(), taskArg, suggestedTimeout(cmd.getInt64("timeout")));
 }
 
 std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
@@ -132,10 +138,7 @@ std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shor
       fetchTaskResult(c, taskPath);
       return;
     }
-    const std::int64_t timeout = c.getInt64("timeout");
-    const std::string hint =
-        fmt::format("{} {} --wait --timeout {}", c.commandPath(), args[0], suggestedTimeout(timeout));
-    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), timeout, hint);
+    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
   };
   return cmd;
 }

@@ -63,6 +63,10 @@ void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath);
 // default wait when that is not positive), never less than the default wait.
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds);
 
+// "<command path> <task id> --wait --timeout <suggestedTimeout(--timeout)>": how a result
+// command that gave up waiting re-attaches.
+std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg);
+
 // A "result <task_id>" command for the tasks under taskPrefix ("/audit"): one fetch, or with
 // --wait a bounded wait whose deadline message suggests a longer --timeout.
 std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,

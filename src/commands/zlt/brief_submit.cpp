@@ -125,7 +125,7 @@ void runCalibrateSubmit(cli::Command& cmd, const std::vector<std::string>&) {
   } else if (!wait && !out.empty()) {
     // Written silently, and a failed write reports the system's error as it is.
     makeResultDir(out);
-    files::writeFile(out, answer, 0644);
+    files::replaceFile(out, answer, 0644);
   } else {
     cliutil::printResult(answer, cmd);
   }

@@ -9,6 +9,7 @@
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
+#include "commands/zlt/interrupt.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/run_line.h"
 #include "commands/zlt/task_errors.h"
@@ -61,18 +62,31 @@ std::vector<std::int64_t> newIDs(const std::vector<std::int64_t>& completed, std
 
 }  // namespace
 
+steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds) {
+  const auto now = steady_clock::now();
+  const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
+  return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
+}
+
+std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
+  constexpr auto longest = std::chrono::duration_cast<seconds>(steady_clock::duration::max());
+  const seconds hold(holdSeconds);
+  return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
+}
+
 std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress,
                                  const std::string& taskPath, std::int64_t holdSeconds, Deadline deadline,
                                  const std::string& resumeHint) {
   const auto start = steady_clock::now();
   const auto until = deadline.value_or(start + kDefaultWait);
   if (holdSeconds < 1) holdSeconds = kDefaultHoldSeconds;
-  if (steady_clock::now() > until) throw deadlineExceeded(taskPath, resumeHint, start);
+  const auto gaveUp = [&] { return deadlineExceeded(taskPath, resumeHint, start, cmd.hasFlag("timeout")); };
+  if (steady_clock::now() > until) throw gaveUp();
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, seconds(holdSeconds) + kHoldMargin);
+  const client::Client c = cliutil::getClientWithTimeout(cmd, heldRequestTimeout(holdSeconds));
   std::set<std::int64_t> seen;
   for (;;) {
-    if (steady_clock::now() > until) throw deadlineExceeded(taskPath, resumeHint, start);
+    if (steady_clock::now() > until) throw gaveUp();
     // The query is part of the path so that its order stays as the service documents it.
     const std::string path = fmt::format("{}{}?timeout_seconds={}&response_language={}", kPanelPrefix, taskPath,
                                          holdSeconds, zltResponseLanguage(cmd));
@@ -134,7 +148,8 @@ std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPa
                               const std::string& resumeHint) {
   const std::int64_t hold = std::chrono::duration_cast<seconds>(pollInterval).count();
   Deadline deadline;
-  if (timeoutSeconds > 0) deadline = steady_clock::now() + seconds(timeoutSeconds);
+  if (timeoutSeconds > 0) deadline = deadlineAfter(timeoutSeconds);
+  const InterruptNotice notice(taskPath, resumeHint);
   return pollTaskWithProgress(cmd, newProgressPrinter(), taskPath, hold, deadline, resumeHint);
 }
 

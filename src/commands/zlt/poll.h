@@ -34,6 +34,14 @@ using ProgressCallback = std::function<void(const ProgressUpdate&)>;
 // None: kDefaultWait from the start of the wait.
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
+// timeoutSeconds (not negative) from now, or the latest time the clock holds when that lies
+// beyond it: a huge --timeout waits as long as it can instead of overflowing into the past.
+std::chrono::steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds);
+
+// The client time-out of a request that the service holds up to holdSeconds (positive): the
+// hold plus kHoldMargin, at most the longest wait the clock holds.
+std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
+
 // Long-polls kPanelPrefix + taskPath (already escaped) until the task is done and returns
 // the answer with a lone "data" envelope taken off. The service holds each request up to
 // holdSeconds (below 1: 15). Transport failures are retried after 2 s; every failure the

@@ -18,7 +18,7 @@ void makeResultDir(const std::string& out) {
 void saveResultFile(const std::string& answer, const std::string& out) {
   makeResultDir(out);
   try {
-    files::writeFile(out, answer, 0644);
+    files::replaceFile(out, answer, 0644);
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot write output");
   }

@@ -11,7 +11,8 @@ namespace tovi::zlt {
 void makeResultDir(const std::string& out);
 
 // Writes the answer bytes as they are into the out path, creating its folder (mode 0755) and
-// replacing an earlier file (mode 0644). Failures: "cannot create output dir: ..." and
+// replacing an earlier file (mode 0644) whole through a rename, so that an interrupted write
+// leaves the old file and a link planted at the name is replaced, not written through. Failures: "cannot create output dir: ..." and
 // "cannot write output: ...".
 void saveResultFile(const std::string& answer, const std::string& out);
 

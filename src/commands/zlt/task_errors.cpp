@@ -37,15 +37,18 @@ ExitError taskFailure(std::string_view text) {
   return ExitError(kExitTaskError, fmt::format("task error: {}", text));
 }
 
+std::string reattachText(std::string_view resumeHint) {
+  std::string text = "the server-side task is STILL RUNNING and already billed; do NOT re-submit, re-attach instead";
+  if (!resumeHint.empty()) text += fmt::format("\n  resume with: {}", resumeHint);
+  return text;
+}
+
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
-                           std::chrono::steady_clock::time_point start) {
+                           std::chrono::steady_clock::time_point start, bool hasTimeoutFlag) {
   const auto elapsed = text::roundDuration(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  std::string msg = fmt::format(
-      "gave up waiting after {} (last poll at {}) — the server-side task is STILL RUNNING and already billed; "
-      "do NOT re-submit, re-attach instead",
-      text::formatDuration(elapsed), taskPath);
-  if (!resumeHint.empty()) msg += fmt::format("\n  resume with: {}", resumeHint);
-  msg += "\n  (raise the local wait with --timeout <seconds>)";
+  std::string msg = fmt::format("gave up waiting after {} (last poll at {}) — {}", text::formatDuration(elapsed),
+                                taskPath, reattachText(resumeHint));
+  if (hasTimeoutFlag) msg += "\n  (raise the local wait with --timeout <seconds>)";
   return ExitError(kExitDeadline, std::move(msg));
 }
 

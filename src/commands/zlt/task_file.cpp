@@ -22,7 +22,7 @@ void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::strin
   w.integer(taskID);
   w.endObject();
   try {
-    files::writeFile((std::filesystem::path(files::folderOf(out)) / "_task.json").string(), content, 0644);
+    files::replaceFile((std::filesystem::path(files::folderOf(out)) / "_task.json").string(), content, 0644);
   } catch (const std::exception&) {
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <string>
@@ -415,6 +416,7 @@ TEST(SuggestedTimeoutTest, TwiceButAtLeastTheDefault) {
   EXPECT_EQ(suggestedTimeout(-5), 3600);
   EXPECT_EQ(suggestedTimeout(600), 1800);
   EXPECT_EQ(suggestedTimeout(1000), 2000);
+  EXPECT_EQ(suggestedTimeout(std::numeric_limits<std::int64_t>::max() / 2 + 1), std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace

@@ -137,7 +137,7 @@ TEST_F(FilesTest, ResultFileFailures) {
     saveResultFile("{}", (dir / "taken.json").string());
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot write output: open " + (dir / "taken.json").string() + ": is a directory");
+    EXPECT_EQ(std::string(e.what()), "cannot write output: rename " + (dir / "taken.json").string() + ": is a directory");
   }
 }
 

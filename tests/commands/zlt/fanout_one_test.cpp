@@ -119,7 +119,7 @@ TEST(FanoutOneTest, LocalFailures) {
             "mkdir_error:mkdir " + dir.path() + "/plain: not a directory");
   ASSERT_EQ(::mkdir((dir.path() + "/5.json").c_str(), 0755), 0);
   EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path(), 8, "", "en"}, 5),
-            "write_error:open " + dir.path() + "/5.json: is a directory");
+            "write_error:rename " + dir.path() + "/5.json: is a directory");
 }
 
 TEST(FanoutOneTest, StatusWordsThatCountAsSuccess) {

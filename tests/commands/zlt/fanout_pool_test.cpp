@@ -127,7 +127,7 @@ TEST(FanoutPoolTest, RepeatedPlayerIsNeverFetchedTwiceAtOnce) {
   EXPECT_EQ(tovi::testing::readFile(dir.path() + "/7.json"), R"({"canonical_id":7})");
 }
 
-TEST(FanoutPoolTest, StreamingBoundsEachBatchOnly) {
+TEST(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
   ::testing::internal::CaptureStderr();
   {
     MockService mock;
@@ -135,8 +135,9 @@ TEST(FanoutPoolTest, StreamingBoundsEachBatchOnly) {
     SlowFeedback service(mock, 60ms);
     const FanoutConfig config{1, dir.path(), 2, "", "en"};
     const client::Client c = clientFor(mock);
+    const auto slots = fanoutSlots(config);
     TaskGroup group;
-    streamingFanout(c, config, {1, 2, 3, 4, 5}, group);
+    streamingFanout(c, config, {1, 2, 3, 4, 5}, group, slots);
     group.wait();
     EXPECT_EQ(service.peak(), 2);
     for (int id = 1; id <= 5; ++id) {
@@ -149,13 +150,14 @@ TEST(FanoutPoolTest, StreamingBoundsEachBatchOnly) {
     SlowFeedback service(mock, 300ms);
     const FanoutConfig config{1, dir.path(), 2, "", "en"};
     const client::Client c = clientFor(mock);
+    const auto slots = fanoutSlots(config);
     TaskGroup group;
-    // A later batch has slots of its own, so it runs beside what is left of the first.
-    streamingFanout(c, config, {1, 2}, group);
-    streamingFanout(c, config, {3, 4}, group);
-    streamingFanout(c, config, {}, group);
+    // A later batch waits for the slots that the first one still holds.
+    streamingFanout(c, config, {1, 2}, group, slots);
+    streamingFanout(c, config, {3, 4}, group, slots);
+    streamingFanout(c, config, {}, group, slots);
     group.wait();
-    EXPECT_EQ(service.peak(), 4);
+    EXPECT_EQ(service.peak(), 2);
   }
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 9);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 #include "commands/zlt/exit_error.h"
@@ -14,23 +15,44 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
-  // The command has no profile flag and no profiles exist: reaching the client would fail otherwise.
-  cli::Command cmd("result");
-  bool called = false;
-  try {
-    pollTaskWithProgress(
-        cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10, std::chrono::steady_clock::now() - 1s,
-        "tovi-cli zlt ask result 9 --wait");
-    FAIL() << "no error";
-  } catch (const ExitError& e) {
-    EXPECT_EQ(e.exitCode(), 5);
-    EXPECT_EQ(std::string(e.what()),
-              "gave up waiting after 0s (last poll at /ask/9) — the server-side task is STILL RUNNING and already "
-              "billed; do NOT re-submit, re-attach instead\n"
-              "  resume with: tovi-cli zlt ask result 9 --wait\n"
-              "  (raise the local wait with --timeout <seconds>)");
+  const std::string sentence =
+      "gave up waiting after 0s (last poll at /ask/9) — the server-side task is STILL RUNNING and already "
+      "billed; do NOT re-submit, re-attach instead\n"
+      "  resume with: tovi-cli zlt ask result 9 --wait";
+  // The advice to raise --timeout only where the command has the flag.
+  for (const bool hasTimeout : {true, false}) {
+    // No profile flag and no profiles exist: reaching the client would fail otherwise.
+    cli::Command cmd("result");
+    if (hasTimeout) cmd.flags().addInt("timeout", '\0', 0, "");
+    bool called = false;
+    try {
+      pollTaskWithProgress(
+          cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10, std::chrono::steady_clock::now() - 1s,
+          "tovi-cli zlt ask result 9 --wait");
+      FAIL() << "no error";
+    } catch (const ExitError& e) {
+      EXPECT_EQ(e.exitCode(), 5);
+      EXPECT_EQ(std::string(e.what()),
+                sentence + (hasTimeout ? "\n  (raise the local wait with --timeout <seconds>)" : ""));
+    }
+    EXPECT_FALSE(called);
   }
-  EXPECT_FALSE(called);
+}
+
+// Timeouts the clock cannot hold wait as long as it can instead of overflowing into the past.
+TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
+  using std::chrono::steady_clock;
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const auto before = steady_clock::now();
+  const auto minute = deadlineAfter(60);
+  EXPECT_GE(minute, before + 60s);
+  EXPECT_LE(minute, steady_clock::now() + 60s);
+  for (const std::int64_t huge : {std::int64_t{9223372037}, kMax / 1000, kMax}) {
+    EXPECT_EQ(deadlineAfter(huge), steady_clock::time_point::max()) << huge;
+    EXPECT_EQ(heldRequestTimeout(huge), std::chrono::duration_cast<std::chrono::seconds>(steady_clock::duration::max()))
+        << huge;
+  }
+  EXPECT_EQ(heldRequestTimeout(10), 25s);
 }
 
 TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {

@@ -53,17 +53,23 @@ TEST(DeadlineExceededTest, Message) {
   const std::string sentence =
       "gave up waiting after 45s (last poll at /ask/123) — the server-side task is STILL RUNNING and already "
       "billed; do NOT re-submit, re-attach instead";
+  const std::string resume = "\n  resume with: tovi-cli zlt audit run --resume --task-id 123 --wait";
+  const std::string raise = "\n  (raise the local wait with --timeout <seconds>)";
   const auto start = std::chrono::steady_clock::now() - 45s;
-  const ExitError withHint =
-      deadlineExceeded("/ask/123", "tovi-cli zlt audit run --resume --task-id 123 --wait", start);
-  EXPECT_EQ(withHint.exitCode(), 5);
-  EXPECT_EQ(std::string(withHint.what()), sentence +
-                                              "\n  resume with: tovi-cli zlt audit run --resume --task-id 123 --wait"
-                                              "\n  (raise the local wait with --timeout <seconds>)");
-  EXPECT_EQ(std::string(deadlineExceeded("/ask/123", "", start).what()),
-            sentence + "\n  (raise the local wait with --timeout <seconds>)");
+  struct Case {
+    std::string hint;
+    bool hasTimeoutFlag;
+    std::string message;
+  };
+  const std::string hint = "tovi-cli zlt audit run --resume --task-id 123 --wait";
+  for (const Case& c : {Case{hint, true, sentence + resume + raise}, Case{"", true, sentence + raise},
+                        Case{hint, false, sentence + resume}, Case{"", false, sentence}}) {
+    const ExitError e = deadlineExceeded("/ask/123", c.hint, start, c.hasTimeoutFlag);
+    EXPECT_EQ(e.exitCode(), 5);
+    EXPECT_EQ(std::string(e.what()), c.message);
+  }
 
-  const std::string hour = deadlineExceeded("/audit/1", "", std::chrono::steady_clock::now() - 3605s).what();
+  const std::string hour = deadlineExceeded("/audit/1", "", std::chrono::steady_clock::now() - 3605s, true).what();
   EXPECT_EQ(hour.substr(0, 31), "gave up waiting after 1h0m5s (l");
 }
 

@@ -1,0 +1,94 @@
+#include "commands/zlt/interrupt.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "commands/zlt/task_errors.h"
+
+namespace tovi::zlt {
+namespace {
+
+// The write end of the live notice's pipe. A handler can reach only global state; a lock-free
+// atomic is safe to read there.
+std::atomic<int> gNoticePipe{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// Tells the watcher to stop without a signal.
+constexpr unsigned char kStop = 0;
+
+extern "C" void onInterrupt(int sig) {
+  const int saved = errno;  // the interrupted code may be about to read it
+  const auto byte = static_cast<unsigned char>(sig);
+  if (const int fd = gNoticePipe.load(); fd >= 0) (void)!::write(fd, &byte, 1);
+  errno = saved;
+}
+
+// Takes over the signal unless the process ignores it.
+void install(int sig, struct sigaction& old) {
+  ::sigaction(sig, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(sig, &action, nullptr);
+}
+
+void writeAll(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+InterruptNotice::InterruptNotice(std::string taskPath, std::string resumeHint)
+    : taskPath_(std::move(taskPath)), resumeHint_(std::move(resumeHint)) {
+  if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  watcher_ = std::thread([this] { watch(); });
+  gNoticePipe.store(pipe_[1]);
+  install(SIGINT, oldInt_);
+  install(SIGTERM, oldTerm_);
+}
+
+InterruptNotice::~InterruptNotice() {
+  ::sigaction(SIGINT, &oldInt_, nullptr);
+  ::sigaction(SIGTERM, &oldTerm_, nullptr);
+  gNoticePipe.store(-1);
+  // A signal that came before the handlers went is ahead of this byte and still ends the process.
+  writeAll(pipe_[1], std::string(1, static_cast<char>(kStop)));
+  watcher_.join();
+  ::close(pipe_[0]);
+  ::close(pipe_[1]);
+}
+
+void InterruptNotice::watch() {
+  unsigned char sig = kStop;
+  ssize_t n = 0;
+  do {
+    n = ::read(pipe_[0], &sig, 1);
+  } while (n < 0 && errno == EINTR);
+  if (n != 1 || sig == kStop) return;
+
+  const char* name = sig == SIGINT ? "SIGINT" : "SIGTERM";
+  writeAll(STDERR_FILENO, fmt::format("Error: interrupted by {} (last poll at {}) — {}\n", name, taskPath_,
+                                      reattachText(resumeHint_)));
+  // Ending by the signal itself tells a calling shell that the user interrupted.
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+  ::_exit(128 + sig);
+}
+
+}  // namespace tovi::zlt
