@@ -32,6 +32,11 @@ void drain(int fd, std::string& into, bool& open) {
 }  // namespace
 
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+  return runProgramAt(TOVI_CLI_PATH, args, env);
+}
+
+RunResult runProgramAt(const std::string& binary, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) {
   int outPipe[2], errPipe[2];
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
 
@@ -43,7 +48,7 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) posix_spawn_file_actions_addclose(&actions, fd);
   if (auto it = env.find("PWD"); it != env.end()) posix_spawn_file_actions_addchdir_np(&actions, it->second.c_str());
 
-  std::vector<std::string> argStore{TOVI_CLI_PATH};
+  std::vector<std::string> argStore{binary};
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argStore) argv.push_back(a.data());
@@ -55,11 +60,11 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   envp.push_back(nullptr);
 
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, TOVI_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(TOVI_CLI_PATH));
+  if (rc != 0) throw std::runtime_error("cannot start " + binary);
 
   RunResult result;
   bool outOpen = true, errOpen = true;
@@ -122,6 +127,11 @@ void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, 
 }
 
 RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv) {
+  return runAt(TOVI_CLI_PATH, args, extraEnv);
+}
+
+RunResult CliTest::runAt(const std::string& binary, const std::vector<std::string>& args,
+                         const std::map<std::string, std::string>& extraEnv) {
   std::filesystem::create_directories(workDir());
   std::map<std::string, std::string> env{
       {"PATH", "/usr/bin:/bin"},
@@ -131,7 +141,7 @@ RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std:
       {"PWD", workDir()},
   };
   for (const auto& [k, v] : extraEnv) env[k] = v;
-  return runProgram(args, env);
+  return runProgramAt(binary, args, env);
 }
 
 }  // namespace tovi::testing

@@ -19,6 +19,9 @@ struct RunResult {
 
 // Runs the program with exactly the given environment; stdin is empty.
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env);
+// The same for another build of the program, or a copy of one.
+RunResult runProgramAt(const std::string& binary, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env);
 
 // A temporary folder, removed with everything in it.
 class TempDir {
@@ -53,6 +56,9 @@ class CliTest : public ::testing::Test {
 
   // Runs tovi-cli in home/work with XDG_CONFIG_HOME, HOME and QUILLMERE_ENDPOINT_URL set.
   RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {});
+  // The same with another binary.
+  RunResult runAt(const std::string& binary, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& extraEnv = {});
   std::string workDir() const { return home.path() + "/work"; }
 };
 
