@@ -56,7 +56,7 @@ class UpdateInstallTest : public CliTest {
     for (const auto& a : assets) {
       if (!platforms.empty()) platforms += ",";
       platforms += "\"" + a.key + "\":{\"type\":\"" + a.type + "\",\"platform\":\"linux-amd64\",\"filename\":\"f\"," +
-                   "\"url\":\"" + (a.path.rfind("http", 0) == 0 ? a.path : mock.url() + a.path) + "\",\"sha256\":\"" +
+                   "\"url\":\"" + (a.path.front() == '/' ? mock.url() + a.path : a.path) + "\",\"sha256\":\"" +
                    a.sha256 + "\",\"size\":" + std::to_string(a.size) + "}";
     }
     mock.on("GET", kReleasePath,
@@ -214,13 +214,28 @@ TEST_F(UpdateInstallTest, ChecksumMismatchesLeaveTheProgramAlone) {
   }
 }
 
-TEST_F(UpdateInstallTest, UnreachableFileFailsTheDownload) {
-  serveRelease({{kPlainKey, "http://127.0.0.1:1/tovi-cli", sha256Hex("x"), "binary", 1}});
-  const RunResult r = installRun();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("Error: download failed: ", 0), 0u) << r.err;
-  EXPECT_EQ(readFile(program()), original);
-  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"}));
+TEST_F(UpdateInstallTest, TransferFailuresLeaveNoFileBehind) {
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string error;
+  };
+  Reply broken = Reply::brokenConnection();
+  broken.body = std::string(100000, 'x');
+  mock.on("GET", "/dl/broken", broken);
+  const std::vector<Case> cases = {
+      {"unreachable", "http://127.0.0.1:1/tovi-cli", "Error: download failed: "},
+      {"not a web address", "file:///etc/passwd", "Error: download failed: "},
+      {"broken off", mock.url() + "/dl/broken", "Error: download interrupted: "},
+  };
+  for (const auto& c : cases) {
+    serveRelease({{kPlainKey, c.url, sha256Hex("x"), "binary", 1}});
+    const RunResult r = installRun();
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.name << ": " << r.err;
+    EXPECT_EQ(readFile(program()), original) << c.name;
+    EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
+  }
 }
 
 TEST_F(UpdateInstallTest, DirFlagInstallsBesideTheRunningProgram) {
