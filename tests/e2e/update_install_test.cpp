@@ -276,23 +276,35 @@ TEST_F(UpdateInstallTest, TwoInstallsInARowKeepOnlyTheLatestBackup) {
 }
 
 TEST_F(UpdateInstallTest, UnwritableFolderFailsBeforeAnyDownload) {
-  // As root every folder is writable by mode; sysfs refuses new files to everyone.
-  std::string folder = home.path() + "/locked";
+  // As root every folder is writable by mode; sysfs refuses new entries to everyone.
+  std::string locked = home.path() + "/locked";
+  std::string mkdirReason = "permission denied";
   if (geteuid() == 0) {
-    folder = "/sys/kernel";
+    locked = "/sys/kernel";
+    mkdirReason = "operation not permitted";
   } else {
-    fs::create_directories(folder);
-    ::chmod(folder.c_str(), 0555);
+    fs::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
   }
+  struct Case {
+    std::string folder;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {locked, "open " + locked + "/.tovi-cli-write-probe-*: permission denied"},
+      {locked + "/new", "mkdir " + locked + "/new: " + mkdirReason},
+  };
   serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
-  const RunResult r = installRun({"--dir", folder});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Error: install directory " + folder + " is not writable by the current user (open " + folder +
-                       "/.tovi-cli-write-probe-*: permission denied).\n"
-                       "  Either re-run with elevated permissions, or install somewhere you own:\n"
-                       "    sudo tovi-cli update install\n"
-                       "    tovi-cli update install --dir ~/.local/bin\n");
+  for (const auto& c : cases) {
+    const RunResult r = installRun({"--dir", c.folder});
+    EXPECT_EQ(r.status, 1) << c.folder;
+    EXPECT_EQ(r.out, "") << c.folder;
+    EXPECT_EQ(r.err, "Error: install directory " + c.folder + " is not writable by the current user (" + c.cause +
+                         ").\n"
+                         "  Either re-run with elevated permissions, or install somewhere you own:\n"
+                         "    sudo tovi-cli update install\n"
+                         "    tovi-cli update install --dir ~/.local/bin\n");
+  }
   EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0);
 }
 
