@@ -12,12 +12,20 @@
 #include "root/root.h"
 #include "text/controls.h"
 
+#ifdef TOVI_TEST_ACCOUNT_FROM_ENV
+#include "commands/login.h"
+#endif
+
 namespace {
 
 int run(int argc, char** argv) {
   using namespace tovi;
   client::applyEndpointOverride();
   client::version = root::Version;
+#ifdef TOVI_TEST_ACCOUNT_FROM_ENV
+  // Only the test build has this: its end-to-end tests point the account endpoint at a mock.
+  if (const char* url = std::getenv("TOVI_TEST_ACCOUNT_URL")) commands::loginBaseURL = url;
+#endif
   try {
     auto rootCommand = root::newRootCommand();
     cli::execute(*rootCommand, std::vector<std::string>(argv + 1, argv + argc));

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -64,6 +65,11 @@ size_t appendBody(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
+size_t passBody(char* data, size_t size, size_t count, void* target) {
+  const auto& sink = *static_cast<const std::function<bool(std::string_view)>*>(target);
+  return sink(std::string_view(data, size * count)) ? size * count : 0;
+}
+
 bool startsWithFold(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (size_t i = 0; i < prefix.size(); ++i) {
@@ -121,16 +127,31 @@ HTTPResponse perform(const HTTPRequest& request) {
   c.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   // Neither the address nor a redirect may take the key anywhere but HTTP(S).
   c.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  c.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirect never takes an https exchange down to plain http.
+  c.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, startsWithFold(request.url, "https:") ? "https" : "http,https");
+  c.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  c.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   c.easySetopt(h, CURLOPT_MAXREDIRS, 10L);
   c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
   c.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
   c.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
-  c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-  c.easySetopt(h, CURLOPT_WRITEDATA, &response.body);
+  if (request.bodySink) {
+    c.easySetopt(h, CURLOPT_WRITEFUNCTION, passBody);
+    c.easySetopt(h, CURLOPT_WRITEDATA, &request.bodySink);
+  } else {
+    c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
+    c.easySetopt(h, CURLOPT_WRITEDATA, &response.body);
+  }
   c.easySetopt(h, CURLOPT_HEADERFUNCTION, readHeader);
   c.easySetopt(h, CURLOPT_HEADERDATA, &response.requestID);
   if (request.timeout.count() > 0) c.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
+  if (request.connectTimeout.count() > 0) {
+    c.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+  }
+  if (request.stallTimeout.count() > 0) {
+    c.easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    c.easySetopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallTimeout.count()));
+  }
   if (request.method == "POST") {
     c.easySetopt(h, CURLOPT_POST, 1L);
     const std::string empty;

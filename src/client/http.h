@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,11 @@ struct HTTPRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
   const std::string* body = nullptr;                         // none: no body
   std::chrono::milliseconds timeout{0};                      // over the whole exchange; 0: none
+  std::chrono::milliseconds connectTimeout{0};               // until connected; 0: libcurl's default
+  std::chrono::seconds stallTimeout{0};  // ends a transfer that moves no byte for this long; 0: never
+  // Receives the answer's body chunk by chunk instead of HTTPResponse::body; returning false
+  // aborts the transfer, which then fails with ReadError.
+  std::function<bool(std::string_view chunk)> bodySink{};
 };
 
 struct HTTPResponse {

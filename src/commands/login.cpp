@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <spawn.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string_view>
 #include <thread>
 #include <tuple>
 
@@ -131,8 +133,31 @@ CliStatusResponse cliLoginStatus(const std::string& sessionID) {
       cliGet(accountURL("/api/v1/cli/login/status/" + text::escapePathSegment(sessionID))));
 }
 
+bool startsWithFold(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// Why the address must not reach the opener, if it must not: the opener also runs files and
+// other schemes (file://, custom handlers), and a control character can hide what is opened.
+std::optional<std::string> browserRefusal(std::string_view url) {
+  for (const unsigned char c : url) {
+    if (c < 0x20 || c == 0x7f) return "the address holds control characters";
+  }
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (!startsWithFold(url, scheme)) continue;
+    const std::string_view rest = url.substr(scheme.size());
+    if (!rest.empty() && rest.front() != '/') return std::nullopt;
+  }
+  return "the address is not an absolute http:// or https:// URL";
+}
+
 // Starts the desktop's URL opener and leaves it running on its own, its output discarded.
 void openBrowser(const std::string& url) {
+  if (const auto refusal = browserRefusal(url)) throw errors::Error("not opened: " + *refusal);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

@@ -19,6 +19,8 @@ namespace {
 
 // The record is small; a lookup that takes longer than this has stalled.
 constexpr std::chrono::milliseconds kReleaseLookupTimeout{60000};
+constexpr std::chrono::milliseconds kConnectTimeout{30000};
+constexpr std::chrono::seconds kStallTimeout{60};
 
 struct ReleaseAnswer {
   CliRelease data;
@@ -61,8 +63,18 @@ ReleaseEndpoint ReleaseEndpoint::current() {
   return {accountURL("/api/v1/cli/releases/latest"), client::userAgent()};
 }
 
+client::HTTPRequest releaseClientGet(const std::string& url, const std::string& userAgent) {
+  client::HTTPRequest request;
+  request.method = "GET";
+  request.url = url;
+  request.headers = {{"User-Agent", userAgent}};
+  request.connectTimeout = kConnectTimeout;
+  request.stallTimeout = kStallTimeout;
+  return request;
+}
+
 CliRelease fetchLatest(const ReleaseEndpoint& endpoint) {
-  client::HTTPRequest request{"GET", endpoint.url, {{"User-Agent", endpoint.userAgent}}};
+  client::HTTPRequest request = releaseClientGet(endpoint.url, endpoint.userAgent);
   request.timeout = kReleaseLookupTimeout;
   client::HTTPResponse response;
   try {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "client/http.h"
 #include "json/json.h"
 
 namespace tovi::commands {
@@ -49,6 +50,11 @@ struct ReleaseEndpoint {
   // The latest-release address at the account endpoint, with the program's User-Agent.
   static ReleaseEndpoint current();
 };
+
+// A GET through the plain client that the release lookup and the download share: no key, the
+// program's User-Agent, and connect and stall limits so that a dead server cannot hold the
+// command; no cap on the whole exchange, which must leave room for a large download.
+client::HTTPRequest releaseClientGet(const std::string& url, const std::string& userAgent);
 
 // One GET of the latest-release record. Throws "failed to fetch release info: ...",
 // "release API returned <status>" or "failed to parse release info: ...".

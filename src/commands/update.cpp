@@ -7,6 +7,7 @@
 #include "cliutil/client_factory.h"
 #include "commands/groups.h"
 #include "commands/release.h"
+#include "commands/update_install.h"
 #include "errors/errors.h"
 
 namespace tovi::commands {
@@ -48,6 +49,7 @@ std::unique_ptr<cli::Command> newUpdateCommand() {
   auto check = std::make_unique<cli::Command>("check", "Check for a newer version");
   check->run = runUpdateCheck;
   group->addCommand(std::move(check));
+  group->addCommand(newUpdateInstallCommand());
   return group;
 }
 

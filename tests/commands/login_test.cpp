@@ -190,6 +190,43 @@ TEST_F(LoginTest, MissingOpenerOnlyPrintsANotice) {
   EXPECT_EQ(profile::loadConfig().profiles.at("default").apiKey, kNewKey);
 }
 
+TEST_F(LoginTest, OnlyWebAddressesReachTheOpener) {
+  struct Case {
+    std::string address;  // as the service sends it, JSON-escaped
+    std::string reason;
+  };
+  const std::string notWeb = "the address is not an absolute http:// or https:// URL";
+  const std::vector<Case> cases = {
+      {"file:///etc/passwd", notWeb},
+      {"javascript:alert(1)", notWeb},
+      {"--help", notWeb},
+      {"https:///no-host", notWeb},
+      {"/activate?code=42", notWeb},
+      {"https://account.example/\\u001b[2J", "the address holds control characters"},
+  };
+  installOpener();
+  mock.on("GET", "/api/v1/cli/login/status/s1", done());
+  for (const auto& c : cases) {
+    mock.on("POST", kStartPath, dataReply(R"({"session_id":"s1","activation_url":")" + c.address + "\"}"));
+    const Outcome r = run({"auth", "login"});
+    ASSERT_EQ(r.error, std::nullopt) << c.address;
+    EXPECT_NE(r.out.find("  (could not open browser automatically: not opened: " + c.reason + ")\n"), std::string::npos)
+        << c.address << "\n" << r.out;
+    EXPECT_FALSE(tovi::testing::fileExists(openedFile())) << c.address;
+  }
+}
+
+TEST_F(LoginTest, WebAddressesInAnyCaseAreOpened) {
+  installOpener();
+  const std::string address = "HTTP://account.example/activate";
+  mock.on("POST", kStartPath, dataReply(R"({"session_id":"s1","activation_url":")" + address + "\"}"));
+  mock.on("GET", "/api/v1/cli/login/status/s1", done());
+  const Outcome r = run({"auth", "login"});
+  ASSERT_EQ(r.error, std::nullopt);
+  EXPECT_EQ(r.out.find("could not open"), std::string::npos) << r.out;
+  EXPECT_EQ(openedAddress(), address);
+}
+
 TEST_F(LoginTest, StartFailures) {
   struct Case {
     const char* name;

@@ -17,7 +17,14 @@ TEST_F(UpdateTest, HelpTexts) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {{"update"}, {"Check for new versions or install the latest tovi-cli release.", "check", "Check for a newer version"}},
+      {{"update"},
+       {"Check for new versions or install the latest tovi-cli release.", "check", "Check for a newer version",
+        "install", "Download and install the latest version"}},
+      {{"update", "install", "--help"},
+       {"Download the latest tovi-cli binary for your platform, verify its SHA256\nchecksum, and replace the current "
+        "binary atomically.",
+        "--dry-run", "Preview only, do not install", "--dir",
+        "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)"}},
       {{"update", "check", "--help"}, {"Check for a newer version", "Usage:"}},
   };
   for (const auto& c : cases) {
@@ -26,6 +33,13 @@ TEST_F(UpdateTest, HelpTexts) {
     EXPECT_EQ(r.err, "");
     for (const auto& text : c.shown) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   }
+}
+
+TEST_F(UpdateTest, GroupListsCheckThenInstall) {
+  const RunResult r = run({"update"});
+  const auto check = r.out.find("\n  check ");
+  ASSERT_NE(check, std::string::npos) << r.out;
+  EXPECT_LT(check, r.out.find("\n  install ")) << r.out;
 }
 
 TEST_F(UpdateTest, GroupTakesNoArguments) {

@@ -53,11 +53,12 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   if (options.stdoutClosed) close(outPipe[0]);
   if (auto it = env.find("PWD"); it != env.end()) posix_spawn_file_actions_addchdir_np(&actions, it->second.c_str());
 
-  std::vector<std::string> argStore{TOVI_CLI_PATH};
+  const std::string& binary = options.binary;
+  std::vector<std::string> argStore{binary};
   if (options.stackKiB != 0) {
     // The shell lowers the limit for itself and the program it becomes.
     argStore = {"/bin/sh", "-c", "ulimit -s " + std::to_string(options.stackKiB) + " && exec \"$0\" \"$@\"",
-                TOVI_CLI_PATH};
+                binary};
   }
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -83,7 +84,7 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   posix_spawnattr_destroy(&attr);
   close(outPipe[1]);
   close(errPipe[1]);
-  if (rc != 0) throw std::runtime_error("cannot start " + std::string(TOVI_CLI_PATH));
+  if (rc != 0) throw std::runtime_error("cannot start " + binary);
 
   RunResult result;
   bool outOpen = captureOut, errOpen = true;

@@ -30,6 +30,7 @@ struct RunOptions {
   bool stdoutClosed = false;  // stdout is a pipe whose reader has gone, as with `| head -0`
   unsigned stackKiB = 0;      // when set, the stack limit the program starts with (ulimit -s)
   SignalWhen signal;          // none unless its signal is set
+  std::string binary = TOVI_CLI_PATH;  // another build of the program, or a copy of one
 };
 
 // Runs the program with exactly the given environment; stdin is empty, SIGPIPE at its default.
@@ -74,6 +75,11 @@ class CliTest : public ::testing::Test {
   RunResult runAndSignal(const std::vector<std::string>& args, const SignalWhen& signal,
                          const std::map<std::string, std::string>& extraEnv = {}) {
     return run(args, extraEnv, RunOptions{.signal = signal});
+  }
+  // run, with another build of the program or a copy of one.
+  RunResult runAt(const std::string& binary, const std::vector<std::string>& args,
+                  const std::map<std::string, std::string>& extraEnv = {}) {
+    return run(args, extraEnv, RunOptions{.binary = binary});
   }
   std::string workDir() const { return home.path() + "/work"; }
 };

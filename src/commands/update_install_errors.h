@@ -1,0 +1,24 @@
+// The failures of `update install` that concern the file system, and the not-writable error
+// that tells the user how to install somewhere they own.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "errors/errors.h"
+
+namespace tovi::commands {
+
+// "install directory <folder> is not writable by the current user (<cause>)." with the hint lines.
+errors::Error permissionHint(const std::string& folder, std::string_view cause);
+
+// A failure of the system call "op" on path with that errno: the not-writable error for folder
+// when the cause is a permission failure (EACCES, EPERM; a read-only file system is none),
+// else "<context>: <op> <path>: <reason>".
+[[noreturn]] void throwFileFailure(int err, std::string_view op, std::string_view path, const std::string& folder,
+                                   std::string_view context);
+
+// "<op> <path>: <reason>" for that errno.
+errors::Error osError(int err, std::string_view op, std::string_view path);
+
+}  // namespace tovi::commands

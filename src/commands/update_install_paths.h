@@ -1,0 +1,22 @@
+// Where `update install` writes: the running program's own file, or a folder the user names.
+#pragma once
+
+#include <string>
+
+namespace tovi::commands {
+
+// The running program's path with every symbolic link resolved.
+std::string currentBinary();
+
+// A leading "~" (alone or before "/") becomes the home folder; every path is made absolute
+// against the working folder and cleaned. "~name/..." is an ordinary relative path.
+std::string expandUser(const std::string& path);
+
+// The file to replace: the running program, or with dir (the --dir value, empty: none) the
+// program's base name inside that folder, which is created with its parents.
+std::string installDest(const std::string& dir);
+
+// Proves that a file can be created in the folder, by creating and removing a probe file.
+void checkWritableDir(const std::string& folder);
+
+}  // namespace tovi::commands

@@ -1,0 +1,374 @@
+// `update install` end to end: the test build of the program, copied into a temporary folder,
+// replaces itself (or installs into --dir) from releases and files that the mock serves.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/cli_runner.h"
+#include "support/release_files.h"
+
+namespace tovi::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = TarMember::Kind;
+
+constexpr const char* kReleasePath = "/api/v1/cli/releases/latest";
+constexpr const char* kPlainKey = "linux-amd64";
+constexpr const char* kArchiveKey = "linux-amd64.tar.gz";
+const std::string kNotice =
+    "\n💡 tovi-cli v1.4.0 is available (you have v1.3.13). Run 'tovi-cli update install' to upgrade.\n\n";
+
+struct Asset {
+  std::string key;
+  std::string path;  // where the mock serves it
+  std::string sha256;
+  std::string type = "binary";
+  std::int64_t size = 0;
+};
+
+std::set<std::string> namesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+class UpdateInstallTest : public CliTest {
+ protected:
+  void SetUp() override {
+    fs::create_directories(binDir());
+    fs::copy_file(TOVI_CLI_ACCOUNT_TEST_PATH, program());
+    original = readFile(program());
+  }
+
+  std::string binDir() const { return fs::canonical(install.path()).string() + "/bin"; }
+  std::string program() const { return binDir() + "/tovi-cli"; }
+
+  // The release record of v1.4.0 (or another version) with these files.
+  void serveRelease(const std::vector<Asset>& assets, const std::string& version = "v1.4.0") {
+    std::string platforms;
+    for (const auto& a : assets) {
+      if (!platforms.empty()) platforms += ",";
+      platforms += "\"" + a.key + "\":{\"type\":\"" + a.type + "\",\"platform\":\"linux-amd64\",\"filename\":\"f\"," +
+                   "\"url\":\"" + (a.path.front() == '/' ? mock.url() + a.path : a.path) + "\",\"sha256\":\"" +
+                   a.sha256 + "\",\"size\":" + std::to_string(a.size) + "}";
+    }
+    mock.on("GET", kReleasePath,
+            dataReply(R"({"version":")" + version + R"(","released_at":"2026-12-01","platforms":{)" + platforms + "}}"));
+  }
+  // Serves the bytes at the path and returns the asset that names them correctly.
+  Asset serveFile(const std::string& key, const std::string& path, const std::string& bytes, std::string type = "binary") {
+    mock.on("GET", path, Reply(200, bytes));
+    return {key, path, sha256Hex(bytes), std::move(type), static_cast<std::int64_t>(bytes.size())};
+  }
+
+  RunResult installRun(const std::vector<std::string>& extra = {}, const std::string& binary = "") {
+    std::vector<std::string> args{"update", "install"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    RunResult r = runAt(binary.empty() ? program() : binary, args, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}});
+    // The background check runs beside the command and may or may not print its notice in time.
+    if (const auto at = r.err.find(kNotice); at != std::string::npos) r.err.erase(at, kNotice.size());
+    return r;
+  }
+
+  int downloadsOf(const std::string& path) const {
+    int n = 0;
+    for (const auto& request : mock.requests()) n += request.path == path;
+    return n;
+  }
+
+  std::string updatedLines(const std::string& dest, bool backup) const {
+    return "✓ Updated to v1.4.0 (" + dest + ")\n" + (backup ? "  Old binary saved as " + dest + ".old\n" : "");
+  }
+
+  TempDir install;
+  std::string original;
+};
+
+TEST_F(UpdateInstallTest, PlainFileReplacesTheProgramAndKeepsTheOldOne) {
+  writeFile(program() + ".old", "an earlier backup");
+  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+
+  const RunResult r = installRun();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "Downloading v1.4.0 (linux-amd64, 0.0 MB)...\n✓ Downloaded 0.0 MB, checksum verified\n" +
+                       updatedLines(program(), true));
+  EXPECT_EQ(readFile(program()), "new program");
+  EXPECT_EQ(fileMode(program()) & 0111, 0111u);
+  EXPECT_EQ(readFile(program() + ".old"), original);
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"}));
+  for (const auto& request : mock.requests()) {
+    EXPECT_EQ(request.header("User-Agent"), "tovi-cli/v1.3.13 (linux; amd64)");
+    EXPECT_EQ(request.header("Authorization"), "");
+  }
+}
+
+TEST_F(UpdateInstallTest, ArchiveIsPreferredAndOnlyItsProgramIsWritten) {
+  const std::string archive = makeTarGz({
+      {"tovi-cli-1.4.0/", "", Kind::Folder},
+      {"tovi-cli-1.4.0/tovi-cli", "program from the archive", Kind::File, 0777},
+      {"tovi-cli-1.4.0/README.md", "read me"},
+      {"tovi-cli", "a second file with the program's name"},
+  });
+  serveRelease({serveFile(kArchiveKey, "/dl/archive", archive, "archive"), serveFile(kPlainKey, "/dl/plain", "plain")});
+
+  const RunResult r = installRun({"-v"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("✓ Extracted from archive\n" + updatedLines(program(), true)), std::string::npos) << r.out;
+  EXPECT_EQ(readFile(program()), "program from the archive");
+  EXPECT_EQ(fileMode(program()), 0755u);
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"}));
+  EXPECT_EQ(downloadsOf("/dl/plain"), 0);
+  for (const char* record : {"msg=\"update install\" current=v1.3.13 platform=linux-amd64", "msg=downloading",
+                             "archive=true", "msg=\"checksum verified\" bytes=", "msg=\"update complete\""}) {
+    EXPECT_NE(r.err.find(record), std::string::npos) << record << "\n" << r.err;
+  }
+}
+
+TEST_F(UpdateInstallTest, HostileArchivesNeverWriteOutsideThePrivateFolder) {
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::string error;  // empty: the install succeeds with the program "good"
+  };
+  const std::vector<Case> cases = {
+      {"climbing name", makeTarGz({{"../escaped", "x"}, {"tovi-cli", "good"}}),
+       "extract ../escaped: member name is absolute or holds \"..\""},
+      {"climbing later member", makeTarGz({{"tovi-cli", "good"}, {"a/../../escaped", "x"}}),
+       "extract a/../../escaped: member name is absolute or holds \"..\""},
+      {"absolute name", makeTarGz({{install.path() + "/escaped", "x"}}),
+       "extract " + install.path() + "/escaped: member name is absolute or holds \"..\""},
+      {"links only", makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"h", "tovi-cli", Kind::Hardlink}}),
+       "archive holds no regular file"},
+      {"folders only", makeTarGz({{"bin/", "", Kind::Folder}}), "archive holds no regular file"},
+      {"plain tar", makeTar({{"tovi-cli", "good"}}), "gzip read: gzip: invalid header"},
+      {"link before the program", makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"x/tovi-cli", "good"}}),
+       ""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(program() + ".old");
+    fs::copy_file(TOVI_CLI_ACCOUNT_TEST_PATH, program(), fs::copy_options::overwrite_existing);
+    serveRelease({serveFile(kArchiveKey, "/dl/archive", c.archive, "archive")});
+    const RunResult r = installRun();
+    if (c.error.empty()) {
+      EXPECT_EQ(r.status, 0) << c.name << r.err;
+      EXPECT_EQ(readFile(program()), "good") << c.name;
+      EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"})) << c.name;
+    } else {
+      EXPECT_EQ(r.status, 1) << c.name;
+      EXPECT_EQ(r.err, "Error: failed to extract archive: " + c.error + "\n") << c.name;
+      EXPECT_EQ(readFile(program()), original) << c.name;
+      EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
+    }
+    EXPECT_FALSE(fileExists(install.path() + "/escaped")) << c.name;
+    EXPECT_FALSE(fileExists(binDir() + "/../escaped")) << c.name;
+  }
+}
+
+TEST_F(UpdateInstallTest, BrokenArchiveFailsBeforeTheProgramIsTouched) {
+  std::string archive = makeTarGz({{"tovi-cli", std::string(200000, 'p')}, {"extra", std::string(200000, 'e')}});
+  archive.resize(archive.size() / 2);
+  serveRelease({serveFile(kArchiveKey, "/dl/archive", archive, "archive")});
+  const RunResult r = installRun();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("Error: failed to extract archive: ", 0), 0u) << r.err;
+  EXPECT_EQ(readFile(program()), original);
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"}));
+}
+
+TEST_F(UpdateInstallTest, ChecksumMismatchesLeaveTheProgramAlone) {
+  const std::string file = "new program";
+  const std::string right = sha256Hex(file);
+  std::string upper = right;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const std::string page = "<html>502 Bad Gateway</html>";
+  struct Case {
+    const char* name;
+    std::string expected;
+    Reply reply;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"upper case", upper, Reply(200, file), upper.substr(0, 16) + "..., got " + right.substr(0, 16)},
+      {"empty", "", Reply(200, file), "..., got " + right.substr(0, 16)},
+      {"short", right.substr(0, 10), Reply(200, file), right.substr(0, 10) + "..., got " + right.substr(0, 16)},
+      {"wrong", sha256Hex("other"), Reply(200, file),
+       sha256Hex("other").substr(0, 16) + "..., got " + right.substr(0, 16)},
+      {"error page", right, Reply(502, page), right.substr(0, 16) + "..., got " + sha256Hex(page).substr(0, 16)},
+  };
+  for (const auto& c : cases) {
+    mock.on("GET", "/dl/tovi-cli", c.reply);
+    serveRelease({{kPlainKey, "/dl/tovi-cli", c.expected, "binary", 11}});
+    const RunResult r = installRun();
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, "Error: checksum mismatch (expected " + c.error + "...)\n") << c.name;
+    EXPECT_EQ(readFile(program()), original) << c.name;
+    EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
+  }
+}
+
+TEST_F(UpdateInstallTest, TransferFailuresLeaveNoFileBehind) {
+  struct Case {
+    const char* name;
+    std::string url;
+    std::string error;
+  };
+  Reply broken = Reply::brokenConnection();
+  broken.body = std::string(100000, 'x');
+  mock.on("GET", "/dl/broken", broken);
+  const std::vector<Case> cases = {
+      {"unreachable", "http://127.0.0.1:1/tovi-cli", "Error: download failed: "},
+      {"not a web address", "file:///etc/passwd", "Error: download failed: "},
+      {"broken off", mock.url() + "/dl/broken", "Error: download interrupted: "},
+  };
+  for (const auto& c : cases) {
+    serveRelease({{kPlainKey, c.url, sha256Hex("x"), "binary", 1}});
+    const RunResult r = installRun();
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << c.name << ": " << r.err;
+    EXPECT_EQ(readFile(program()), original) << c.name;
+    EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
+  }
+}
+
+TEST_F(UpdateInstallTest, DirFlagInstallsBesideTheRunningProgram) {
+  struct Case {
+    std::string dir;
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {"~/bin", home.path() + "/bin"},
+      {"relative/path/", workDir() + "/relative/path"},
+  };
+  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+  for (const auto& c : cases) {
+    const RunResult r = installRun({"--dir", c.dir});
+    EXPECT_EQ(r.status, 0) << c.dir << r.err;
+    const std::string dest = fs::canonical(c.folder).string() + "/tovi-cli";
+    EXPECT_NE(r.out.find(updatedLines(dest, false) + "  Make sure " + fs::canonical(c.folder).string() +
+                         " is on your PATH.\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFile(dest), "new program") << c.dir;
+    EXPECT_EQ(namesIn(c.folder), (std::set<std::string>{"tovi-cli"})) << c.dir;
+    EXPECT_EQ(readFile(program()), original) << c.dir;
+  }
+}
+
+TEST_F(UpdateInstallTest, TwoInstallsInARowKeepOnlyTheLatestBackup) {
+  const std::string folder = home.path() + "/tools";
+  serveRelease({serveFile(kPlainKey, "/dl/first", "first release")});
+  ASSERT_EQ(installRun({"--dir", folder}).status, 0);
+  serveRelease({serveFile(kPlainKey, "/dl/second", "second release")});
+  const RunResult r = installRun({"--dir", folder});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("  Old binary saved as " + folder + "/tovi-cli.old\n"), std::string::npos) << r.out;
+  EXPECT_EQ(readFile(folder + "/tovi-cli"), "second release");
+  EXPECT_EQ(readFile(folder + "/tovi-cli.old"), "first release");
+  EXPECT_EQ(namesIn(folder), (std::set<std::string>{"tovi-cli", "tovi-cli.old"}));
+}
+
+TEST_F(UpdateInstallTest, UnwritableFolderFailsBeforeAnyDownload) {
+  // As root every folder is writable by mode; sysfs refuses new entries to everyone.
+  std::string locked = home.path() + "/locked";
+  std::string mkdirReason = "permission denied";
+  if (geteuid() == 0) {
+    locked = "/sys/kernel";
+    mkdirReason = "operation not permitted";
+  } else {
+    fs::create_directories(locked);
+    ::chmod(locked.c_str(), 0555);
+  }
+  struct Case {
+    std::string folder;
+    std::string cause;
+  };
+  const std::vector<Case> cases = {
+      {locked, "open " + locked + "/.tovi-cli-write-probe-*: permission denied"},
+      {locked + "/new", "mkdir " + locked + "/new: " + mkdirReason},
+  };
+  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+  for (const auto& c : cases) {
+    const RunResult r = installRun({"--dir", c.folder});
+    EXPECT_EQ(r.status, 1) << c.folder;
+    EXPECT_EQ(r.out, "") << c.folder;
+    EXPECT_EQ(r.err, "Error: install directory " + c.folder + " is not writable by the current user (" + c.cause +
+                         ").\n"
+                         "  Either re-run with elevated permissions, or install somewhere you own:\n"
+                         "    sudo tovi-cli update install\n"
+                         "    tovi-cli update install --dir ~/.local/bin\n");
+  }
+  EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0);
+}
+
+TEST_F(UpdateInstallTest, ProgramReachedThroughALinkHasItsTargetReplaced) {
+  const std::string linkDir = fs::canonical(install.path()).string() + "/links";
+  fs::create_directories(linkDir);
+  fs::create_symlink(program(), linkDir + "/tovi-cli");
+  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+
+  const RunResult r = installRun({}, linkDir + "/tovi-cli");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(updatedLines(program(), true)), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_symlink(linkDir + "/tovi-cli"));
+  EXPECT_EQ(readFile(program()), "new program");
+  EXPECT_EQ(readFile(program() + ".old"), original);
+  EXPECT_EQ(namesIn(linkDir), (std::set<std::string>{"tovi-cli"}));
+}
+
+TEST_F(UpdateInstallTest, DryRunLooksAtThePlainFileOnly) {
+  struct Case {
+    const char* name;
+    std::vector<Asset> assets;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"plain file", {{kPlainKey, "/dl/plain", "ab", "binary", 1234567}, {kArchiveKey, "/dl/archive", "cd", "archive", 9}},
+       0, "Would download v1.4.0 (linux-amd64, 1.2 MB) — dry-run, not installing.\n", ""},
+      {"archive only", {{kArchiveKey, "/dl/archive", "cd", "archive", 9}}, 1, "",
+       "Error: no binary for platform \"linux-amd64\" in release v1.4.0\n"},
+  };
+  for (const auto& c : cases) {
+    serveRelease(c.assets);
+    const RunResult r = installRun({"--dry-run", "--dir", home.path() + "/never"});
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_FALSE(fileExists(home.path() + "/never")) << c.name;
+    EXPECT_EQ(downloadsOf("/dl/plain") + downloadsOf("/dl/archive"), 0) << c.name;
+  }
+  EXPECT_EQ(readFile(program()), original);
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"}));
+}
+
+TEST_F(UpdateInstallTest, NothingToDoWithoutANewerRelease) {
+  for (const std::string version : {"v1.3.13", "v1.3.13-hotfix", "1.2.0"}) {
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--dry-run"}}) {
+      serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")}, version);
+      const RunResult r = installRun(extra);
+      EXPECT_EQ(r.status, 0) << version;
+      EXPECT_EQ(r.out, "✓ Already at the latest version (" + version + ")\n") << version;
+      EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0) << version;
+    }
+  }
+  EXPECT_EQ(readFile(program()), original);
+}
+
+TEST_F(UpdateInstallTest, NoFileForThePlatform) {
+  serveRelease({{"darwin-arm64", "/dl/mac", "ab", "binary", 1}});
+  const RunResult r = installRun();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: no binary for platform \"linux-amd64\" in release v1.4.0\n");
+}
+
+}  // namespace
+}  // namespace tovi::testing
