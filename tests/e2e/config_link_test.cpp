@@ -29,8 +29,9 @@ TEST_F(ConfigLinkTest, ProfileAddWritesTheLinksTargetOwnerOnly) {
   EXPECT_EQ(readFile(target),
             "default_profile: old\nprofiles:\n    old:\n        api_key: k-old\n    work:\n        api_key: k-work\n");
   EXPECT_EQ(fileMode(target), 0600u);
-  // Nothing is left beside the link or the target.
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(configPath()).parent_path()), fs::directory_iterator()), 1);
+  // Nothing is left beside the link (but the change lock) or the target.
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(configPath()).parent_path()), fs::directory_iterator()), 2);
+  EXPECT_TRUE(fs::exists(configPath() + ".lock"));
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/dotfiles"), fs::directory_iterator()), 1);
 }
 

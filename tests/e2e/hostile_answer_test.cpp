@@ -15,8 +15,10 @@ class HostileAnswerTest : public CliTest {
   void SetUp() override { useTestProfile(); }
 
   // `zlt tasks cancel 1` prints the answer's "data" as it is, in any format.
-  RunResult cancel(const std::string& dataJSON, const std::vector<std::string>& flags = {},
-                   const RunOptions& options = {}) {
+  RunResult cancel(const std::string& dataJSON, const std::vector<std::string>& flags = {}) {
+    return cancel(dataJSON, flags, RunOptions());
+  }
+  RunResult cancel(const std::string& dataJSON, const std::vector<std::string>& flags, const RunOptions& options) {
     MockService service;
     service.on("DELETE", "/api/v1/zlt/tasks/1", dataReply(dataJSON));
     std::vector<std::string> args = {"zlt", "tasks", "cancel", "1"};
@@ -84,8 +86,10 @@ TEST_F(HostileAnswerTest, EveryFormatHandlesTheDeepestDocumentAtASmallStack) {
   // The reader's limit: the envelope's object and 9,999 lists inside it.
   const std::size_t depth = 9999;
   const std::string nested = std::string(depth, '[') + std::string(depth, ']');
-  const RunOptions smallStack{"", false, 1024};
-  const RunOptions toNull{"/dev/null", false, 1024};
+  RunOptions smallStack;
+  smallStack.stackKiB = 1024;
+  RunOptions toNull = smallStack;
+  toNull.stdoutPath = "/dev/null";
   for (const char* format : {"json", "yaml"}) {
     const RunResult r = cancel(nested, {"-o", format}, toNull);
     EXPECT_EQ(r.status, 0) << format << ": " << r.err;
@@ -99,13 +103,17 @@ TEST_F(HostileAnswerTest, EveryFormatHandlesTheDeepestDocumentAtASmallStack) {
 }
 
 TEST_F(HostileAnswerTest, AFailedWriteIsAnErrorInEveryFormat) {
+  RunOptions full;
+  full.stdoutPath = "/dev/full";
   for (const std::vector<std::string>& flags : {std::vector<std::string>{}, {"-o", "json"}, {"-o", "yaml"}}) {
-    const RunResult r = cancel(R"({"status":"cancelled"})", flags, {"/dev/full", false, 0});
+    const RunResult r = cancel(R"({"status":"cancelled"})", flags, full);
     EXPECT_EQ(r.status, 1) << flags.size();
     EXPECT_EQ(r.err, "Error: write error: No space left on device\n");
   }
   // A reader that has gone ends the program by SIGPIPE, quietly, as with other tools.
-  const RunResult piped = cancel(R"({"status":"cancelled"})", {}, {"", true, 0});
+  RunOptions closed;
+  closed.stdoutClosed = true;
+  const RunResult piped = cancel(R"({"status":"cancelled"})", {}, closed);
   EXPECT_EQ(piped.status, 128 + SIGPIPE);
   EXPECT_EQ(piped.err, "");
 }

@@ -151,6 +151,10 @@ void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, 
   writeFile(configPath(), yaml);
 }
 
+RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv) {
+  return run(args, extraEnv, RunOptions());
+}
+
 RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv,
                        const RunOptions& options) {
   std::filesystem::create_directories(workDir());

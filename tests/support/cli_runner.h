@@ -35,7 +35,7 @@ struct RunOptions {
 
 // Runs the program with exactly the given environment; stdin is empty, SIGPIPE at its default.
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                     const RunOptions& options = {});
+                     const RunOptions& options);
 
 // A temporary folder, removed with everything in it.
 class TempDir {
@@ -69,17 +69,22 @@ class CliTest : public ::testing::Test {
   void useTestProfile() { writeProfiles({{"test", "test-key"}}, "test"); }
 
   // Runs tovi-cli in home/work with XDG_CONFIG_HOME, HOME and QUILLMERE_ENDPOINT_URL set.
-  RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {},
-                const RunOptions& options = {});
+  RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv = {});
+  RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv,
+                const RunOptions& options);
   // run, with the signal sent once `ready` holds (for example once the mock saw a request).
   RunResult runAndSignal(const std::vector<std::string>& args, const SignalWhen& signal,
                          const std::map<std::string, std::string>& extraEnv = {}) {
-    return run(args, extraEnv, RunOptions{.signal = signal});
+    RunOptions options;
+    options.signal = signal;
+    return run(args, extraEnv, options);
   }
   // run, with another build of the program or a copy of one.
   RunResult runAt(const std::string& binary, const std::vector<std::string>& args,
                   const std::map<std::string, std::string>& extraEnv = {}) {
-    return run(args, extraEnv, RunOptions{.binary = binary});
+    RunOptions options;
+    options.binary = binary;
+    return run(args, extraEnv, options);
   }
   std::string workDir() const { return home.path() + "/work"; }
 };
