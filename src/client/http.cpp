@@ -150,18 +150,28 @@ struct CurlDeleter {
   void operator()(curl_slist* l) const { curl().slistFreeAll(l); }
 };
 
-// Idle easy handles, each keeping its open connections: the next exchange on any thread
-// takes one and reuses its connection, instead of paying a new TCP and TLS handshake.
-// A handle serves one exchange at a time, so there are never more than were in flight at once.
+// "scheme://host:port" of an address: the part that decides which connections can serve it.
+std::string_view originOf(std::string_view url) {
+  const auto authority = url.find("://");
+  if (authority == std::string_view::npos) return url;
+  return url.substr(0, url.find_first_of("/?#", authority + 3));
+}
+
+// Idle easy handles by the origin of their last exchange, each keeping its open connections:
+// the next exchange with that origin on any thread takes one and reuses its connection, instead
+// of paying a new TCP and TLS handshake. A handle serves one exchange at a time, so there are
+// never more for an origin than exchanges with it were in flight at once.
 class HandlePool {
  public:
-  CURL* take() {
+  CURL* take(std::string_view origin) {
     {
       std::lock_guard lock(mutex_);
-      if (!idle_.empty()) {
-        CURL* h = idle_.back();
-        idle_.pop_back();
-        return h;
+      for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
+        if (it->first == origin) {
+          CURL* h = it->second;
+          idle_.erase(std::next(it).base());
+          return h;
+        }
       }
     }
     const Curl& c = curl();
@@ -173,15 +183,15 @@ class HandlePool {
 
   // Put back with the settings of its last exchange cleared; its connections stay open
   // until the process ends.
-  void giveBack(CURL* h) {
+  void giveBack(std::string_view origin, CURL* h) {
     curl().easyReset(h);
     std::lock_guard lock(mutex_);
-    idle_.push_back(h);
+    idle_.emplace_back(origin, h);
   }
 
  private:
   std::mutex mutex_;
-  std::vector<CURL*> idle_;
+  std::vector<std::pair<std::string, CURL*>> idle_;
 };
 
 HandlePool& handlePool() {
@@ -192,13 +202,14 @@ HandlePool& handlePool() {
 // One exchange's hold on a pooled handle.
 class Lease {
  public:
-  Lease() : handle_(handlePool().take()) {}
-  ~Lease() { handlePool().giveBack(handle_); }
+  explicit Lease(std::string_view url) : origin_(originOf(url)), handle_(handlePool().take(origin_)) {}
+  ~Lease() { handlePool().giveBack(origin_, handle_); }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
   CURL* get() const { return handle_; }
 
  private:
+  std::string_view origin_;  // within the request's URL, which outlives the lease
   CURL* handle_;
 };
 
@@ -206,7 +217,7 @@ class Lease {
 
 HTTPResponse perform(const HTTPRequest& request) {
   const Curl& c = curl();
-  const Lease lease;
+  const Lease lease(request.url);
   CURL* h = lease.get();
 
   std::unique_ptr<curl_slist, CurlDeleter> headers;
