@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a JSON answer of about SIZE_MB megabytes: {"data": [ {...}, ... ]}.
+"""Writes a panel-shaped answer of about SIZE_MB megabytes: {"data": {...}} holding nested
+objects, Unicode text, floats and integers beyond 64 bits, as a finished ask's result does.
 
 usage: make_answer.py FILE SIZE_MB
 """
@@ -9,20 +10,32 @@ import sys
 
 path, size = sys.argv[1], float(sys.argv[2]) * 1_000_000
 random.seed(7)
-items, total = [], 0
+words = ["größer", "café", "naïve", "日本語", "доступ", "emoji 🎮", "<b>&amp;</b>", "line\nbreak", "tab\tquote\""]
+players, total = [], 0
 while total < size:
-    i = len(items)
-    item = {
-        "appid": 100000 + i,
-        "name": f"Game <{i}> & friends",
-        "price": round(random.random() * 60, 2),
-        "reviews": random.randint(0, 10**7),
-        "tags": ["Action", "Indie", "RPG"][: i % 3 + 1],
-        "released": i % 2 == 0,
-        "score": random.random(),
-        "developer": {"name": f"Studio {i % 97}", "country": "SE"},
+    i = len(players)
+    player = {
+        "canonical_id": 10**6 + i,
+        "profile": {
+            "region": ["EU", "NA", "APAC"][i % 3],
+            "age_band": {"low": 18 + i % 40, "high": 25 + i % 40},
+            "libraries": {"owned": random.randint(0, 4000), "hours": round(random.random() * 1e4, 3)},
+        },
+        "answers": [
+            {
+                "question": q,
+                "text": " ".join(random.choice(words) for _ in range(12)),
+                "score": random.random(),
+                "confidence": round(random.uniform(-1, 1), 6),
+                "tokens": 2**64 + random.randint(0, 10**9),
+            }
+            for q in range(3)
+        ],
+        "flags": [i % 2 == 0, None],
     }
-    items.append(item)
-    total += len(json.dumps(item)) + 2
-with open(path, "w") as f:
-    json.dump({"data": items}, f)
+    players.append(player)
+    total += len(json.dumps(player, ensure_ascii=False).encode()) + 1
+answer = {"data": {"task_id": 77, "status": "done", "session_id": 900, "progress": {"done": len(players),
+          "total": len(players)}, "feedback_by_player": players}}
+with open(path, "w", encoding="utf-8") as f:
+    json.dump(answer, f, ensure_ascii=False)

@@ -3,11 +3,14 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <array>
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 namespace tovi::client {
 namespace {
@@ -20,11 +23,15 @@ struct Curl {
   CURL* (*easyInit)();
   void (*easyCleanup)(CURL*);
   CURLcode (*easySetopt)(CURL*, CURLoption, ...);
+  void (*easyReset)(CURL*);
   CURLcode (*easyPerform)(CURL*);
   CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...);
   const char* (*easyStrerror)(CURLcode);
   curl_slist* (*slistAppend)(curl_slist*, const char*);
   void (*slistFreeAll)(curl_slist*);
+  CURLSH* (*shareInit)();
+  CURLSHcode (*shareSetopt)(CURLSH*, CURLSHoption, ...);
+  CURLSH* share;  // name lookups and TLS sessions, for every exchange of the process
 };
 
 template <class F>
@@ -32,6 +39,24 @@ void bind(void* library, const char* name, F& target) {
   void* symbol = dlsym(library, name);
   if (symbol == nullptr) throw TransportError(std::string("libcurl lacks ") + name);
   target = reinterpret_cast<F>(symbol);
+}
+
+// libcurl asks for one lock per kind of shared data; one mutex each keeps them independent.
+std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+
+void lockShare(CURL*, curl_lock_data data, curl_lock_access, void*) { shareLocks[data].lock(); }
+void unlockShare(CURL*, curl_lock_data data, void*) { shareLocks[data].unlock(); }
+
+// Connections are not shared here: libcurl does not support one connection cache used by
+// concurrent threads; each pooled easy handle keeps its own connections instead.
+CURLSH* newShare(const Curl& api) {
+  CURLSH* share = api.shareInit();
+  if (share == nullptr) throw TransportError("cannot start an HTTP exchange");
+  api.shareSetopt(share, CURLSHOPT_LOCKFUNC, lockShare);
+  api.shareSetopt(share, CURLSHOPT_UNLOCKFUNC, unlockShare);
+  api.shareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  api.shareSetopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  return share;
 }
 
 const Curl& curl() {
@@ -46,12 +71,16 @@ const Curl& curl() {
       bind(library, "curl_easy_init", api.easyInit);
       bind(library, "curl_easy_cleanup", api.easyCleanup);
       bind(library, "curl_easy_setopt", api.easySetopt);
+      bind(library, "curl_easy_reset", api.easyReset);
       bind(library, "curl_easy_perform", api.easyPerform);
       bind(library, "curl_easy_getinfo", api.easyGetinfo);
       bind(library, "curl_easy_strerror", api.easyStrerror);
       bind(library, "curl_slist_append", api.slistAppend);
       bind(library, "curl_slist_free_all", api.slistFreeAll);
+      bind(library, "curl_share_init", api.shareInit);
+      bind(library, "curl_share_setopt", api.shareSetopt);
       api.globalInit(CURL_GLOBAL_DEFAULT);
+      api.share = newShare(api);
     } catch (const TransportError& e) {
       failure = e.what();
     }
@@ -60,9 +89,14 @@ const Curl& curl() {
   return api;
 }
 
+// libcurl callbacks must not throw: a failed allocation ends the transfer as a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  try {
+    static_cast<HTTPResponse*>(target)->body.append(data, size * count);
+    return size * count;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 size_t passBody(char* data, size_t size, size_t count, void* target) {
@@ -86,31 +120,117 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// An announced length is only a hint: past this the body grows as it arrives, so a wrong
+// header cannot make the client claim memory the answer never fills.
+constexpr std::size_t kMaxPresizedBody = std::size_t{256} << 20;
+
+// Sizes the body buffer once from Content-Length, so a large answer is not copied as it grows.
+void presizeBody(std::string_view value, std::string& body) {
+  value = trim(value);
+  std::size_t length = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+  if (error == std::errc() && end == value.data() + value.size() && length <= kMaxPresizedBody) body.reserve(length);
+}
+
+struct HeaderTarget {
+  HTTPResponse* response;
+  bool presize;  // the body is kept in the response, not handed to a sink
+};
+
 // Keeps the X-Request-Id of the last answer only: redirects each start a new header block.
 size_t readHeader(char* data, size_t size, size_t count, void* target) {
-  auto* requestID = static_cast<std::string*>(target);
+  const HeaderTarget& into = *static_cast<const HeaderTarget*>(target);
+  HTTPResponse& response = *into.response;
   std::string_view line(data, size * count);
-  constexpr std::string_view kName = "x-request-id:";
-  if (startsWithFold(line, "HTTP/")) {
-    requestID->clear();
-  } else if (startsWithFold(line, kName)) {
-    *requestID = std::string(trim(line.substr(kName.size())));
+  constexpr std::string_view kRequestID = "x-request-id:";
+  constexpr std::string_view kLength = "content-length:";
+  try {
+    if (startsWithFold(line, "HTTP/")) {
+      response.requestID.clear();
+    } else if (startsWithFold(line, kRequestID)) {
+      response.requestID = std::string(trim(line.substr(kRequestID.size())));
+    } else if (into.presize && startsWithFold(line, kLength)) {
+      presizeBody(line.substr(kLength.size()), response.body);
+    }
+  } catch (const std::bad_alloc&) {
+    return 0;
   }
   return size * count;
 }
 
 struct CurlDeleter {
-  void operator()(CURL* h) const { curl().easyCleanup(h); }
   void operator()(curl_slist* l) const { curl().slistFreeAll(l); }
+};
+
+// "scheme://host:port" of an address: the part that decides which connections can serve it.
+std::string_view originOf(std::string_view url) {
+  const auto authority = url.find("://");
+  if (authority == std::string_view::npos) return url;
+  return url.substr(0, url.find_first_of("/?#", authority + 3));
+}
+
+// Idle easy handles by the origin of their last exchange, each keeping its open connections:
+// the next exchange with that origin on any thread takes one and reuses its connection, instead
+// of paying a new TCP and TLS handshake. A handle serves one exchange at a time, so there are
+// never more for an origin than exchanges with it were in flight at once.
+class HandlePool {
+ public:
+  CURL* take(std::string_view origin) {
+    {
+      std::lock_guard lock(mutex_);
+      for (auto it = idle_.rbegin(); it != idle_.rend(); ++it) {
+        if (it->first == origin) {
+          CURL* h = it->second;
+          idle_.erase(std::next(it).base());
+          return h;
+        }
+      }
+    }
+    const Curl& c = curl();
+    CURL* h = c.easyInit();
+    if (h == nullptr) throw TransportError("cannot start an HTTP exchange");
+    c.easySetopt(h, CURLOPT_SHARE, c.share);  // kept through every reset
+    return h;
+  }
+
+  // Put back with the settings of its last exchange cleared; its connections stay open
+  // until the process ends.
+  void giveBack(std::string_view origin, CURL* h) {
+    curl().easyReset(h);
+    std::lock_guard lock(mutex_);
+    idle_.emplace_back(origin, h);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, CURL*>> idle_;
+};
+
+HandlePool& handlePool() {
+  static HandlePool pool;
+  return pool;
+}
+
+// One exchange's hold on a pooled handle.
+class Lease {
+ public:
+  explicit Lease(std::string_view url) : origin_(originOf(url)), handle_(handlePool().take(origin_)) {}
+  ~Lease() { handlePool().giveBack(origin_, handle_); }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  CURL* get() const { return handle_; }
+
+ private:
+  std::string_view origin_;  // within the request's URL, which outlives the lease
+  CURL* handle_;
 };
 
 }  // namespace
 
 HTTPResponse perform(const HTTPRequest& request) {
   const Curl& c = curl();
-  std::unique_ptr<CURL, CurlDeleter> handle(c.easyInit());
-  if (!handle) throw TransportError("cannot start an HTTP exchange");
-  CURL* h = handle.get();
+  const Lease lease(request.url);
+  CURL* h = lease.get();
 
   std::unique_ptr<curl_slist, CurlDeleter> headers;
   for (const auto& [name, value] : request.headers) {
@@ -135,15 +255,16 @@ HTTPResponse perform(const HTTPRequest& request) {
   c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
   c.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
   c.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
+  HeaderTarget headerTarget{&response, !request.bodySink};
   if (request.bodySink) {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, passBody);
     c.easySetopt(h, CURLOPT_WRITEDATA, &request.bodySink);
   } else {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    c.easySetopt(h, CURLOPT_WRITEDATA, &response.body);
+    c.easySetopt(h, CURLOPT_WRITEDATA, &response);
   }
   c.easySetopt(h, CURLOPT_HEADERFUNCTION, readHeader);
-  c.easySetopt(h, CURLOPT_HEADERDATA, &response.requestID);
+  c.easySetopt(h, CURLOPT_HEADERDATA, &headerTarget);
   if (request.timeout.count() > 0) c.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
   if (request.connectTimeout.count() > 0) {
     c.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));

@@ -1,4 +1,5 @@
-// One HTTP exchange over libcurl: a fresh easy handle per request, so threads never share one.
+// One HTTP exchange over libcurl, on a pooled easy handle whose open connection the next
+// exchange reuses; a handle serves one exchange at a time, so threads never share one.
 #pragma once
 
 #include <chrono>

@@ -142,6 +142,21 @@ TEST_F(ClientTest, TransportAndReadFailures) {
   EXPECT_EQ(failure([&] { client.get("/api/v1/cut"); }).rfind("failed to read response: ", 0), 0u);
 }
 
+TEST_F(ClientTest, SequentialRequestsShareOneConnection) {
+  const std::string large = R"({"data":")" + std::string(3 << 20, 'x') + R"("})";
+  mock.on("GET", "/api/v1/large", Reply{200, large});
+  mock.on("GET", "/api/v1/cut", Reply::brokenConnection());
+  mock.on("POST", "/api/v1/post", Reply{200, R"({"data":{}})"});
+  EXPECT_EQ(client.get("/api/v1/large"), large);
+  EXPECT_EQ(client.post("/api/v1/post", std::nullopt), R"({"data":{}})");
+  EXPECT_EQ(client.get("/api/v1/large"), large);
+  EXPECT_EQ(mock.connections(), 1u);
+  // A connection broken mid-answer is not offered to the next request.
+  EXPECT_EQ(failure([&] { client.get("/api/v1/cut"); }).rfind("failed to read response: ", 0), 0u);
+  EXPECT_EQ(client.get("/api/v1/large"), large);
+  EXPECT_EQ(mock.connections(), 2u);
+}
+
 TEST(UnwrapData, Cases) {
   struct Case {
     std::string body, expected;

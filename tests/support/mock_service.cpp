@@ -3,6 +3,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdlib>
+#include <set>
 #include <thread>
 
 namespace tovi::testing {
@@ -34,6 +41,7 @@ struct MockService::Impl {
   int port = 0;
   mutable std::mutex mutex;
   std::vector<RecordedRequest> received;
+  std::set<std::pair<std::string, int>> peers;  // one client address and port per connection
   std::map<std::pair<std::string, std::string>, Route> routes;
   std::vector<std::tuple<std::string, std::string, Handler>> prefixes;
 
@@ -64,6 +72,10 @@ struct MockService::Impl {
     if (q != std::string::npos) req.query = in.target.substr(q + 1);
     req.body = in.body;
     for (const auto& [k, v] : in.headers) req.headers.emplace_back(k, v);
+    {
+      std::lock_guard lock(mutex);
+      peers.emplace(in.remote_addr, in.remote_port);
+    }
     Reply reply = replyFor(req);
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
     if (reply.hangUp) {
@@ -79,12 +91,33 @@ struct MockService::Impl {
   }
 };
 
+namespace {
+
+// The server library waits out its whole keep-alive time on a connection a client keeps open,
+// as an in-process client does; ending our side of those connections lets it stop at once.
+void shutDownConnectionsOnPort(int port) {
+  DIR* fds = opendir("/proc/self/fd");
+  if (fds == nullptr) return;
+  while (const dirent* entry = readdir(fds)) {
+    const int fd = std::atoi(entry->d_name);
+    sockaddr_in local{};
+    socklen_t size = sizeof local;
+    if (fd == dirfd(fds) || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) continue;
+    if (local.sin_family == AF_INET && ntohs(local.sin_port) == port) shutdown(fd, SHUT_RDWR);
+  }
+  closedir(fds);
+}
+
+}  // namespace
+
 MockService::MockService() : impl_(std::make_unique<Impl>()) {
   auto handler = [this](const httplib::Request& in, httplib::Response& out) { impl_->serve(in, out); };
   impl_->server.Get(".*", handler);
   impl_->server.Post(".*", handler);
   impl_->server.Delete(".*", handler);
   impl_->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // Like the service, any number of requests may share one connection.
+  impl_->server.set_keep_alive_max_count(100000);
   impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
   impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -92,6 +125,7 @@ MockService::MockService() : impl_(std::make_unique<Impl>()) {
 
 MockService::~MockService() {
   impl_->server.stop();
+  shutDownConnectionsOnPort(impl_->port);
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
@@ -110,6 +144,11 @@ void MockService::onPrefix(const std::string& method, const std::string& prefix,
 std::vector<RecordedRequest> MockService::requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->received;
+}
+
+std::size_t MockService::connections() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->peers.size();
 }
 
 RecordedRequest MockService::onlyRequest() const {

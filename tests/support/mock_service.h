@@ -62,6 +62,8 @@ class MockService {
   void onPrefix(const std::string& method, const std::string& prefix, Handler handler);
 
   std::vector<RecordedRequest> requests() const;
+  // How many connections the requests arrived on.
+  std::size_t connections() const;
   // The only request received; fails the test when there was not exactly one.
   RecordedRequest onlyRequest() const;
 
