@@ -31,12 +31,16 @@ bool endsLikeInBandError(std::string_view body) {
 
 }  // namespace
 
+const json::Value* loneData(const json::Value& answer) {
+  if (!answer.isObject() || answer.size() != 1) return nullptr;
+  const json::Value* data = answer.member("data");
+  return data == nullptr || data->isNull() ? nullptr : data;
+}
+
 std::string_view unwrapData(std::string_view body) {
   auto doc = parseObject(body);
-  if (!doc || doc->root().size() != 1) return body;
-  const json::Value* data = doc->root().member("data");
-  if (data == nullptr || data->isNull()) return body;
-  return data->raw();
+  const json::Value* data = doc ? loneData(doc->root()) : nullptr;
+  return data == nullptr ? body : data->raw();
 }
 
 std::string inBandError(std::string_view body) {

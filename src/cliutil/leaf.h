@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/param.h"
 #include "cliutil/print.h"
@@ -71,7 +70,7 @@ cli::Command& addLeaf(cli::Command& group, LeafDecl decl, BuildRequest build) {
   return detail::attachLeaf(group, std::move(decl), std::move(build),
                             [](const cli::Command& command, const Request& request, const client::Client& client) {
                               if constexpr (std::is_same_v<R, RawAnswer>)
-                                printResult(client::unwrapData(request.sendRaw(client)), command);
+                                printAnswer(request.sendRaw(client), command);
                               else
                                 print(request.template send<R>(client), command);
                             });

@@ -20,5 +20,7 @@ void print(const T& value, const cli::Command& command) {
 
 // A raw answer body of the service, in the command's format.
 void printResult(std::string_view body, const cli::Command& command);
+// printResult of the answer's lone "data" (client::unwrapData), from one reading of the answer.
+void printAnswer(std::string_view answer, const cli::Command& command);
 
 }  // namespace tovi::cliutil

@@ -58,8 +58,11 @@ void writeOut(std::string_view text, std::FILE* out) {
 }
 
 void printRaw(std::string_view body, std::string_view format, std::FILE* out) {
-  std::optional<json::Document> doc = parseBody(body);
-  const json::Value* root = doc ? &doc->root() : nullptr;
+  const std::optional<json::Document> doc = parseBody(body);
+  printParsed(doc ? &doc->root() : nullptr, body, format, out);
+}
+
+void printParsed(const json::Value* root, std::string_view body, std::string_view format, std::FILE* out) {
   if (format == tableFormat) {
     // Only an object (or null) is taken apart; any other body is shown as it is.
     if (root == nullptr || !(root->isObject() || root->isNull())) return printText(body, out);

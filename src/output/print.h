@@ -67,5 +67,7 @@ void print(const T& value, std::string_view format, std::FILE* out = stdout) {
 // generic form; in table format a table of its "data" list or object. A body that is not
 // JSON is printed as it is, followed by a newline.
 void printRaw(std::string_view body, std::string_view format, std::FILE* out = stdout);
+// printRaw of a body already read: its value, or none when text is not JSON.
+void printParsed(const json::Value* value, std::string_view text, std::string_view format, std::FILE* out = stdout);
 
 }  // namespace tovi::output

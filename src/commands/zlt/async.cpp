@@ -107,7 +107,7 @@ void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
   } catch (...) {
     std::rethrow_exception(classifyTaskFetchError(std::current_exception()));
   }
-  cliutil::printResult(client::unwrapData(answer), cmd);
+  cliutil::printAnswer(answer, cmd);
 }
 
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
