@@ -65,9 +65,9 @@ using NameOrder = bool (*)(std::string_view, std::string_view);
 // any depth the reader accepts fits a small stack.
 void walkSorted(const Value& v, SortedVisitor& visitor, NameOrder order = nullptr);
 
-// Writes v as Generic::from(v).write(w) would, without building the Generic value:
-// members sorted by name with the last of equal names counting, numbers through double
-// except integer literals that a double would change, which are written as they stand.
+// Writes v in its generic form, as a Generic decoded from it writes itself: members sorted
+// by name with the last of equal names counting, numbers through double except integer
+// literals that a double would change, which are written as they stand.
 // Throws TypeError for a non-integer number beyond the range of double.
 void writeGeneric(Writer& w, const Value& v);
 

@@ -27,8 +27,8 @@ class HostileRecordTest : public CliTest {
     std::vector<std::string> args = {"zlt", "session", "detail", "7"};
     args.insert(args.end(), flags.begin(), flags.end());
     return answer("/api/v1/zlt/sessions/7",
-                  R"({"session_id": 7, "created_at": "", "task_type": "ask", "status": "done", )" + members + "}",
-                  args, options);
+                  R"({"session_id": 7, "created_at": "", "task_type": "ask", "status": "done", )" + members + "}", args,
+                  options);
   }
   RunResult profileDetail(const std::string& profile, const RunOptions& options = RunOptions()) {
     return answer("/api/v1/zlt/profiles/u-1", R"({"total": 1, "profiles": [)" + profile + "]}",
