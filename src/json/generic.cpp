@@ -1,78 +1,40 @@
 #include "json/generic.h"
 
 #include <algorithm>
+#include <string>
 
 #include "json/value.h"
 #include "json/writer.h"
 
 namespace tovi::json {
 
-Generic Generic::object(Object members) {
-  std::stable_sort(members.begin(), members.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  // Of equal keys the last one counts.
-  auto out = members.begin();
-  for (auto it = members.begin(); it != members.end(); ++it) {
-    if (out != members.begin() && std::prev(out)->first == it->first)
-      *std::prev(out) = std::move(*it);
-    else if (out++ != it)
-      *std::prev(out) = std::move(*it);
-  }
-  members.erase(out, members.end());
-  return Generic(ObjectTag{}, std::move(members));
+namespace {
+
+// The text of a default Generic.
+const Document& nullDocument() {
+  static const Document doc = parse("null");
+  return doc;
 }
+
+}  // namespace
 
 Generic Generic::from(const Value& v) {
-  switch (v.kind()) {
-    case Kind::Null: return Generic();
-    case Kind::Bool: return Generic(v.asBool());
-    case Kind::Number: return Generic(v.asDouble());
-    case Kind::String: return Generic(v.asString());
-    case Kind::Array: {
-      Array items;
-      items.reserve(v.size());
-      for (const Value& item : v.items()) items.push_back(from(item));
-      return Generic(std::move(items));
-    }
-    case Kind::Object: {
-      Object members;
-      members.reserve(v.size());
-      for (const Member m : v.members()) members.emplace_back(std::string(m.key), from(m.value));
-      return object(std::move(members));
-    }
-  }
-  return Generic();
+  // Read as a double, such a number fails the decoding with its own text.
+  if (const Value* beyond = v.numberBeyondDouble()) beyond->asDouble();
+  auto doc = std::make_shared<const Document>(parse(std::string(v.raw())));
+  const Value* root = &doc->root();
+  return Generic(std::move(doc), root);
 }
 
-const Generic* Generic::find(std::string_view key) const {
-  if (!isObject()) return nullptr;
-  const Object& members = asObject();
-  auto it = std::lower_bound(members.begin(), members.end(), key,
-                             [](const auto& member, std::string_view k) { return member.first < k; });
-  return it != members.end() && it->first == key ? &it->second : nullptr;
+const Value& Generic::value() const { return value_ != nullptr ? *value_ : nullDocument().root(); }
+
+std::map<std::string, Generic> Generic::members() const {
+  std::map<std::string, Generic> out;
+  for (const Member m : value().members()) out.insert_or_assign(std::string(m.key), Generic(doc_, &m.value));
+  return out;
 }
 
-void Generic::write(Writer& w) const {
-  switch (v_.index()) {
-    case 0: w.null(); break;
-    case 1: w.boolean(asBool()); break;
-    case 2: w.number(asNumber()); break;
-    case 3: w.string(asString()); break;
-    case 4:
-      w.beginArray();
-      for (const Generic& item : asArray()) item.write(w);
-      w.endArray();
-      break;
-    case 5:
-      w.beginObject();
-      for (const auto& [key, value] : asObject()) {
-        w.key(key);
-        value.write(w);
-      }
-      w.endObject();
-      break;
-  }
-}
+void Generic::write(Writer& w) const { writeGeneric(w, value()); }
 
 namespace {
 

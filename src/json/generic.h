@@ -1,68 +1,47 @@
-// Schema-less JSON values: objects as maps with sorted keys, every number a double.
+// Schema-less JSON values and their generic form: objects with sorted keys, integer literals kept.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
-#include <vector>
+
+#include "json/value.h"
 
 namespace tovi::json {
 
-class Value;
 class Writer;
 
+// A JSON value of any kind, kept as the service sent it: its own copy of the value's text,
+// parsed once and shared between copies, so that decoding, copying and destroying take no
+// recursion and no number is rounded before it is printed. Its generic form, the one it is
+// written in, has each object's members sorted by name (the last of equal names counting).
 class Generic {
  public:
-  using Array = std::vector<Generic>;
-  // Unique keys in ascending byte order.
-  using Object = std::vector<std::pair<std::string, Generic>>;
-
   Generic() = default;  // null
-  Generic(std::nullptr_t) {}
-  Generic(bool b) : v_(b) {}
-  Generic(double x) : v_(x) {}
-  Generic(int n) : v_(static_cast<double>(n)) {}
-  Generic(std::int64_t n) : v_(static_cast<double>(n)) {}
-  Generic(std::string s) : v_(std::move(s)) {}
-  Generic(std::string_view s) : v_(std::string(s)) {}
-  Generic(const char* s) : v_(std::string(s)) {}
-  Generic(Array a) : v_(std::move(a)) {}
-  // Sorts the members and keeps the last of equal keys.
-  static Generic object(Object members);
 
-  // Objects become maps (the last of duplicate keys counting), numbers doubles.
-  // Throws TypeError for a number beyond the range of double.
+  // Throws TypeError for a number beyond the range of double other than an integer literal
+  // (1e400): such a number has no generic form.
   static Generic from(const Value& v);
 
-  bool isNull() const { return v_.index() == 0; }
-  bool isBool() const { return v_.index() == 1; }
-  bool isNumber() const { return v_.index() == 2; }
-  bool isString() const { return v_.index() == 3; }
-  bool isArray() const { return v_.index() == 4; }
-  bool isObject() const { return v_.index() == 5; }
+  // The value as parsed, members in the order sent; a JSON null for a default Generic.
+  const Value& value() const;
+  bool isNull() const { return value().isNull(); }
+  bool isObject() const { return value().isObject(); }
 
-  // Unchecked: call only after the matching is...().
-  bool asBool() const { return std::get<bool>(v_); }
-  double asNumber() const { return std::get<double>(v_); }
-  const std::string& asString() const { return std::get<std::string>(v_); }
-  const Array& asArray() const { return std::get<Array>(v_); }
-  const Object& asObject() const { return std::get<Object>(v_); }
+  // The members of an object by name, the last of equal names counting; empty otherwise.
+  // They share this value's text.
+  std::map<std::string, Generic> members() const;
 
-  // The member with this key; nullptr when none or not an object.
-  const Generic* find(std::string_view key) const;
-
-  // Objects with sorted keys, numbers via formatFloatJSON.
+  // The generic form: members sorted, numbers as writeGeneric writes them.
   void write(Writer& w) const;
 
-  bool operator==(const Generic&) const = default;
-
  private:
-  struct ObjectTag {};
-  Generic(ObjectTag, Object o) : v_(std::move(o)) {}
-  std::variant<std::nullptr_t, bool, double, std::string, Array, Object> v_;
+  Generic(std::shared_ptr<const Document> doc, const Value* value) : doc_(std::move(doc)), value_(value) {}
+  std::shared_ptr<const Document> doc_;
+  const Value* value_ = nullptr;
 };
 
 // What walkSorted reports, in document order.
@@ -86,9 +65,9 @@ using NameOrder = bool (*)(std::string_view, std::string_view);
 // any depth the reader accepts fits a small stack.
 void walkSorted(const Value& v, SortedVisitor& visitor, NameOrder order = nullptr);
 
-// Writes v as Generic::from(v).write(w) would, without building the Generic value:
-// members sorted by name with the last of equal names counting, numbers through double
-// except integer literals that a double would change, which are written as they stand.
+// Writes v in its generic form, as a Generic decoded from it writes itself: members sorted
+// by name with the last of equal names counting, numbers through double except integer
+// literals that a double would change, which are written as they stand.
 // Throws TypeError for a non-integer number beyond the range of double.
 void writeGeneric(Writer& w, const Value& v);
 

@@ -75,15 +75,15 @@ bool Value::isInexactInteger() const {
   return std::string_view(exact, static_cast<std::size_t>(n)) != raw();
 }
 
-bool Value::holdsNumberBeyondDouble() const {
+const Value* Value::numberBeyondDouble() const {
   // The subtree's nodes lie side by side: one pass, no recursion.
   for (const Value* v = this; v != this + span(); ++v) {
     // Only an exponent or some 309 digits can leave the range.
     if (!v->isNumber() || (v->rawLen_ < 300 && v->raw().find_first_of("eE") == std::string_view::npos)) continue;
     double x = 0;
-    if (!v->isIntegerLiteral() && !readDouble(v->raw(), x)) return true;
+    if (!v->isIntegerLiteral() && !readDouble(v->raw(), x)) return v;
   }
-  return false;
+  return nullptr;
 }
 
 Value::Range<Value::ItemIterator> Value::items() const {

@@ -65,7 +65,9 @@ class Value {
   bool isInexactInteger() const;
   // Whether this value or one inside it is a number beyond the range of double other than
   // an integer literal (1e400): such a value has no generic form.
-  bool holdsNumberBeyondDouble() const;
+  bool holdsNumberBeyondDouble() const { return numberBeyondDouble() != nullptr; }
+  // The first such number in document order; nullptr when there is none.
+  const Value* numberBeyondDouble() const;
 
   // Items of an array or members of an object; 0 for scalars.
   std::size_t size() const { return isContainer() ? count_ : 0; }

@@ -11,46 +11,59 @@
 namespace tovi::types {
 namespace {
 
-// A generic value as Go's %v prints it: texts bare, lists "[a b]", objects "map[k:v]", null "<nil>".
-void appendValue(std::string& out, const json::Generic& v) {
-  if (v.isNull()) {
-    out += "<nil>";
-  } else if (v.isBool()) {
-    out += v.asBool() ? "true" : "false";
-  } else if (v.isNumber()) {
-    out += text::shortestNumber(v.asNumber());
-  } else if (v.isString()) {
-    out += v.asString();
-  } else if (v.isArray()) {
-    out += '[';
-    const char* separator = "";
-    for (const json::Generic& item : v.asArray()) {
-      out += std::exchange(separator, " ");
-      appendValue(out, item);
+// A generic value as Go's %v prints it: texts bare, lists "[a b]", objects "map[k:v]" with their
+// keys sorted, null "<nil>", numbers in their shortest form but for integer literals a double
+// would change, which keep their digits (an id fed back must name the same thing).
+class ValueText : public json::SortedVisitor {
+ public:
+  std::string text;
+
+  void scalar(const json::Value& v) override {
+    separate();
+    if (v.isNull()) {
+      text += "<nil>";
+    } else if (v.isBool()) {
+      text += v.asBool() ? "true" : "false";
+    } else if (v.isString()) {
+      text += v.asString();
+    } else {
+      text += v.isInexactInteger() ? std::string(v.raw()) : text::shortestNumber(v.asDouble());
     }
-    out += ']';
-  } else {
-    out += "map[";
-    const char* separator = "";
-    for (const auto& [key, item] : v.asObject()) {
-      out += std::exchange(separator, " ");
-      out += key;
-      out += ':';
-      appendValue(out, item);
-    }
-    out += ']';
   }
-}
+  void beginArray(std::size_t) override { open("["); }
+  void endArray() override { close(); }
+  void beginObject(std::size_t) override { open("map["); }
+  void key(std::string_view name) override {
+    separate();
+    text += name;
+    text += ':';
+    afterKey_ = true;
+  }
+  void endObject() override { close(); }
 
-std::string valueText(const json::Generic& v) {
-  std::string out;
-  appendValue(out, v);
-  return out;
-}
+ private:
+  // A blank between the items of a list or the members of an object, none after a key.
+  void separate() {
+    if (!std::exchange(afterKey_, false) && !std::exchange(first_, false)) text += ' ';
+  }
+  void open(std::string_view bracket) {
+    separate();
+    text += bracket;
+    first_ = true;
+  }
+  void close() {
+    text += ']';
+    first_ = false;
+  }
 
-std::optional<JSONObject> asObject(const json::Generic& v) {
-  if (!v.isObject()) return std::nullopt;
-  return JSONObject(v.asObject().begin(), v.asObject().end());
+  bool first_ = true;
+  bool afterKey_ = false;
+};
+
+std::string valueText(const json::Value& v) {
+  ValueText out;
+  json::walkSorted(v, out);
+  return std::move(out.text);
 }
 
 }  // namespace
@@ -58,10 +71,10 @@ std::optional<JSONObject> asObject(const json::Generic& v) {
 std::string mapStr(const JSONObject& object, std::string_view key) {
   const auto it = object.find(std::string(key));
   if (it == object.end() || it->second.isNull()) return "-";
-  const json::Generic& v = it->second;
+  const json::Value& v = it->second.value();
   // Ids and counts arrive as JSON numbers; they print without a fraction.
-  if (v.isNumber()) {
-    const double x = v.asNumber();
+  if (v.isNumber() && !v.isInexactInteger()) {
+    const double x = v.asDouble();
     if (x == std::trunc(x) && x >= -0x1p63 && x < 0x1p63) return std::to_string(static_cast<std::int64_t>(x));
   }
   std::string text = valueText(v);
@@ -70,16 +83,16 @@ std::string mapStr(const JSONObject& object, std::string_view key) {
 
 std::optional<JSONObject> mapSub(const JSONObject& object, std::string_view key) {
   const auto it = object.find(std::string(key));
-  if (it == object.end()) return std::nullopt;
-  return asObject(it->second);
+  if (it == object.end() || !it->second.isObject()) return std::nullopt;
+  return it->second.members();
 }
 
 std::string fmtLayer1Dim(const json::Generic& value) {
-  const std::optional<JSONObject> entry = asObject(value);
-  if (!entry) return valueText(value);
-  std::string score = mapStr(*entry, "score");
-  const std::string role = mapStr(*entry, "role");
-  const std::string confidence = mapStr(*entry, "confidence");
+  if (!value.isObject()) return valueText(value.value());
+  const JSONObject entry = value.members();
+  std::string score = mapStr(entry, "score");
+  const std::string role = mapStr(entry, "role");
+  const std::string confidence = mapStr(entry, "confidence");
   if (role == "-" && confidence == "-") return score;
   return fmt::format("{} ({}, conf {})", score, role, confidence);
 }

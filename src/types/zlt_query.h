@@ -16,7 +16,8 @@
 namespace tovi::types {
 
 // The cell text of one member of a generic object: "-" when missing or null, a whole number
-// in decimal, anything else as Go's %v prints it ("-" for an empty text).
+// in decimal, anything else as Go's %v prints it ("-" for an empty text); an integer literal
+// that a double would change keeps its digits, here and inside lists and objects.
 std::string mapStr(const JSONObject& object, std::string_view key);
 // The member when it is itself an object.
 std::optional<JSONObject> mapSub(const JSONObject& object, std::string_view key);

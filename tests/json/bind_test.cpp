@@ -173,17 +173,29 @@ TEST(Bind, NaNFailsTheEncoding) {
 TEST(Bind, GenericValues) {
   Document doc = parse(R"({"b": [1, 2.5, "x", true, null], "a": {"z": 1, "y": 2, "z": 3}, "B": 12345678901234567890})");
   Generic g = decode<Generic>(doc.root());
-  EXPECT_EQ(toText(g), R"({"B":12345678901234567000,"a":{"y":2,"z":3},"b":[1,2.5,"x",true,null]})");
-  std::string direct;
-  Writer w(direct);
-  writeGeneric(w, doc.root());
-  // Written straight from the document, an integer literal keeps its digits.
-  EXPECT_EQ(direct, R"({"B":12345678901234567890,"a":{"y":2,"z":3},"b":[1,2.5,"x",true,null]})");
-  ASSERT_NE(g.find("a"), nullptr);
-  EXPECT_EQ(g.find("a")->find("z")->asNumber(), 3);
-  EXPECT_EQ(g.find("c"), nullptr);
-  std::map<std::string, Generic> body{{"limit", 20}, {"q", "<x>"}, {"ids", Generic::Array{1, 2}}, {"none", nullptr}};
-  EXPECT_EQ(toText(body), R"({"ids":[1,2],"limit":20,"none":null,"q":"\u003cx\u003e"})");
+  // Written in its generic form: members sorted, the last of equal keys counting, integer
+  // literals with every digit.
+  EXPECT_EQ(toText(g), R"({"B":12345678901234567890,"a":{"y":2,"z":3},"b":[1,2.5,"x",true,null]})");
+  const std::map<std::string, Generic> members = g.members();
+  ASSERT_EQ(members.size(), 3u);
+  EXPECT_EQ(members.at("a").members().at("z").value().asDouble(), 3);
+  EXPECT_TRUE(Generic().isNull());
+  EXPECT_EQ(toText(Generic()), "null");
+  EXPECT_TRUE(decode<Generic>(std::string_view("[1]")).members().empty());
+  // A copy outlives the document it was decoded from.
+  Generic kept;
+  {
+    Document inner = parse(R"({"id": 76561198012345679})");
+    kept = decode<Generic>(inner.root()).members().at("id");
+  }
+  EXPECT_EQ(toText(kept), "76561198012345679");
+}
+
+TEST(Bind, GenericRefusesOnlyNonIntegersBeyondDouble) {
+  EXPECT_EQ(toText(decode<Generic>(std::string_view("[1e-400, -1234567890123456789012345678901234567890]"))),
+            "[0,-1234567890123456789012345678901234567890]");
+  EXPECT_EQ(typeErrorOf([] { decode<std::map<std::string, Generic>>(std::string_view(R"({"x": [2, 1e400]})")); }),
+            "cannot unmarshal number 1e400 into value of type float64");
 }
 
 }  // namespace tovi::json::testing
