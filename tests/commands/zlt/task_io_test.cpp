@@ -1,5 +1,5 @@
 // Request bodies and request files: members re-sent exactly as written.
-#include "commands/zlt/request_body.h"
+#include "commands/zlt/task.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Submit answers, resume hints, the task file and result files.
-#include "commands/zlt/async.h"
+#include "commands/zlt/task.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "commands/zlt/result_out.h"
-#include "commands/zlt/task_file.h"
 
 namespace tovi::zlt {
 namespace {
