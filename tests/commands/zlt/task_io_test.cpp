@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace tovi::zlt {
 namespace {
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 
 class RequestFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zlt-request-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string file(const std::string& content) const {
     const std::string path = (dir / "req.json").string();
     std::ofstream(path, std::ios::binary) << content;
@@ -39,7 +33,8 @@ class RequestFileTest : public ::testing::Test {
     return "";
   }
 
-  fs::path dir;
+  tovi::testing::TempDir tmp;
+  fs::path dir = tmp.path();
 };
 
 TEST_F(RequestFileTest, MembersKeepTheirTextAndTheLastDuplicateWins) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 
 namespace tovi::zlt {
 namespace {
@@ -65,13 +67,6 @@ TEST(ResumeHintTest, NamesTheCommandAndOutPath) {
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zlt-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   static std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -84,7 +79,8 @@ class FilesTest : public ::testing::Test {
     return st.st_mode & 0777;
   }
 
-  fs::path dir;
+  tovi::testing::TempDir tmp;
+  fs::path dir = tmp.path();
 };
 
 TEST_F(FilesTest, TaskFileBesideTheOutPath) {
