@@ -312,14 +312,13 @@ TEST_F(ZltAskTest, ResultAndSample) {
 
   mock.reset();
   mock.on("POST", "/api/v1/zlt/ask",
-             dataReply(R"({"sampling_mode":"diversity","pool_size":900,"optimal_size":40,"extra":1})"));
+          dataReply(R"({"sampling_mode":"diversity","pool_size":900,"optimal_size":40,"extra":1})"));
   const RunResult sample = run({"-o", "json", "zlt", "ask", "sample", "--question", "q", "--genre", "rpg"});
   EXPECT_EQ(sample.status, 0) << sample.err;
   EXPECT_NE(sample.out.find("\"optimal_size\": 40"), std::string::npos) << sample.out;
   EXPECT_EQ(sample.out.find("extra"), std::string::npos);
-  const RecordedRequest req = mock.onlyRequest();
-  EXPECT_EQ(req.query, "dry_run=true");
-  EXPECT_EQ(req.body, R"({"genre":"rpg","questions":["q"],"response_language":"en"})");
+  expectOnlyRequest({"POST", "/api/v1/zlt/ask", "dry_run=true",
+                     R"({"genre":"rpg","questions":["q"],"response_language":"en"})"});
 }
 
 }  // namespace

@@ -71,9 +71,7 @@ TEST_F(ZltAuditTest, RunSendsWhatTheUserSet) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=9 estimated_seconds=20\n");
     EXPECT_EQ(r.out, "{\n  \"estimated_seconds\": 20,\n  \"status\": \"pending\",\n  \"task_id\": 9\n}\n");
-    const RecordedRequest req = mock.onlyRequest();
-    EXPECT_EQ(req.path, "/api/v1/zlt/audit");
-    EXPECT_EQ(req.body, c.body);
+    expectOnlyRequest({"POST", "/api/v1/zlt/audit", "", c.body}, c.body);
   }
 }
 
@@ -122,9 +120,7 @@ TEST_F(ZltAuditTest, ResumeOnlyWaits) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "[ZLT_RUN] resuming task_id=9\n[ZLT_RUN] done 3/3 \n");
   EXPECT_NE(r.out.find("\"blind_spots\": [\n      \"\\u003ca\\u003e\"\n    ]"), std::string::npos) << r.out;
-  const RecordedRequest req = mock.onlyRequest();
-  EXPECT_EQ(req.path, "/api/v1/zlt/audit/9");
-  EXPECT_EQ(req.query, "timeout_seconds=1&response_language=en");
+  expectOnlyRequest({"GET", "/api/v1/zlt/audit/9", "timeout_seconds=1&response_language=en"});
 }
 
 TEST_F(ZltAuditTest, RunFailures) {

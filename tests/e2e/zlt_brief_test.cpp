@@ -104,10 +104,7 @@ TEST_F(ZltBriefTest, SubmitSendsTheFileAndTheFlagsTheUserSet) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=5\n");
     EXPECT_EQ(r.out, "{\n  \"status\": \"pending\",\n  \"task_id\": 5\n}\n");
-    const RecordedRequest req = mock.onlyRequest();
-    EXPECT_EQ(req.path, "/api/v1/zlt/brief");
-    EXPECT_EQ(req.query, "");
-    EXPECT_EQ(req.body, c.body);
+    expectOnlyRequest({"POST", "/api/v1/zlt/brief", "", c.body}, c.body);
   }
 }
 
@@ -308,15 +305,13 @@ TEST_F(ZltBriefTest, ResultCommands) {
   for (const auto& c : cases) {
     mock.reset();
     mock.onPrefix("GET", "/api/v1/zlt/brief/",
-                     [](const RecordedRequest&) { return dataReply(R"({"status":"done","fit":0.5})"); });
+                  [](const RecordedRequest&) { return dataReply(R"({"status":"done","fit":0.5})"); });
     std::vector<std::string> args = {"-o", "json", "zlt", "brief"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\n  \"fit\": 0.5,\n  \"status\": \"done\"\n}\n");
-    const RecordedRequest req = mock.onlyRequest();
-    EXPECT_EQ(req.path, c.path);
-    EXPECT_EQ(req.query, c.query);
+    expectOnlyRequest({"GET", c.path, c.query}, c.path);
   }
 
   const RunResult arity = run({"zlt", "brief", "mirror-result", "1", "2"});
