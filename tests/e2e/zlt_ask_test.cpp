@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -40,7 +41,7 @@ std::vector<std::string> feedbackPaths(const MockService& service) {
   return paths;
 }
 
-class ZltAskTest : public CliTest {
+class ZltAskTest : public PanelTest {
  protected:
   void submitAnswers(const std::string& data) { mock.on("POST", "/api/v1/zlt/ask", dataReply(data)); }
 
@@ -91,19 +92,19 @@ TEST_F(ZltAskTest, SubmitSendsWhatTheUserSet) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/ask", dataReply(R"({"task_id":77,"status":"pending","estimated_seconds":30})"));
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/ask", dataReply(R"({"task_id":77,"status":"pending","estimated_seconds":30})"));
     std::vector<std::string> args = {"-o", "json", "zlt", "ask", "submit"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     if (!c.requestFile.empty()) {
       writeFile(workDir() + "/req.json", c.requestFile);
       args.insert(args.end(), {"--request-file", "req.json"});
     }
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=77 estimated_seconds=30\n");
     EXPECT_EQ(r.out, "{\n  \"estimated_seconds\": 30,\n  \"status\": \"pending\",\n  \"task_id\": 77\n}\n");
-    EXPECT_EQ(service.onlyRequest().body, c.body);
+    EXPECT_EQ(mock.onlyRequest().body, c.body);
   }
 }
 
@@ -134,15 +135,15 @@ TEST_F(ZltAskTest, SubmitFailures) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    if (!c.answer.empty()) service.on("POST", "/api/v1/zlt/ask", dataReply(c.answer));
+    mock.reset();
+    if (!c.answer.empty()) mock.on("POST", "/api/v1/zlt/ask", dataReply(c.answer));
     std::vector<std::string> args = {"zlt", "ask", "submit"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 1) << c.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(service.requests().size(), c.answer.empty() ? 0u : 1u) << c.err;
+    EXPECT_EQ(mock.requests().size(), c.answer.empty() ? 0u : 1u) << c.err;
   }
 }
 
@@ -266,16 +267,16 @@ TEST_F(ZltAskTest, FanoutEdges) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("GET", "/api/v1/zlt/ask/8", {pollAnswer("running", 1, 2, "[1]"), dataReply(c.final)});
+    mock.reset();
+    mock.on("GET", "/api/v1/zlt/ask/8", {pollAnswer("running", 1, 2, "[1]"), dataReply(c.final)});
     std::vector<std::string> args = {"zlt", "ask", "submit", "--resume", "--task-id", "8", "--wait",
                                      "--poll-interval", "1s", "--fanout-dir", "f", "-o", "json"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.err.ends_with(c.errEnd)) << r.err;
     EXPECT_EQ(fileExists(workDir() + "/_fanout_report.json"), c.report);
-    EXPECT_EQ(feedbackPaths(service).empty(), !c.report);
+    EXPECT_EQ(feedbackPaths(mock).empty(), !c.report);
     EXPECT_TRUE(fileExists(workDir() + "/f"));
   }
 }
@@ -309,17 +310,15 @@ TEST_F(ZltAskTest, ResultAndSample) {
   EXPECT_EQ(noQuestion.status, 1);
   EXPECT_EQ(noQuestion.err, "Error: at least one --question is required (used to seed tag identification)\n");
 
-  MockService service;
-  service.on("POST", "/api/v1/zlt/ask",
-             dataReply(R"({"sampling_mode":"diversity","pool_size":900,"optimal_size":40,"extra":1})"));
-  const RunResult sample = run({"-o", "json", "zlt", "ask", "sample", "--question", "q", "--genre", "rpg"},
-                               {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+  mock.reset();
+  mock.on("POST", "/api/v1/zlt/ask",
+          dataReply(R"({"sampling_mode":"diversity","pool_size":900,"optimal_size":40,"extra":1})"));
+  const RunResult sample = run({"-o", "json", "zlt", "ask", "sample", "--question", "q", "--genre", "rpg"});
   EXPECT_EQ(sample.status, 0) << sample.err;
   EXPECT_NE(sample.out.find("\"optimal_size\": 40"), std::string::npos) << sample.out;
   EXPECT_EQ(sample.out.find("extra"), std::string::npos);
-  const RecordedRequest req = service.onlyRequest();
-  EXPECT_EQ(req.query, "dry_run=true");
-  EXPECT_EQ(req.body, R"({"genre":"rpg","questions":["q"],"response_language":"en"})");
+  expectOnlyRequest({"POST", "/api/v1/zlt/ask", "dry_run=true",
+                     R"({"genre":"rpg","questions":["q"],"response_language":"en"})"});
 }
 
 }  // namespace

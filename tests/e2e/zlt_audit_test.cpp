@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -16,7 +17,7 @@ using namespace std::chrono_literals;
 const std::string kSubmitted = R"({"task_id":9,"status":"pending","estimated_seconds":20})";
 const std::string kDone = R"({"status":"done","progress":{"done":3,"total":3},"report":{"blind_spots":["<a>"]}})";
 
-class ZltAuditTest : public CliTest {
+class ZltAuditTest : public PanelTest {
  protected:
   void SetUp() override { useTestProfile(); }
 };
@@ -62,17 +63,15 @@ TEST_F(ZltAuditTest, RunSendsWhatTheUserSet) {
       {{"--gdd-text", "a,b", "--auto-ask"}, R"({"auto_ask":true,"gdd_text":"a,b","response_language":"en"})"},
   };
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/audit", dataReply(kSubmitted));
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/audit", dataReply(kSubmitted));
     std::vector<std::string> args = {"-o", "json", "zlt", "audit", "run", "--wait=false", "ignored"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=9 estimated_seconds=20\n");
     EXPECT_EQ(r.out, "{\n  \"estimated_seconds\": 20,\n  \"status\": \"pending\",\n  \"task_id\": 9\n}\n");
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.path, "/api/v1/zlt/audit");
-    EXPECT_EQ(req.body, c.body);
+    expectOnlyRequest({"POST", "/api/v1/zlt/audit", "", c.body}, c.body);
   }
 }
 
@@ -121,9 +120,7 @@ TEST_F(ZltAuditTest, ResumeOnlyWaits) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "[ZLT_RUN] resuming task_id=9\n[ZLT_RUN] done 3/3 \n");
   EXPECT_NE(r.out.find("\"blind_spots\": [\n      \"\\u003ca\\u003e\"\n    ]"), std::string::npos) << r.out;
-  const RecordedRequest req = mock.onlyRequest();
-  EXPECT_EQ(req.path, "/api/v1/zlt/audit/9");
-  EXPECT_EQ(req.query, "timeout_seconds=1&response_language=en");
+  expectOnlyRequest({"GET", "/api/v1/zlt/audit/9", "timeout_seconds=1&response_language=en"});
 }
 
 TEST_F(ZltAuditTest, RunFailures) {
@@ -147,15 +144,15 @@ TEST_F(ZltAuditTest, RunFailures) {
       {{"--resume", "--task-id", "9"}, {Reply{404, R"({"detail":"gone"})"}}, 4, "Error: task lost: gone\n"},
   };
   for (const auto& c : cases) {
-    MockService service;
-    if (!c.poll.empty()) service.on("GET", "/api/v1/zlt/audit/9", c.poll);
+    mock.reset();
+    if (!c.poll.empty()) mock.on("GET", "/api/v1/zlt/audit/9", c.poll);
     std::vector<std::string> args = {"zlt", "audit", "run", "--poll-interval", "1s"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, c.status) << c.err;
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
-    EXPECT_EQ(service.requests().size(), c.poll.size()) << c.err;
+    EXPECT_EQ(mock.requests().size(), c.poll.size()) << c.err;
   }
 }
 
@@ -170,12 +167,12 @@ TEST_F(ZltAuditTest, SubmitRejected) {
       {long400, "Error: submit to zlt/audit returned no task_id (body: " + long400.substr(0, 300) + "…(truncated))\n"},
   };
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/audit", dataReply(c.answer));
-    const RunResult r = run({"zlt", "audit", "run", "--gdd-text", "G"}, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/audit", dataReply(c.answer));
+    const RunResult r = run({"zlt", "audit", "run", "--gdd-text", "G"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(service.requests().size(), 1u);
+    EXPECT_EQ(mock.requests().size(), 1u);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -14,7 +15,7 @@ const std::string kSubmitted = R"({"task_id":5,"status":"pending"})";
 const std::string kDone = R"({"status":"done","progress":{"done":7,"total":7},"brief":"<fit>"})";
 const std::string kRequest = R"({"reference_games":[730,440],"gdd_context":"ctx","gdd_name":"old"})";
 
-class ZltBriefTest : public CliTest {
+class ZltBriefTest : public PanelTest {
  protected:
   std::vector<std::string> submitArgs(const std::string& requestFile, const std::vector<std::string>& flags) {
     std::vector<std::string> args = {"-o", "json", "zlt", "brief", "submit"};
@@ -97,16 +98,13 @@ TEST_F(ZltBriefTest, SubmitSendsTheFileAndTheFlagsTheUserSet) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/brief", dataReply(kSubmitted));
-    const RunResult r = run(submitArgs(c.requestFile, c.flags), {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/brief", dataReply(kSubmitted));
+    const RunResult r = run(submitArgs(c.requestFile, c.flags));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=5\n");
     EXPECT_EQ(r.out, "{\n  \"status\": \"pending\",\n  \"task_id\": 5\n}\n");
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.path, "/api/v1/zlt/brief");
-    EXPECT_EQ(req.query, "");
-    EXPECT_EQ(req.body, c.body);
+    expectOnlyRequest({"POST", "/api/v1/zlt/brief", "", c.body}, c.body);
   }
 }
 
@@ -258,15 +256,15 @@ TEST_F(ZltBriefTest, MirrorSendsWhatTheUserSet) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/brief/mirror", dataReply(R"({"task_id":4,"estimated_seconds":60})"));
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/brief/mirror", dataReply(R"({"task_id":4,"estimated_seconds":60})"));
     std::vector<std::string> args = {"-o", "json", "zlt", "brief", "mirror", "--wait=false"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=4 estimated_seconds=60\n");
     EXPECT_EQ(r.out, "{\n  \"estimated_seconds\": 60,\n  \"task_id\": 4\n}\n");
-    EXPECT_EQ(service.onlyRequest().body, c.body);
+    EXPECT_EQ(mock.onlyRequest().body, c.body);
   }
 }
 
@@ -305,17 +303,15 @@ TEST_F(ZltBriefTest, ResultCommands) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.onPrefix("GET", "/api/v1/zlt/brief/",
-                     [](const RecordedRequest&) { return dataReply(R"({"status":"done","fit":0.5})"); });
+    mock.reset();
+    mock.onPrefix("GET", "/api/v1/zlt/brief/",
+                  [](const RecordedRequest&) { return dataReply(R"({"status":"done","fit":0.5})"); });
     std::vector<std::string> args = {"-o", "json", "zlt", "brief"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\n  \"fit\": 0.5,\n  \"status\": \"done\"\n}\n");
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.path, c.path);
-    EXPECT_EQ(req.query, c.query);
+    expectOnlyRequest({"GET", c.path, c.query}, c.path);
   }
 
   const RunResult arity = run({"zlt", "brief", "mirror-result", "1", "2"});

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltCohortTest : public CliTest {};
+class ZltCohortTest : public PanelTest {};
 
 std::vector<std::string> latticeArgs(std::vector<std::string> front, const std::vector<std::string>& flags) {
   front.insert(front.end(), {"zlt", "cohort", "lattice"});
@@ -40,16 +41,11 @@ TEST_F(ZltCohortTest, BodyCarriesOnlyWhatTheUserSet) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/cohort/lattice", dataReply(R"({"pool_size": 1, "n_cohorts": 0})"));
-    auto r = run(latticeArgs({"-o", "json"}, c.flags), {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/cohort/lattice", dataReply(R"({"pool_size": 1, "n_cohorts": 0})"));
+    auto r = run(latticeArgs({"-o", "json"}, c.flags));
     EXPECT_EQ(r.status, 0) << c.body << r.err;
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.method, "POST");
-    EXPECT_EQ(req.path, "/api/v1/zlt/cohort/lattice");
-    EXPECT_EQ(req.query, "");
-    EXPECT_EQ(req.body, c.body);
-    EXPECT_EQ(req.header("Authorization"), "Bearer test-key");
+    expectOnlyRequest({"POST", "/api/v1/zlt/cohort/lattice", "", c.body}, c.body);
   }
 }
 
@@ -149,9 +145,9 @@ TEST_F(ZltCohortTest, Output) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("POST", "/api/v1/zlt/cohort/lattice", dataReply(c.data));
-    auto r = run(latticeArgs({"-o", c.format}, {"--target-tags", "19"}), {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/cohort/lattice", dataReply(c.data));
+    auto r = run(latticeArgs({"-o", c.format}, {"--target-tags", "19"}));
     EXPECT_EQ(r.status, 0) << c.data << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, c.out) << c.data;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -62,7 +63,7 @@ class SlowFeedback {
   std::atomic<int> peak_{0};
 };
 
-class ZltFanoutTest : public CliTest {};
+class ZltFanoutTest : public PanelTest {};
 
 TEST_F(ZltFanoutTest, FetchesEveryPlayerWithinTheBound) {
   struct Case {
@@ -70,15 +71,15 @@ TEST_F(ZltFanoutTest, FetchesEveryPlayerWithinTheBound) {
     int bound;
   };
   for (const Case& c : {Case{{"--max-workers", "3"}, 3}, Case{{"--max-workers", "0"}, 8}, Case{{}, 8}}) {
-    MockService service;
+    mock.reset();
     TempDir work;
     useTestProfile();
-    service.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used": )" + idList(24) + "}"));
-    SlowFeedback feedback(service, 41, 60ms);
+    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used": )" + idList(24) + "}"));
+    SlowFeedback feedback(mock, 41, 60ms);
     const std::string dir = work.path() + "/out/players/";
     std::vector<std::string> args = {"zlt", "session", "fanout", "41", "--fanout-dir", dir};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
 
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_LE(feedback.peak(), c.bound);
@@ -95,7 +96,7 @@ TEST_F(ZltFanoutTest, FetchesEveryPlayerWithinTheBound) {
     EXPECT_EQ(readFile(work.path() + "/out/_fanout_report.json"),
               "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"ok\": 24,\n  \"session_id\": 41,\n"
               "  \"total\": 24,\n  \"via\": \"tovi-cli\"\n}");
-    const auto requests = service.requests();
+    const auto requests = mock.requests();
     ASSERT_EQ(requests.size(), 25u);
     EXPECT_EQ(requests[0].path, "/api/v1/zlt/sessions/41");
     EXPECT_EQ(requests[0].query, "response_language=en");
@@ -166,15 +167,15 @@ TEST_F(ZltFanoutTest, FailsBeforeFetching) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    if (!c.detail.empty()) service.on("GET", "/api/v1/zlt/sessions/5", dataReply(c.detail));
+    mock.reset();
+    if (!c.detail.empty()) mock.on("GET", "/api/v1/zlt/sessions/5", dataReply(c.detail));
     std::vector<std::string> args = {"zlt", "session", "fanout"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 1) << c.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
-    EXPECT_EQ(service.requests().size(), c.detail.empty() ? 0u : 1u) << c.err;
+    EXPECT_EQ(mock.requests().size(), c.detail.empty() ? 0u : 1u) << c.err;
     EXPECT_FALSE(fileExists(workDir() + "/p"));
   }
 }

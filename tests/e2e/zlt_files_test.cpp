@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -17,7 +18,7 @@ std::string feedbackOf(int cid, int session) {
   return R"({"canonical_id":)" + std::to_string(cid) + R"(,"session_id":)" + std::to_string(session) + "}";
 }
 
-class ZltFilesTest : public CliTest {
+class ZltFilesTest : public PanelTest {
  protected:
   void SetUp() override {
     useTestProfile();

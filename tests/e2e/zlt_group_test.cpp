@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltGroupTest : public CliTest {};
+class ZltGroupTest : public PanelTest {};
 
 TEST_F(ZltGroupTest, BareGroupsPrintTheirHelp) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"zlt"},

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltQueryTest : public CliTest {};
+class ZltQueryTest : public PanelTest {};
 
 std::vector<std::string> queryArgs(std::vector<std::string> front, const std::vector<std::string>& command) {
   front.insert(front.end(), {"zlt", "query"});
@@ -68,16 +69,11 @@ TEST_F(ZltQueryTest, RequestsCarryOnlyWhatTheUserSet) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.onPrefix(c.method, "/api/v1/zlt/", [](const RecordedRequest&) { return dataReply("{}"); });
-    auto r = run(queryArgs({"-o", "json"}, c.args), {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.onPrefix(c.method, "/api/v1/zlt/", [](const RecordedRequest&) { return dataReply("{}"); });
+    auto r = run(queryArgs({"-o", "json"}, c.args));
     EXPECT_EQ(r.status, 0) << c.args[0] << r.err;
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.method, c.method);
-    EXPECT_EQ(req.path, c.path);
-    EXPECT_EQ(req.query, c.query);
-    EXPECT_EQ(req.body, c.body);
-    EXPECT_EQ(req.header("Authorization"), "Bearer test-key");
+    expectOnlyRequest({c.method, c.path, c.query, c.body}, c.args[0]);
   }
 }
 
@@ -244,10 +240,10 @@ TEST_F(ZltQueryTest, Tables) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
-    service.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
-    auto r = run(queryArgs({}, c.args), {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
+    mock.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
+    auto r = run(queryArgs({}, c.args));
     EXPECT_EQ(r.status, 0) << c.data << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, c.out) << c.data;
@@ -339,10 +335,10 @@ TEST_F(ZltQueryTest, JSONShowsTheDeclaredFields) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
-    service.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
-    auto r = run(queryArgs({"-o", "json"}, c.args), {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
+    mock.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
+    auto r = run(queryArgs({"-o", "json"}, c.args));
     EXPECT_EQ(r.status, 0) << c.data << r.err;
     EXPECT_EQ(r.out, c.out) << c.data;
   }

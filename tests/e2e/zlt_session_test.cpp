@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltSessionTest : public CliTest {};
+class ZltSessionTest : public PanelTest {};
 
 constexpr const char* kSessionList = R"({"sessions": [
   {"session_id": 41, "created_at": "2026-03-04T23:30:00-02:00", "task_type": "ask", "status": "done",
@@ -48,18 +49,13 @@ TEST_F(ZltSessionTest, RequestsCarryWhatTheUserSet) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.onPrefix("GET", "/api/v1/zlt/", [](const RecordedRequest&) { return dataReply("{}"); });
+    mock.reset();
+    mock.onPrefix("GET", "/api/v1/zlt/", [](const RecordedRequest&) { return dataReply("{}"); });
     std::vector<std::string> args = {"-o", "json", "zlt", "session"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    auto r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    auto r = run(args);
     EXPECT_EQ(r.status, 0) << c.path << r.err;
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.method, "GET");
-    EXPECT_EQ(req.path, c.path);
-    EXPECT_EQ(req.query, c.query);
-    EXPECT_EQ(req.body, "");
-    EXPECT_EQ(req.header("Authorization"), "Bearer test-key");
+    expectOnlyRequest({"GET", c.path, c.query, ""}, c.path);
   }
 }
 
@@ -114,9 +110,9 @@ TEST_F(ZltSessionTest, Output) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("GET", c.path, dataReply(c.data));
-    auto r = run(c.args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    mock.reset();
+    mock.on("GET", c.path, dataReply(c.data));
+    auto r = run(c.args);
     EXPECT_EQ(r.status, 0) << c.path << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, c.out);

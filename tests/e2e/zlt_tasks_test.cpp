@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltTasksTest : public CliTest {};
+class ZltTasksTest : public PanelTest {};
 
 TEST_F(ZltTasksTest, CancelSendsOneDelete) {
   struct Case {
@@ -30,22 +31,17 @@ TEST_F(ZltTasksTest, CancelSendsOneDelete) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.onPrefix("DELETE", "/api/v1/zlt/tasks/", [](const RecordedRequest&) {
+    mock.reset();
+    mock.onPrefix("DELETE", "/api/v1/zlt/tasks/", [](const RecordedRequest&) {
       return dataReply(R"({"task_id": 12, "status": "cancelling", "note": "<ok>"})");
     });
     std::vector<std::string> args = {"-o", "json", "zlt", "tasks", "cancel", c.id};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
-    auto r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    auto r = run(args);
     EXPECT_EQ(r.status, 0) << c.id << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "{\n  \"note\": \"\\u003cok\\u003e\",\n  \"status\": \"cancelling\",\n  \"task_id\": 12\n}\n");
-    const RecordedRequest req = service.onlyRequest();
-    EXPECT_EQ(req.method, "DELETE");
-    EXPECT_EQ(req.path, c.path);
-    EXPECT_EQ(req.query, c.query);
-    EXPECT_EQ(req.body, "");
-    EXPECT_EQ(req.header("Authorization"), "Bearer test-key");
+    expectOnlyRequest({"DELETE", c.path, c.query, ""}, c.id);
   }
 }
 

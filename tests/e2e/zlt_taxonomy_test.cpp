@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -26,7 +27,7 @@ const std::vector<std::pair<std::string, std::string>> kFileContents = {
     {"languages.json", R"({"en": "English", "zh": "\u7b80\u4f53"})"},
 };
 
-class ZltTaxonomyTest : public CliTest {
+class ZltTaxonomyTest : public PanelTest {
  protected:
   std::string cacheDir() const { return home.path() + "/config/tovi/taxonomy"; }
   std::string cached(const std::string& name) const { return readFile(cacheDir() + "/" + name); }
@@ -120,15 +121,15 @@ TEST_F(ZltTaxonomyTest, SyncRefetchesAnIncompleteOrChangedCache) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("GET", kVersionPath, dataReply(kVersions));
-    service.on("GET", kFilesPath, dataReply(kFiles));
+    mock.reset();
+    mock.on("GET", kVersionPath, dataReply(kVersions));
+    mock.on("GET", kFilesPath, dataReply(kFiles));
     writeCache(c.metaVersions, iso(std::chrono::system_clock::now()));
     if (!c.emptyFile.empty()) writeFile(cacheDir() + "/" + c.emptyFile, "");
-    auto r = run({"zlt", "taxonomy", "sync"}, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    auto r = run({"zlt", "taxonomy", "sync"});
     EXPECT_EQ(r.status, 0) << c.name << r.err;
     EXPECT_EQ(r.out, "taxonomy cache synced: " + cacheDir() + " (version " + kVersionsText + ")\n") << c.name;
-    EXPECT_EQ(service.requests().size(), 2u) << c.name;
+    EXPECT_EQ(mock.requests().size(), 2u) << c.name;
     EXPECT_EQ(cached("layer2.json"), R"([ {"genre": "rpg"} ])") << c.name;
   }
 }
@@ -165,13 +166,13 @@ TEST_F(ZltTaxonomyTest, SyncFailuresLeaveTheCacheAlone) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("GET", kVersionPath, c.version);
-    service.on("GET", kFilesPath, c.files);
+    mock.reset();
+    mock.on("GET", kVersionPath, c.version);
+    mock.on("GET", kFilesPath, c.files);
     for (std::string flags : {"", "--check"}) {
       std::vector<std::string> args = {"zlt", "taxonomy", "sync"};
       if (!flags.empty()) args.push_back(flags);
-      auto r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+      auto r = run(args);
       if (flags == "--check" && c.version.status == 200 && c.name != "version undecodable") {
         EXPECT_EQ(r.status, 0) << c.name;  // --check never fetches the files
         continue;
@@ -204,16 +205,16 @@ TEST_F(ZltTaxonomyTest, CheckReportsWithoutWriting) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("GET", kVersionPath, dataReply(kVersions));
+    mock.reset();
+    mock.on("GET", kVersionPath, dataReply(kVersions));
     std::filesystem::remove_all(cacheDir());
     const std::string stamp = "2020-01-01T00:00:00Z";
     if (c.cache) writeCache(c.metaVersions, stamp);
     // --check wins over --force.
-    auto r = run({"zlt", "taxonomy", "sync", "--check", "--force"}, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    auto r = run({"zlt", "taxonomy", "sync", "--check", "--force"});
     EXPECT_EQ(r.status, 0) << c.name << r.err;
     EXPECT_EQ(r.out, "taxonomy cache " + cacheDir() + ": " + c.status + "\n");
-    EXPECT_EQ(service.onlyRequest().path, kVersionPath);
+    EXPECT_EQ(mock.onlyRequest().path, kVersionPath);
     EXPECT_EQ(fileExists(cacheDir()), c.cache) << c.name;
     if (c.cache) {
       EXPECT_NE(cached("meta.json").find(stamp), std::string::npos) << c.name;
@@ -246,18 +247,17 @@ TEST_F(ZltTaxonomyTest, VersionRefreshesAnOldCacheInPassing) {
   };
   useTestProfile();
   for (const auto& c : cases) {
-    MockService service;
-    service.on("GET", kVersionPath, dataReply(kVersions));
-    service.on("GET", kFilesPath, dataReply(kFiles));
+    mock.reset();
+    mock.on("GET", kVersionPath, dataReply(kVersions));
+    mock.on("GET", kFilesPath, dataReply(kFiles));
     std::filesystem::remove_all(cacheDir());
     if (!c.fetchedAt.empty()) writeCache(c.cachedVersions, c.fetchedAt);
-    auto r = run({"zlt", "taxonomy", "version", "--response-language", "zh"},
-                 {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    auto r = run({"zlt", "taxonomy", "version", "--response-language", "zh"});
     EXPECT_EQ(r.status, 0) << c.name << r.err;
     EXPECT_EQ(r.err, "") << c.name;
     EXPECT_EQ(r.out, "Field      Value\nlayer1     12\nlayer2     7\nlanguages  3\n") << c.name;
     std::vector<std::string> paths;
-    for (const auto& req : service.requests()) {
+    for (const auto& req : mock.requests()) {
       EXPECT_EQ(req.query, "") << c.name;
       paths.push_back(req.path);
     }

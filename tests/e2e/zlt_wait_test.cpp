@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/panel_test.h"
 #include "support/cli_runner.h"
 
 namespace tovi::testing {
@@ -22,7 +23,7 @@ void serveTasks(MockService& service) {
   }
 }
 
-class AsyncFlowWaitTest : public CliTest {
+class AsyncFlowWaitTest : public PanelTest {
  protected:
   void SetUp() override {
     useTestProfile();
@@ -46,17 +47,19 @@ TEST_F(AsyncFlowWaitTest, HugeTimeoutsWaitForTheResult) {
       {"zlt", "ask", "result", "9", "--wait", "--timeout", largest},
   };
   for (std::vector<std::string> args : cases) {
-    MockService service;
-    serveTasks(service);
+    mock.reset();
+    serveTasks(mock);
     args.insert(args.begin(), {"-o", "json"});
     args.insert(args.end(), {"--poll-interval", "1s"});
-    const RunResult r = run(args, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+    const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << args[4] << ' ' << r.err;
     EXPECT_EQ(r.err.find("gave up"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("\"status\": \"done\""), std::string::npos) << r.out;
   }
 
-  // Without --wait the hold goes to the service as given; the client outwaits it.
+  // Without --wait the hold goes to the mock as given; the client outwaits it.
+  mock.reset();
+  serveTasks(mock);
   const RunResult once = run({"-o", "json", "zlt", "ask", "result", "9", "--timeout", largest});
   EXPECT_EQ(once.status, 0) << once.err;
   EXPECT_EQ(mock.onlyRequest().query, "response_language=en&timeout_seconds=" + largest);
@@ -82,16 +85,16 @@ TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
       {{"zlt", "ask", "result", "9", "--wait"}, SIGINT, "/ask/9", "tovi-cli zlt ask result 9 --wait --timeout 3600"},
   };
   for (const Case& c : cases) {
-    MockService service;
+    mock.reset();
     for (const std::string task : {"audit", "brief", "ask"}) {
-      service.on("POST", "/api/v1/zlt/" + task, dataReply(R"({"task_id":9})"));
+      mock.on("POST", "/api/v1/zlt/" + task, dataReply(R"({"task_id":9})"));
       Reply running = dataReply(kRunning);
       running.delay = std::chrono::milliseconds(100);
-      service.on("GET", "/api/v1/zlt/" + task + "/9", running);
+      mock.on("GET", "/api/v1/zlt/" + task + "/9", running);
     }
     const std::string polled = "/api/v1/zlt" + c.taskPath;
     const auto firstPollSeen = [&] {
-      for (const RecordedRequest& req : service.requests()) {
+      for (const RecordedRequest& req : mock.requests()) {
         if (req.method == "GET" && req.path == polled) return true;
       }
       return false;
@@ -99,7 +102,7 @@ TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--poll-interval", "1s"});
     const RunResult r =
-        runAndSignal(args, SignalWhen{c.signal, firstPollSeen}, {{"QUILLMERE_ENDPOINT_URL", service.url()}});
+        runAndSignal(args, SignalWhen{c.signal, firstPollSeen});
 
     EXPECT_EQ(r.status, 128 + c.signal) << c.hint << '\n' << r.err;
     EXPECT_EQ(r.out, "");

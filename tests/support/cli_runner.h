@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/mock_service.h"
+#include "support/temp_dir.h"
 
 namespace tovi::testing {
 
@@ -36,19 +37,6 @@ struct RunOptions {
 // Runs the program with exactly the given environment; stdin is empty, SIGPIPE at its default.
 RunResult runProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
                      const RunOptions& options);
-
-// A temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);

@@ -151,6 +151,14 @@ std::size_t MockService::connections() const {
   return impl_->peers.size();
 }
 
+void MockService::reset() {
+  std::lock_guard lock(impl_->mutex);
+  impl_->received.clear();
+  impl_->peers.clear();
+  impl_->routes.clear();
+  impl_->prefixes.clear();
+}
+
 RecordedRequest MockService::onlyRequest() const {
   auto all = requests();
   EXPECT_EQ(all.size(), 1u) << "expected exactly one request";

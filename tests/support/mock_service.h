@@ -67,6 +67,10 @@ class MockService {
   // The only request received; fails the test when there was not exactly one.
   RecordedRequest onlyRequest() const;
 
+  // Forgets every route, recorded request and connection, so that the cases of a table can
+  // each start from a clean service without a server of their own.
+  void reset();
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -8,7 +8,7 @@
 
 #include "cli/command.h"
 #include "client/body.h"
-#include "commands/zlt/poll.h"
+#include "commands/zlt/task.h"
 
 namespace tovi::zlt {
 

@@ -1,10 +1,8 @@
 // The audit group: the GDD blind-spot audit, submitted and long-polled as an async task.
 #include <array>
 
-#include "commands/zlt/async.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/param_task.h"
-#include "commands/zlt/leaves.h"
+#include "commands/zlt/task.h"
 
 namespace tovi::zlt {
 namespace {

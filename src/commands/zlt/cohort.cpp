@@ -1,7 +1,6 @@
 // The cohort group: the lattice of viable audience cohorts in a genre scope.
 #include <array>
 
-#include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "types/zlt_types.h"

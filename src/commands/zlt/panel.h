@@ -1,19 +1,21 @@
-// What every panel command shares: the request prefix, the response language, and the requests
-// of its leaves, whose flags go out only when the user set them.
+// What every panel command shares: the request prefix, the response language, the requests of
+// its leaves, whose flags go out only when the user set them, the parameter rows that several
+// groups take, and where each group file attaches its leaves.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/command.h"
+#include "client/body.h"
 #include "cliutil/leaf.h"
 #include "cliutil/param.h"
 #include "cliutil/path_arg.h"
-#include "commands/zlt/request_body.h"
 
 namespace tovi::zlt {
 
@@ -76,5 +78,43 @@ inline constexpr auto kPoolFilters = whenSet(std::to_array<Param>({
     textParam("layer2-genre", "layer2_genre", "", "Layer2 genre"),
     textParam("layer2-dim", "layer2_dim", "", "Layer2 dimension"),
 }));
+
+// Lower bounds of the Layer-1 motivation dimensions, dimension → score in [1, 10].
+using Layer1Min = std::map<std::string, double>;
+
+// The entries of --layer1-min, a later one for a dimension winning; empty when the flag was not
+// given. Defined with the query group, whose profile search and ask both take the flag.
+Layer1Min collectLayer1Min(const cli::Command& cmd);
+// Merges the minimums over the body's "layer1_min" object (the flag winning per dimension).
+void applyLayer1Min(client::Body& body, const cli::Command& cmd);
+
+// --layer1-min (dim=score entries, repeatable or comma-separated), sent through applyLayer1Min.
+inline constexpr Param kLayer1MinParam =
+    textListParam("layer1-min", "layer1_min",
+                  "Layer-1 lower bounds as dim=score (1-10); repeatable or comma-separated, e.g. "
+                  "--layer1-min narrative_appreciation=7,challenge_seeking=6")
+        .sent(cliutil::Send::ifSet)
+        .mappedBy(applyLayer1Min);
+
+// Where each group file attaches its leaves; newZltCommand calls these in order.
+
+// query stats, profile-detail, profile-search and dimension-stats.
+void addQueryCommands(cli::Command& query);
+// cohort lattice.
+void addCohortCommands(cli::Command& cohort);
+// taxonomy version and sync.
+void addTaxonomyCommands(cli::Command& taxonomy);
+// session list, detail and feedback.
+void addSessionCommands(cli::Command& session);
+// audit run and result.
+void addAuditCommands(cli::Command& audit);
+// brief submit, result, mirror and mirror-result.
+void addBriefCommands(cli::Command& brief);
+// ask submit, result and sample.
+void addAskCommands(cli::Command& ask);
+// session fanout, after the other session leaves.
+void addSessionFanoutCommand(cli::Command& session);
+// tasks cancel.
+void addTasksCommands(cli::Command& tasks);
 
 }  // namespace tovi::zlt

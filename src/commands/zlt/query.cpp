@@ -1,15 +1,44 @@
-// The query group: pool overview, one profile, profile search and Layer-1 dimension statistics.
+// The query group: pool overview, one profile, profile search and Layer-1 dimension statistics;
+// also the reading of --layer1-min, which profile search and ask share.
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <string>
+#include <variant>
 
 #include "cliutil/checks.h"
-#include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/request_flags.h"
+#include "errors/errors.h"
+#include "json/json.h"
+#include "text/number.h"
+#include "text/quote.h"
+#include "text/utf8.h"
 #include "types/zlt_query.h"
 
 namespace tovi::zlt {
 namespace {
+
+constexpr std::array<std::string_view, 16> kLayer1Dimensions = {
+    "complexity_preference", "challenge_seeking",      "narrative_appreciation", "immersion_seeking",
+    "social_orientation",    "expression_drive",       "fairness_sensitivity",   "mastery_orientation",
+    "exploration_curiosity", "progression_drive",      "replayability_drive",    "sandbox_freedom",
+    "sensory_appreciation",  "aesthetic_appreciation", "value_consciousness",    "technical_sensitivity",
+};
+
+// The flag as the user set it; nullptr when it was not set.
+const cli::Flag* setFlag(const cli::Command& cmd, std::string_view flag) {
+  const cli::Flag* f = cmd.lookupFlag(flag);
+  return f != nullptr && f->changed ? f : nullptr;
+}
+
+// A score is read the way a number flag's value is, with the same error texts.
+double parseScore(std::string_view text) {
+  cli::Flag number;
+  number.kind = cli::FlagKind::Float;
+  number.set(text);
+  return std::get<double>(number.value);
+}
 
 constexpr auto kSearchParams = whenSet(std::to_array<Param>({
     textParam("tag", "tag", "", "Steam tag name"),
@@ -22,6 +51,58 @@ constexpr auto kSearchParams = whenSet(std::to_array<Param>({
 }));
 
 }  // namespace
+
+Layer1Min collectLayer1Min(const cli::Command& cmd) {
+  Layer1Min minimums;
+  if (!setFlag(cmd, "layer1-min")) return minimums;
+  for (const std::string& raw : cmd.getStringList("layer1-min")) {
+    const std::string_view entry = text::trimSpace(raw);
+    if (entry.empty()) continue;
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) {
+      throw errors::Error(fmt::format("invalid --layer1-min entry {}: want dim=score", text::quote(entry)));
+    }
+    const std::string dimension(text::trimSpace(entry.substr(0, eq)));
+    if (std::find(kLayer1Dimensions.begin(), kLayer1Dimensions.end(), dimension) == kLayer1Dimensions.end()) {
+      throw errors::Error(
+          fmt::format("invalid --layer1-min dimension {} (not one of the 16 Layer-1 dims)", text::quote(dimension)));
+    }
+    const std::string context = "invalid --layer1-min score for " + text::quote(dimension);
+    double score = 0;
+    try {
+      score = parseScore(text::trimSpace(entry.substr(eq + 1)));
+    } catch (const std::exception&) {
+      errors::rethrowWrapped(context);
+    }
+    if (!(score >= 1 && score <= 10)) {
+      throw errors::Error(fmt::format("{}: must be in [{}, {}], got {}", context, text::shortestNumber(1),
+                                      text::shortestNumber(10), text::shortestNumber(score)));
+    }
+    minimums[dimension] = score;
+  }
+  return minimums;
+}
+
+void applyLayer1Min(client::Body& body, const cli::Command& cmd) {
+  const Layer1Min minimums = collectLayer1Min(cmd);
+  if (minimums.empty()) return;
+  // Member texts by key: the request file's entries first, then the flag's over them.
+  std::map<std::string, std::string> merged;
+  if (const std::string* existing = body.raw("layer1_min")) {
+    const json::Document doc = json::parse(*existing);
+    for (const json::Member m : doc.root().members()) merged.insert_or_assign(std::string(m.key), m.value.raw());
+  }
+  for (const auto& [dimension, score] : minimums) merged[dimension] = json::formatFloatJSON(score);
+  std::string object;
+  json::Writer w(object);
+  w.beginObject();
+  for (const auto& [key, value] : merged) {
+    w.key(key);
+    w.rawValue(value);
+  }
+  w.endObject();
+  body.setRaw("layer1_min", std::move(object));
+}
 
 void addQueryCommands(cli::Command& query) {
   addPanelLeaf<types::ZLTStats>(

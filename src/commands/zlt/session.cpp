@@ -1,21 +1,50 @@
-// The session group: recent sessions, one session in full, and one player's feedback.
+// The session group: recent sessions, one session in full, one player's feedback, and every
+// player's feedback of a session fetched into a folder.
 #include <fmt/format.h>
 
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cliutil/client_factory.h"
 #include "cliutil/path_arg.h"
-#include "commands/zlt/leaves.h"
+#include "commands/zlt/fanout.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
+#include "json/json.h"
 #include "types/zlt_types.h"
 
 namespace tovi::zlt {
 namespace {
+
+constexpr const char* kSessionFanoutLong =
+    "Fetch every player's full feedback of a historical session into --fanout-dir\n"
+    "(one {cid}.json per player; existing non-trivial files are skipped), then write\n"
+    "_fanout_report.json next to the folder, in the same format as the streaming\n"
+    "fan-out of 'zlt ask submit --wait'.\n"
+    "\n"
+    "Exit codes: 0 = full coverage, 2 = ≥1 fan-out call failed.";
+
+struct FanoutSummary {
+  std::int64_t failCount = 0;
+  std::optional<std::vector<std::int64_t>> failedCanonicalIDs;  // null when none failed
+  std::string fanoutDir;
+  std::int64_t ok = 0;
+  std::int64_t sessionID = 0;
+  std::int64_t total = 0;
+
+  static constexpr std::string_view typeName = "zlt.fanoutSummary";
+  static constexpr auto fields = std::make_tuple(
+      json::field("fail_count", &FanoutSummary::failCount),
+      json::field("failed_canonical_ids", &FanoutSummary::failedCanonicalIDs),
+      json::field("fanout_dir", &FanoutSummary::fanoutDir), json::field("ok", &FanoutSummary::ok),
+      json::field("session_id", &FanoutSummary::sessionID), json::field("total", &FanoutSummary::total));
+};
 
 // A decimal integer with an optional sign; other text reads as 0 and a number beyond the
 // 64-bit range as the nearest limit, so that only the sign of an overflow decides.
@@ -32,6 +61,42 @@ std::int64_t lenientInt64(std::string_view text) {
   if (ec == std::errc::result_out_of_range) return negative ? min : max;
   if (negative) return magnitude > static_cast<std::uint64_t>(max) ? min : -static_cast<std::int64_t>(magnitude);
   return magnitude > static_cast<std::uint64_t>(max) ? max : static_cast<std::int64_t>(magnitude);
+}
+
+std::int64_t parseSessionID(const std::string& arg) {
+  std::string_view digits(arg);
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int64_t id = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || id <= 0) {
+    throw errors::Error("invalid session_id: " + arg);
+  }
+  return id;
+}
+
+void runSessionFanout(cli::Command& cmd, const std::vector<std::string>& args) {
+  const std::int64_t sessionID = parseSessionID(args[0]);
+  const std::string fanoutDir = cmd.getString("fanout-dir");
+  if (fanoutDir.empty()) throw errors::Error("--fanout-dir is required");
+  const std::int64_t workers = cmd.getInt64("max-workers");
+  const std::string clientToken = cmd.getString("client-token");
+  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+
+  const std::string language = zltResponseLanguage(cmd);
+  const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(workers), clientToken, language};
+  const FanoutOutcome outcome = sessionFanout(c, config, language);
+  writeCoverageLine(outcome);
+
+  FanoutSummary summary;
+  summary.failCount = static_cast<std::int64_t>(outcome.failed.size());
+  if (!outcome.failed.empty()) summary.failedCanonicalIDs = outcome.failed;
+  summary.fanoutDir = fanoutDir;
+  summary.total = static_cast<std::int64_t>(outcome.all.size());
+  summary.ok = summary.total - summary.failCount;
+  summary.sessionID = sessionID;
+  cmd.out() << json::toText(summary, 2) << '\n';
+  cmd.out().flush();
+  failIfAnyFailed(outcome);
 }
 
 }  // namespace
@@ -68,6 +133,18 @@ void addSessionCommands(cli::Command& session) {
         return zltGet(cmd, fmt::format("/ask/{}/feedback/{}", sessionID, cmd.getInt("canonical-id")));
       });
   feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)");
+}
+
+void addSessionFanoutCommand(cli::Command& session) {
+  auto fanout = std::make_unique<cli::Command>("fanout <session_id>", "Batch-fetch per-player feedback for a session",
+                                               kSessionFanoutLong);
+  fanout->args = cli::exactArgs(1);
+  fanout->flags()
+      .addText("fanout-dir", '\0', "", "Per-player feedback output directory (required)")
+      .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .addText("client-token", '\0', "", "Audit identifier");
+  fanout->run = runSessionFanout;
+  session.addCommand(std::move(fanout));
 }
 
 }  // namespace tovi::zlt

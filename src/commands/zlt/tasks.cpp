@@ -1,5 +1,4 @@
 // The tasks group: operations on the shared store of async tasks.
-#include "commands/zlt/leaves.h"
 #include "commands/zlt/panel.h"
 
 namespace tovi::zlt {

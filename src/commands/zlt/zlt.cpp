@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "commands/zlt/leaves.h"
 #include "cliutil/group.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"

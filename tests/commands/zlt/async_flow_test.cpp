@@ -13,10 +13,8 @@
 
 #include "cli/command.h"
 #include "client/client.h"
-#include "commands/zlt/async.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/poll.h"
-#include "commands/zlt/request_flags.h"
+#include "commands/zlt/task.h"
 #include "commands/zlt/zlt.h"
 #include "errors/errors.h"
 #include "support/cli_runner.h"

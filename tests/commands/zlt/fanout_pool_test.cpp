@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "client/client.h"
-#include "commands/zlt/ask_fanout.h"
-#include "commands/zlt/session_fanout.h"
+#include "commands/zlt/fanout.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
 

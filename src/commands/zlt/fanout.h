@@ -1,5 +1,6 @@
 // Per-player feedback fan-out: one fetch per player into "<cid>.json", the streaming and
-// post-done passes of an ask run, and the _fanout_report.json written after a run.
+// post-done passes of an ask run, the bounded pool over an existing session's players, and the
+// _fanout_report.json written after a run.
 #pragma once
 
 #include <atomic>
@@ -118,5 +119,20 @@ void failIfAnyFailed(const FanoutOutcome& outcome);
 
 // "[ZLT_RUN] coverage <ok>/<total> = <pct>%", or "coverage n/a ..." without players.
 void writeCoverageLine(const FanoutOutcome& outcome);
+
+// The positive integers of a JSON list, or of a JSON text holding one; none for anything else.
+std::vector<std::int64_t> parseCidList(std::string_view raw);
+
+// Fetches every id with at most maxWorkers tasks at a time and returns the failed ids once all
+// have ended, in the order in which they failed. A repeated id is fetched once per occurrence,
+// never two at a time.
+std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutConfig& config,
+                                    const std::vector<std::int64_t>& ids);
+
+// The session's players (its profiles_used, else its report's feedback_by_player), fetched into
+// the fan-out folder, and the report written. Fails before any fetch when the session detail
+// cannot be had or names no player, or the folder cannot be made.
+FanoutOutcome sessionFanout(const client::Client& client, const FanoutConfig& config,
+                            const std::string& responseLanguage);
 
 }  // namespace tovi::zlt

@@ -1,4 +1,4 @@
-#include "commands/zlt/interrupt.h"
+#include "commands/zlt/task.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -7,8 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <system_error>
-
-#include "commands/zlt/task_errors.h"
 
 namespace tovi::zlt {
 namespace {

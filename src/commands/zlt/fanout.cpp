@@ -1,16 +1,19 @@
-#include "commands/zlt/ask_fanout.h"
+#include "commands/zlt/fanout.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <system_error>
 
 #include "client/envelope.h"
-#include "commands/zlt/exit_error.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/run_line.h"
+#include "commands/zlt/task.h"
+#include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
 
@@ -128,6 +131,33 @@ std::string fetchAndSave(const client::Client& client, const FanoutConfig& confi
     return failure("write_error", e);
   }
   return "ok";
+}
+
+struct SessionPlayers {
+  json::Raw profilesUsed;
+  json::Raw reportJSON;
+  std::string error;
+
+  static constexpr std::string_view typeName = "zlt.sessionPlayers";
+  static constexpr auto fields = std::make_tuple(json::field("profiles_used", &SessionPlayers::profilesUsed),
+                                                 json::field("report_json", &SessionPlayers::reportJSON),
+                                                 json::field("error", &SessionPlayers::error));
+};
+
+// A JSON text value stands for the JSON it holds.
+std::string unquoted(std::string_view raw) {
+  const json::Document doc = json::parseView(raw);
+  return std::string(doc.root().isString() ? doc.root().asString() : raw);
+}
+
+std::vector<std::int64_t> sessionPlayerIDs(const SessionPlayers& session) {
+  std::vector<std::int64_t> ids = parseCidList(session.profilesUsed.text);
+  if (!ids.empty() || session.reportJSON.empty()) return ids;
+  try {
+    return feedbackPlayerIDs(unquoted(session.reportJSON.text));
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 }  // namespace
@@ -302,6 +332,86 @@ void failIfAnyFailed(const FanoutOutcome& outcome) {
   if (outcome.failed.empty()) return;
   throw ExitError(kExitFanoutFailed,
                   fmt::format("{}/{} fan-out calls failed", outcome.failed.size(), outcome.all.size()));
+}
+
+std::vector<std::int64_t> parseCidList(std::string_view raw) {
+  if (raw.empty()) return {};
+  std::vector<std::int64_t> positive;
+  try {
+    for (const std::int64_t id : json::decode<std::vector<std::int64_t>>(unquoted(raw))) {
+      if (id > 0) positive.push_back(id);
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return positive;
+}
+
+std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutConfig& config,
+                                    const std::vector<std::int64_t>& ids) {
+  std::atomic<std::size_t> next{0};
+  std::mutex failedLock;
+  std::vector<std::int64_t> failed;
+  // One lock per player file, all made before any task starts, so that a repeated id never
+  // has two tasks writing its file at once.
+  std::map<std::int64_t, std::mutex> fileLocks;
+  for (const std::int64_t id : ids) fileLocks[id];
+
+  // maxWorkers workers, each taking the next id as soon as it is free: the bound holds without
+  // a hand-over through this thread for every player.
+  const auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < ids.size();) {
+      const std::int64_t id = ids[i];
+      std::string status;
+      {
+        const std::lock_guard hold(fileLocks.at(id));
+        status = fanoutOne(client, config, id);
+      }
+      writeFanoutLine(id, status);
+      if (isFanoutFailure(status)) {
+        const std::lock_guard hold(failedLock);
+        failed.push_back(id);
+      }
+    }
+  };
+  TaskGroup group;  // declared last: its destructor waits for the workers before the above go
+  const std::size_t workers = std::min(ids.size(), static_cast<std::size_t>(config.maxWorkers));
+  for (std::size_t w = 0; w < workers; ++w) group.start(work);
+  group.wait();
+  return failed;
+}
+
+FanoutOutcome sessionFanout(const client::Client& client, const FanoutConfig& config,
+                            const std::string& responseLanguage) {
+  std::string answer;
+  try {
+    answer = client.get(fmt::format("{}/sessions/{}", kPanelPrefix, config.sessionID),
+                        {{"response_language", {responseLanguage}}});
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("fetch session detail");
+  }
+  SessionPlayers session;
+  try {
+    session = json::decode<SessionPlayers>(client::unwrapData(answer));
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("parse session detail");
+  }
+  if (!session.error.empty()) throw errors::Error("session detail error: " + session.error);
+
+  FanoutOutcome outcome{sessionPlayerIDs(session), {}};
+  if (outcome.all.empty()) {
+    throw errors::Error(fmt::format(
+        "session {} has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)",
+        config.sessionID));
+  }
+  try {
+    files::makeDirs(config.fanoutDir, 0755);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot create fanout dir " + config.fanoutDir);
+  }
+  outcome.failed = fanoutAll(client, config, outcome.all);
+  writeFanoutReportOrWarn(config, outcome);
+  return outcome;
 }
 
 }  // namespace tovi::zlt

@@ -1,5 +1,5 @@
 // The wait's behaviour that needs no service: an expired deadline and the progress printer.
-#include "commands/zlt/poll.h"
+#include "commands/zlt/task.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "commands/zlt/exit_error.h"
 
 namespace tovi::zlt {
 namespace {

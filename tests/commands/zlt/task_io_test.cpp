@@ -1,79 +1,89 @@
-// Submit answers, resume hints, the task file and result files.
-#include "commands/zlt/async.h"
+// Request bodies and request files (members re-sent exactly as written), the task file and
+// result files.
+#include "commands/zlt/task.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "commands/zlt/result_out.h"
-#include "commands/zlt/task_file.h"
+#include "support/temp_dir.h"
 
 namespace tovi::zlt {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ParseSubmitTaskIDTest, Cases) {
-  struct Case {
-    std::string answer;
-    std::int64_t id;
-    std::int64_t estimated;
-    std::string error;
-  };
-  const std::string long400 = R"({"status":"queued","note":")" + std::string(400, 'x') + R"("})";
-  const std::vector<Case> cases = {
-      {R"({"task_id": 12, "estimated_seconds": 90})", 12, 90, ""},
-      {R"({"task_id": 0, "session_id": 42})", 42, 0, ""},
-      {R"({"task_id": 5, "error": "queue is long"})", 5, 0, ""},
-      {R"({"task_id": -1, "error": "gdd_text too short"})", 0, 0, "zlt/audit rejected: gdd_text too short"},
-      {R"({"status": "queued"})", 0, 0, R"(submit to zlt/audit returned no task_id (body: {"status": "queued"}))"},
-      {long400, 0, 0, "submit to zlt/audit returned no task_id (body: " + long400.substr(0, 300) + "…(truncated))"},
-      {R"({"task_id": "12"})", 0, 0,
-       "failed to parse submit response: cannot unmarshal string into field submitAnswer.task_id of type int64"},
-  };
-  for (const auto& c : cases) {
-    std::string error;
-    SubmittedTask task;
-    try {
-      // A named result: the optimiser may otherwise build the return value in `task` itself,
-      // leaving the previous case's id there when the call throws.
-      const SubmittedTask parsed = parseSubmitTaskID(c.answer, "/audit");
-      task = parsed;
-    } catch (const std::exception& e) {
-      error = e.what();
-    }
-    EXPECT_EQ(error, c.error) << c.answer;
-    EXPECT_EQ(task.id, c.id) << c.answer;
-    EXPECT_EQ(task.estimatedSeconds, c.estimated) << c.answer;
+class RequestFileTest : public ::testing::Test {
+ protected:
+  std::string file(const std::string& content) const {
+    const std::string path = (dir / "req.json").string();
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
   }
+
+  // The error text of reading the file, "" when it reads.
+  static std::string failure(const std::string& path) {
+    try {
+      readRequestFile(path);
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+    return "";
+  }
+
+  tovi::testing::TempDir tmp;
+  fs::path dir = tmp.path();
+};
+
+TEST_F(RequestFileTest, MembersKeepTheirTextAndTheLastDuplicateWins) {
+  const client::Body body = readRequestFile(file(R"({
+    "reference_games": [730, 12345678901234567890123],
+    "gdd_price": 19.990,
+    "model": "first",
+    "nested": {"b": 1, "a": [true, null]},
+    "model": "second"
+  })"));
+  EXPECT_EQ(*body.raw("gdd_price"), "19.990");
+  EXPECT_EQ(body.raw("absent"), nullptr);
+  EXPECT_EQ(body.serialize(), R"({"gdd_price":19.990,"model":"second","nested":{"b":1,"a":[true,null]},)"
+                                       R"("reference_games":[730,12345678901234567890123]})");
 }
 
-TEST(ResumeHintTest, NamesTheCommandAndOutPath) {
-  cli::Command root("tovi-cli");
-  cli::Command& audit =
-      root.addCommand(std::make_unique<cli::Command>("zlt")).addCommand(std::make_unique<cli::Command>("audit"));
-  cli::Command& run = audit.addCommand(std::make_unique<cli::Command>("run"));
-  EXPECT_EQ(resumeHint(run, 77, ""), "tovi-cli zlt audit run --resume --task-id 77 --wait");
-  EXPECT_EQ(resumeHint(run, 77, "out dir/r.json"),
-            "tovi-cli zlt audit run --resume --task-id 77 --wait --out out dir/r.json");
+TEST_F(RequestFileTest, NullGivesAnEmptyBody) { EXPECT_EQ(readRequestFile(file("null")).serialize(), "{}"); }
+
+TEST_F(RequestFileTest, Failures) {
+  const std::string missing = (dir / "nope.json").string();
+  EXPECT_EQ(failure(missing),
+            "cannot read --request-file " + missing + ": open " + missing + ": no such file or directory");
+  const std::string list = file("[1, 2]");
+  EXPECT_EQ(failure(list), "invalid JSON in --request-file " + list +
+                               ": cannot unmarshal array into value of type "
+                               "map[string]interface {}");
+  const std::string broken = file("{\"a\": ");
+  EXPECT_EQ(failure(broken).rfind("invalid JSON in --request-file " + broken + ": ", 0), 0u) << failure(broken);
+}
+
+TEST(RequestBodyTest, NumbersJSONCannotHoldAreRefused) {
+  client::Body body;
+  body.set("x", 0.5);
+  EXPECT_EQ(*body.raw("x"), "0.5");
+  try {
+    body.set("y", std::nan(""));
+    FAIL() << "no error";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "failed to serialize request body: unsupported value: NaN");
+  }
 }
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "zlt-files-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   static std::string read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -86,7 +96,8 @@ class FilesTest : public ::testing::Test {
     return st.st_mode & 0777;
   }
 
-  fs::path dir;
+  tovi::testing::TempDir tmp;
+  fs::path dir = tmp.path();
 };
 
 TEST_F(FilesTest, TaskFileBesideTheOutPath) {

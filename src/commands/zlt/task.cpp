@@ -1,4 +1,4 @@
-#include "commands/zlt/async.h"
+#include "commands/zlt/task.h"
 
 #include <fmt/format.h>
 
@@ -10,11 +10,6 @@
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/poll.h"
-#include "commands/zlt/result_out.h"
-#include "commands/zlt/run_line.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_file.h"
 #include "errors/errors.h"
 
 namespace tovi::zlt {
@@ -86,6 +81,17 @@ void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::
   writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", task.id, task.estimatedSeconds));
   writeTaskJSON(out, task.id, "");
   writeResultOut(cmd, wait ? waitFor(task.id) : answer, out);
+}
+
+void runParamTask(const cli::Command& cmd, std::span<const cliutil::Param> params, std::string_view required,
+                  std::string_view path) {
+  client::Body body;
+  cliutil::applyParams(body, cmd, params);
+  if (cmd.getString(required).empty() && !mustResume(cmd)) {
+    throw errors::Error(fmt::format("--{} is required", required));
+  }
+  body.set("response_language", zltResponseLanguage(cmd));
+  runAsyncZLTTask(cmd, path, path, body);
 }
 
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out) {

@@ -1,4 +1,4 @@
-#include "commands/zlt/poll.h"
+#include "commands/zlt/task.h"
 
 #include <fmt/format.h>
 
@@ -9,10 +9,7 @@
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
-#include "commands/zlt/interrupt.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/run_line.h"
-#include "commands/zlt/task_errors.h"
 #include "errors/errors.h"
 #include "json/json.h"
 

@@ -1,0 +1,90 @@
+#include "commands/zlt/task.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "cliutil/print.h"
+#include "errors/errors.h"
+#include "files/files.h"
+#include "json/json.h"
+
+namespace tovi::zlt {
+
+client::Body readRequestFile(const std::string& path) {
+  std::string content;
+  try {
+    content = files::readFile(path);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot read --request-file " + path);
+  }
+  client::Body body;
+  try {
+    const json::Document doc = json::parse(std::move(content));
+    const json::Value& root = doc.root();
+    // A file holding null gives no members, like an empty object.
+    if (!root.isObject() && !root.isNull()) {
+      throw json::TypeError(std::string(json::kindName(root.kind())), "map[string]interface {}");
+    }
+    for (const json::Member m : root.members()) body.setRaw(std::string(m.key), std::string(m.value.raw()));
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("invalid JSON in --request-file " + path);
+  }
+  return body;
+}
+
+void writeRunLine(std::string_view text) {
+  std::string line = "[ZLT_RUN] ";
+  line.append(text);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
+void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile) {
+  if (out.empty()) return;
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::string content;
+  json::Writer w(content, 2);
+  w.beginObject();
+  w.key("request_file");
+  w.string(requestFile);
+  w.key("submitted_at");
+  w.integer(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  w.key("task_id");
+  w.integer(taskID);
+  w.endObject();
+  try {
+    files::replaceFile((std::filesystem::path(files::folderOf(out)) / "_task.json").string(), content, 0644);
+  } catch (const std::exception&) {
+  }
+}
+
+void makeResultDir(const std::string& out) {
+  try {
+    files::makeDirs(files::folderOf(out), 0755);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot create output dir");
+  }
+}
+
+void saveResultFile(const std::string& answer, const std::string& out) {
+  makeResultDir(out);
+  try {
+    files::replaceFile(out, answer, 0644);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot write output");
+  }
+}
+
+void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out) {
+  if (out.empty()) {
+    cliutil::printResult(answer, cmd);
+    return;
+  }
+  saveResultFile(answer, out);
+  writeRunLine("wrote " + out);
+}
+
+}  // namespace tovi::zlt
