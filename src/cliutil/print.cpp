@@ -10,6 +10,6 @@ std::string outputFormat(const cli::Command& command) {
   }
 }
 
-void printResult(std::string_view body, const cli::Command& command) { output::printRaw(body, outputFormat(command)); }
+void printResult(std::string_view body, const cli::Command& command) { output::printRaw(body, outputFormat(command), command.out()); }
 
 }  // namespace tovi::cliutil

@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "client/client.h"
+#include "cliutil/context.h"
 #include "commands/auth.h"
 #include "commands/login.h"
 #include "profile/store.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
-#include "tovi/build_config.h"
 
 namespace tovi::commands {
 namespace {
@@ -59,21 +58,22 @@ class LoginTest : public ::testing::Test {
     savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
     ::setenv("PATH", bin.path().c_str(), 1);
-    loginBaseURL = mock.url() + "/";
-    loginTiming = {5ms, 5s};
+    context.accountBaseURL = mock.url() + "/";
+    context.version = "v1.3.13";
+    context.loginTiming = {5ms, 5s};
     root = std::make_unique<cli::Command>("tovi-cli");
+    cliutil::attachContext(*root, context);
     root->persistentFlags().addText("profile", 'p', "", "");
     root->addCommand(newAuthCommand());
   }
   void TearDown() override {
     ::setenv("PATH", savedPath.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
-    loginBaseURL = tovi::build::kAccountBaseURL;
-    loginTiming = {};
   }
 
   Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out;
+    context.out = &out;
     root->setOut(out);
     Outcome outcome;
     try {
@@ -105,6 +105,7 @@ class LoginTest : public ::testing::Test {
   tovi::testing::TempDir home;
   tovi::testing::TempDir bin;
   std::string savedPath;
+  cliutil::Context context;
   std::unique_ptr<cli::Command> root;
 };
 
@@ -138,7 +139,7 @@ TEST_F(LoginTest, FreshLoginWritesTheDefaultProfile) {
   EXPECT_EQ(requests[0].body, "");
   for (const auto& request : requests) {
     EXPECT_EQ(request.header("Accept"), "application/json");
-    EXPECT_EQ(request.header("User-Agent"), client::userAgent());
+    EXPECT_EQ(request.header("User-Agent"), "tovi-cli/v1.3.13 (linux; amd64)");
     EXPECT_FALSE(hasHeader(request, "Authorization"));
     EXPECT_FALSE(hasHeader(request, "Content-Type"));
   }
@@ -271,7 +272,7 @@ TEST_F(LoginTest, PollingEndings) {
       {"service keeps failing", Reply{500, R"({"error":{"code":1,"msg":"down"}})"}, "login timed out. Please try again"},
   };
   installOpener();
-  loginTiming = {5ms, 60ms};
+  context.loginTiming = {5ms, 60ms};
   mock.on("POST", kStartPath, dataReply(std::string(R"({"session_id":"s1","activation_url":")") + kActivation + "\"}"));
   for (const auto& c : cases) {
     mock.on("GET", "/api/v1/cli/login/status/s1", c.reply);
