@@ -10,7 +10,7 @@ std::shared_ptr<log::Logger> loggerOf(const cli::Command& command) { return cont
 client::Client getClientWithTimeout(const cli::Command& command, std::chrono::milliseconds timeout) {
   const Context& context = contextOf(command);
   std::string name = command.hasFlag("profile") ? command.getString("profile") : std::string();
-  auto resolved = profile::resolveProfile(name);
+  auto resolved = profile::resolveProfile(context.configDir, name);
   auto c = client::Client::newWithTimeout(resolved.profile.apiKey, timeout);
   c.baseURL = context.dataBaseURL;
   c.userAgent = client::userAgentFor(context.version);

@@ -201,13 +201,13 @@ CliStatusResponse waitForApproval(const cliutil::Context& context, std::ostream&
   }
 }
 
-void saveLoginProfile(std::ostream& out, const std::string& name, const std::string& apiKey,
+void saveLoginProfile(const std::string& folder, std::ostream& out, const std::string& name, const std::string& apiKey,
                       const std::string& prefix) {
   profile::checkAPIKey(apiKey);
-  const profile::ConfigLock lock;
+  const profile::ConfigLock lock(folder);
   profile::Config config;
   try {
-    config = profile::loadConfig();
+    config = profile::loadConfig(folder);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to load config");
   }
@@ -218,7 +218,7 @@ void saveLoginProfile(std::ostream& out, const std::string& name, const std::str
   config.profiles[name] = profile::Profile{apiKey};
   if (config.defaultProfile.empty()) config.defaultProfile = name;
   try {
-    profile::saveConfig(config);
+    profile::saveConfig(folder, config);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to save config");
   }
@@ -250,7 +250,7 @@ void runLogin(cli::Command& command, const std::vector<std::string>&) {
 
   const CliStatusResponse approved = waitForApproval(context, out, session.sessionID);
   out << " ✓\n";
-  saveLoginProfile(out, command.getString("profile"), approved.apiKey, approved.prefix);
+  saveLoginProfile(context.configDir, out, command.getString("profile"), approved.apiKey, approved.prefix);
 }
 
 }  // namespace tovi::commands

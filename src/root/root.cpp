@@ -68,7 +68,7 @@ std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   root->addGroup({"zlt", "ZLT (Zeltmoor):"});
   root->addGroup({"config", "Configuration:"});
 
-  auto profile = profile::newProfileCommand();
+  auto profile = profile::newProfileCommand(context.configDir);
   profile->groupID = "config";
   auto zlt = zlt::newZltCommand();
   zlt->groupID = "zlt";

@@ -50,15 +50,15 @@ bool hasHeader(const tovi::testing::RecordedRequest& request, const std::string&
 
 Reply done() { return status("done", std::string(R"(,"api_key":")") + kNewKey + R"(","prefix":"qm-live")"); }
 
-// The auth group under a bare root, pointed at the mock, with a private configuration folder and a
-// PATH that holds only the fake browser opener (when a test installs one).
+// The auth group under a bare root whose context points at the mock and a private configuration
+// folder, with a PATH that holds only the fake browser opener (when a test installs one).
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
     ::setenv("PATH", bin.path().c_str(), 1);
     context.accountBaseURL = mock.url() + "/";
+    context.configDir = home.path() + "/tovi";
     context.version = "v1.3.13";
     context.loginTiming = {5ms, 5s};
     root = std::make_unique<cli::Command>("tovi-cli");
@@ -68,7 +68,6 @@ class LoginTest : public ::testing::Test {
   }
   void TearDown() override {
     ::setenv("PATH", savedPath.c_str(), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
   }
 
   Outcome run(const std::vector<std::string>& args) {
@@ -126,7 +125,7 @@ TEST_F(LoginTest, FreshLoginWritesTheDefaultProfile) {
   EXPECT_EQ(r.out, transcript("..", "\n✓ Logged in as qm-live. Profile: \"default\" (default)\n"));
   EXPECT_EQ(openedAddress(), kActivation);
 
-  const profile::Config config = profile::loadConfig();
+  const profile::Config config = profile::loadConfig(context.configDir);
   EXPECT_EQ(config.defaultProfile, "default");
   ASSERT_EQ(config.profiles.size(), 1u);
   EXPECT_EQ(config.profiles.at("default").apiKey, kNewKey);
@@ -172,7 +171,7 @@ TEST_F(LoginTest, ProfileChoiceAndOverwrite) {
     EXPECT_EQ(r.out.find("sk-old-key-123456"), std::string::npos) << c.name;
     EXPECT_EQ(r.out.find(kNewKey), std::string::npos) << c.name;
 
-    const profile::Config config = profile::loadConfig();
+    const profile::Config config = profile::loadConfig(context.configDir);
     EXPECT_EQ(config.defaultProfile, "default") << c.name;
     EXPECT_EQ(config.profiles.at(c.profile).apiKey, kNewKey) << c.name;
   }
@@ -188,7 +187,7 @@ TEST_F(LoginTest, MissingOpenerOnlyPrintsANotice) {
                        "\nWaiting for authorization ✓\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(profile::loadConfig().profiles.at("default").apiKey, kNewKey);
+  EXPECT_EQ(profile::loadConfig(context.configDir).profiles.at("default").apiKey, kNewKey);
 }
 
 TEST_F(LoginTest, OnlyWebAddressesReachTheOpener) {

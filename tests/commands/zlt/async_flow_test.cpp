@@ -42,7 +42,7 @@ struct Outcome {
 class AsyncFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    context.configDir = home.path() + "/tovi";
     tovi::testing::writeFile(home.path() + "/tovi/config.yaml",
                              "default_profile: test\nprofiles:\n    test:\n        api_key: test-key\n");
     context.dataBaseURL = mock.url();
