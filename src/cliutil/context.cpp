@@ -17,6 +17,7 @@ Context Context::fromEnvironment(std::string version) {
   context.accountBaseURL = client::withoutTrailingSlashes(build::kAccountBaseURL);
   context.version = std::move(version);
   context.configDir = profile::configDir();
+  if (const char* home = std::getenv("HOME")) context.homeDir = home;
   return context;
 }
 

@@ -29,11 +29,12 @@ struct Context {
   std::string accountBaseURL;  // login and the release lookup; the data endpoint's override does not apply
   std::string version = "unknown";
   std::string configDir;  // holds config.yaml
+  std::string homeDir;    // the user's home folder; empty: not defined
   LoginTiming loginTiming;
   std::shared_ptr<log::Logger> logger;  // made by the root's pre-run hook; none before it ran
 
-  // The build's endpoints, $QUILLMERE_ENDPOINT_URL over the data endpoint's, and the config
-  // folder after XDG_CONFIG_HOME and HOME.
+  // The build's endpoints, $QUILLMERE_ENDPOINT_URL over the data endpoint's, the config
+  // folder after XDG_CONFIG_HOME and HOME, and $HOME.
   static Context fromEnvironment(std::string version);
 };
 

@@ -93,7 +93,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   if (!asset) throw noBinary(latest);
   const bool isArchive = asset->type == "archive";
   const std::string dirFlag = command.getString("dir");
-  const std::string dest = installDest(dirFlag);
+  const std::string dest = installDest(dirFlag, cliutil::contextOf(command).homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
 

@@ -72,7 +72,7 @@ std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   profile->groupID = "config";
   auto zlt = zlt::newZltCommand();
   zlt->groupID = "zlt";
-  auto skill = skill::newSkillCommand();
+  auto skill = skill::newSkillCommand(context.homeDir);
   skill->groupID = "config";
   auto genDocs = newGenDocsCommand();
   genDocs->args = cli::exactArgs(1);
