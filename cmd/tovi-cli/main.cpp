@@ -7,38 +7,31 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "client/client.h"
+#include "cliutil/context.h"
 #include "errors/errors.h"
 #include "root/root.h"
 #include "text/controls.h"
-
-#ifdef TOVI_TEST_ACCOUNT_FROM_ENV
-#include "commands/login.h"
-#endif
 
 namespace {
 
 int run(int argc, char** argv) {
   using namespace tovi;
-  client::applyEndpointOverride();
-  client::version = root::Version;
+  cliutil::Context context = cliutil::Context::fromEnvironment(root::Version);
 #ifdef TOVI_TEST_ACCOUNT_FROM_ENV
   // Only the test build has this: its end-to-end tests point the account endpoint at a mock.
-  if (const char* url = std::getenv("TOVI_TEST_ACCOUNT_URL")) commands::loginBaseURL = url;
+  if (const char* url = std::getenv("TOVI_TEST_ACCOUNT_URL")) context.accountBaseURL = url;
 #endif
   try {
-    auto rootCommand = root::newRootCommand();
+    auto rootCommand = root::newRootCommand(context);
     cli::execute(*rootCommand, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& e) {
-    std::cout.flush();
-    std::fflush(stdout);
+    context.out->flush();
     // The text may quote the service (an HTML error page, a request id): shown, never obeyed.
-    std::fprintf(stderr, "Error: %s\n", text::escapeControls(e.what()).c_str());
+    *context.err << "Error: " << text::escapeControls(e.what()) << "\n" << std::flush;
     return errors::exitCodeOf(e);
   } catch (...) {
-    std::cout.flush();
-    std::fflush(stdout);
-    std::fprintf(stderr, "Error: unknown error\n");
+    context.out->flush();
+    *context.err << "Error: unknown error\n" << std::flush;
     return 1;
   }
   return 0;

@@ -1,14 +1,11 @@
 #include "client/client.h"
 
-#include <cstdlib>
-
 #include "client/envelope.h"
 #include "client/http.h"
 #include "errors/errors.h"
 #include "text/duration.h"
 #include "text/escape.h"
 #include "text/quote.h"
-#include "tovi/build_config.h"
 
 namespace tovi::client {
 namespace {
@@ -37,26 +34,19 @@ std::string truncatedForLog(std::string_view text, std::size_t limit) {
   return std::string(text.substr(0, limit)) + "...(truncated)";
 }
 
+}  // namespace
+
 std::string withoutTrailingSlashes(std::string url) {
   while (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
 
-}  // namespace
-
-std::string defaultBaseURL = tovi::build::kDataBaseURL;
-std::string version = "unknown";
-
-void applyEndpointOverride() {
-  const char* override = std::getenv("QUILLMERE_ENDPOINT_URL");
-  if (override != nullptr && *override != '\0') defaultBaseURL = withoutTrailingSlashes(override);
+std::string userAgentFor(std::string_view version) {
+  return "tovi-cli/" + std::string(version) + " (" + kOS + "; " + kArch + ")";
 }
-
-std::string userAgent() { return "tovi-cli/" + version + " (" + kOS + "; " + kArch + ")"; }
 
 Client Client::newWithTimeout(std::string apiKey, std::chrono::milliseconds timeout) {
   Client c;
-  c.baseURL = withoutTrailingSlashes(defaultBaseURL);
   c.apiKey = std::move(apiKey);
   c.timeout = timeout;
   return c;
@@ -93,14 +83,14 @@ std::string Client::doRequest(std::string_view method, std::string_view path, co
                       {{"Authorization", "Bearer " + apiKey},
                        {"Content-Type", "application/json"},
                        {"Accept", "application/json"},
-                       {"User-Agent", userAgent()}},
+                       {"User-Agent", userAgent}},
                       body,
                       timeout};
 
   auto started = std::chrono::steady_clock::now();
   HTTPResponse response;
   try {
-    response = perform(request);
+    response = transport(request);
   } catch (const TransportError& e) {
     if (logger) {
       logger->warn("<  API request failed", {{"method", method},

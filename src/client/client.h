@@ -11,32 +11,30 @@
 
 #include "client/api_error.h"
 #include "client/body.h"
+#include "client/http.h"
 #include "log/log.h"
 
 namespace tovi::client {
 
 using Query = std::map<std::string, std::vector<std::string>>;
 
-// The data endpoint's base URL; applyEndpointOverride() may replace it at start-up.
-extern std::string defaultBaseURL;
-// The version text of the User-Agent: "unknown" until start-up copies the build's version in.
-extern std::string version;
-
-// Replaces defaultBaseURL with $QUILLMERE_ENDPOINT_URL (trailing "/" removed) when that is set.
-void applyEndpointOverride();
-
 // "tovi-cli/<version> (<os>; <arch>)".
-std::string userAgent();
+std::string userAgentFor(std::string_view version);
+
+// The URL without its trailing "/"s, so that a path can be appended.
+std::string withoutTrailingSlashes(std::string url);
 
 // Built once per command and only read afterwards, so tasks may share one.
 class Client {
  public:
   static Client newWithTimeout(std::string apiKey, std::chrono::milliseconds timeout);
 
-  std::string baseURL;
+  std::string baseURL;  // without trailing "/"
   std::string apiKey;
   std::chrono::milliseconds timeout{30000};
   std::shared_ptr<const log::Logger> logger;  // none: nothing is logged
+  std::string userAgent = userAgentFor("unknown");
+  Transport transport = perform;
 
   // One exchange; returns the answer body of a success, throws APIError for the service's
   // failures and errors::Error ("request failed: ...", "failed to read response: ...") otherwise.

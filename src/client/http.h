@@ -46,4 +46,7 @@ class ReadError : public std::runtime_error {
 // sent exactly as given (no dot-segment folding).
 HTTPResponse perform(const HTTPRequest& request);
 
+// How requests travel: perform() in the program, a recorder in a test. Throws what perform throws.
+using Transport = std::function<HTTPResponse(const HTTPRequest& request)>;
+
 }  // namespace tovi::client

@@ -12,7 +12,7 @@ namespace tovi::cliutil {
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout{30000};
 
-// The run's logger, kept on the root command by its pre-run hook; none before that hook ran.
+// The run's logger, made by the root's pre-run hook and kept in the context; none before that hook ran.
 std::shared_ptr<log::Logger> loggerOf(const cli::Command& command);
 
 // A client for the profile that --profile names (or the default one), with that time-out.

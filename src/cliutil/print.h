@@ -15,7 +15,7 @@ std::string outputFormat(const cli::Command& command);
 
 template <class T>
 void print(const T& value, const cli::Command& command) {
-  output::print(value, outputFormat(command));
+  output::print(value, outputFormat(command), command.out());
 }
 
 // A raw answer body of the service, in the command's format.

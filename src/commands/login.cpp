@@ -22,19 +22,13 @@
 #include "profile/store.h"
 #include "text/escape.h"
 #include "text/quote.h"
-#include "tovi/build_config.h"
 
 extern char** environ;
 
 namespace tovi::commands {
 
-std::string loginBaseURL = tovi::build::kAccountBaseURL;
-LoginTiming loginTiming;
-
-std::string accountURL(const std::string& path) {
-  std::string base = loginBaseURL;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  return base + path;
+std::string accountURL(const cliutil::Context& context, const std::string& path) {
+  return client::withoutTrailingSlashes(context.accountBaseURL) + path;
 }
 
 namespace {
@@ -78,22 +72,22 @@ struct CliStatusResponse {
 };
 
 // A request without key or body.
-client::HTTPRequest accountRequest(std::string method, const std::string& url) {
+client::HTTPRequest accountRequest(const cliutil::Context& context, std::string method, const std::string& url) {
   client::HTTPRequest request;
   request.method = std::move(method);
   request.url = url;
   request.headers = {{"Accept", "application/json"},
-                     {"User-Agent", client::userAgent()},
+                     {"User-Agent", client::userAgentFor(context.version)},
                      {"Content-Type", ""}};  // libcurl would label the empty POST as a form
   request.timeout = kLoginRequestTimeout;
   return request;
 }
 
 // Sends the request and returns the raw "data" of the answer's envelope.
-std::string doUnwrap(const client::HTTPRequest& request) {
+std::string doUnwrap(const cliutil::Context& context, const client::HTTPRequest& request) {
   client::HTTPResponse response;
   try {
-    response = client::perform(request);
+    response = context.transport(request);
   } catch (const std::exception&) {
     // Also an answer that broke off: the transport keeps neither its status nor its partial body.
     errors::rethrowWrapped("connection failed");
@@ -114,8 +108,12 @@ std::string doUnwrap(const client::HTTPRequest& request) {
   throw errors::Error(fmt::format("API error ({}): {}", response.status, envelope->error.msg));
 }
 
-std::string cliPost(const std::string& url) { return doUnwrap(accountRequest("POST", url)); }
-std::string cliGet(const std::string& url) { return doUnwrap(accountRequest("GET", url)); }
+std::string cliPost(const cliutil::Context& context, const std::string& path) {
+  return doUnwrap(context, accountRequest(context, "POST", accountURL(context, path)));
+}
+std::string cliGet(const cliutil::Context& context, const std::string& path) {
+  return doUnwrap(context, accountRequest(context, "GET", accountURL(context, path)));
+}
 
 template <class R>
 R decodePayload(const std::string& payload) {
@@ -126,11 +124,13 @@ R decodePayload(const std::string& payload) {
   }
 }
 
-CliStartResponse cliLoginStart() { return decodePayload<CliStartResponse>(cliPost(accountURL("/api/v1/cli/login/start"))); }
+CliStartResponse cliLoginStart(const cliutil::Context& context) {
+  return decodePayload<CliStartResponse>(cliPost(context, "/api/v1/cli/login/start"));
+}
 
-CliStatusResponse cliLoginStatus(const std::string& sessionID) {
+CliStatusResponse cliLoginStatus(const cliutil::Context& context, const std::string& sessionID) {
   return decodePayload<CliStatusResponse>(
-      cliGet(accountURL("/api/v1/cli/login/status/" + text::escapePathSegment(sessionID))));
+      cliGet(context, "/api/v1/cli/login/status/" + text::escapePathSegment(sessionID)));
 }
 
 bool startsWithFold(std::string_view text, std::string_view prefix) {
@@ -176,17 +176,17 @@ void openBrowser(const std::string& url) {
 }
 
 // Polls the session until the user approves it; failed polls are retried like "pending".
-CliStatusResponse waitForApproval(std::ostream& out, const std::string& sessionID) {
-  const auto deadline = std::chrono::steady_clock::now() + loginTiming.limit;
+CliStatusResponse waitForApproval(const cliutil::Context& context, std::ostream& out, const std::string& sessionID) {
+  const auto deadline = std::chrono::steady_clock::now() + context.loginTiming.limit;
   for (;;) {
     if (std::chrono::steady_clock::now() > deadline) throw errors::Error("login timed out. Please try again");
     std::optional<CliStatusResponse> answer;
     try {
-      answer = cliLoginStatus(sessionID);
+      answer = cliLoginStatus(context, sessionID);
     } catch (const std::exception&) {
     }
     if (!answer || answer->status == "pending") {
-      std::this_thread::sleep_for(loginTiming.pollInterval);
+      std::this_thread::sleep_for(context.loginTiming.pollInterval);
       out << "." << std::flush;
       continue;
     }
@@ -201,13 +201,13 @@ CliStatusResponse waitForApproval(std::ostream& out, const std::string& sessionI
   }
 }
 
-void saveLoginProfile(std::ostream& out, const std::string& name, const std::string& apiKey,
+void saveLoginProfile(const std::string& folder, std::ostream& out, const std::string& name, const std::string& apiKey,
                       const std::string& prefix) {
   profile::checkAPIKey(apiKey);
-  const profile::ConfigLock lock;
+  const profile::ConfigLock lock(folder);
   profile::Config config;
   try {
-    config = profile::loadConfig();
+    config = profile::loadConfig(folder);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to load config");
   }
@@ -218,7 +218,7 @@ void saveLoginProfile(std::ostream& out, const std::string& name, const std::str
   config.profiles[name] = profile::Profile{apiKey};
   if (config.defaultProfile.empty()) config.defaultProfile = name;
   try {
-    profile::saveConfig(config);
+    profile::saveConfig(folder, config);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to save config");
   }
@@ -229,10 +229,11 @@ void saveLoginProfile(std::ostream& out, const std::string& name, const std::str
 }  // namespace
 
 void runLogin(cli::Command& command, const std::vector<std::string>&) {
+  const cliutil::Context& context = cliutil::contextOf(command);
   std::ostream& out = command.out();
   CliStartResponse session;
   try {
-    session = cliLoginStart();
+    session = cliLoginStart(context);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to start login");
   }
@@ -247,9 +248,9 @@ void runLogin(cli::Command& command, const std::vector<std::string>&) {
   }
   out << "\nWaiting for authorization" << std::flush;
 
-  const CliStatusResponse approved = waitForApproval(out, session.sessionID);
+  const CliStatusResponse approved = waitForApproval(context, out, session.sessionID);
   out << " ✓\n";
-  saveLoginProfile(out, command.getString("profile"), approved.apiKey, approved.prefix);
+  saveLoginProfile(context.configDir, out, command.getString("profile"), approved.apiKey, approved.prefix);
 }
 
 }  // namespace tovi::commands

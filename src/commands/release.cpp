@@ -59,8 +59,8 @@ std::int64_t versionPiece(std::string_view piece) {
 
 }  // namespace
 
-ReleaseEndpoint ReleaseEndpoint::current() {
-  return {accountURL("/api/v1/cli/releases/latest"), client::userAgent()};
+ReleaseEndpoint releaseEndpoint(const cliutil::Context& context) {
+  return {accountURL(context, "/api/v1/cli/releases/latest"), client::userAgentFor(context.version), context.transport};
 }
 
 client::HTTPRequest releaseClientGet(const std::string& url, const std::string& userAgent) {
@@ -78,7 +78,7 @@ CliRelease fetchLatest(const ReleaseEndpoint& endpoint) {
   request.timeout = kReleaseLookupTimeout;
   client::HTTPResponse response;
   try {
-    response = client::perform(request);
+    response = endpoint.transport(request);
   } catch (const client::ReadError&) {
     errors::rethrowWrapped("failed to parse release info");
   } catch (const std::exception&) {
@@ -123,8 +123,8 @@ void writeToStderr(const std::string& notice) {
   std::fflush(stderr);
 }
 
-void checkForUpdate(std::string runningVersion, NoticeSink sink) {
-  auto check = [endpoint = ReleaseEndpoint::current(), running = std::move(runningVersion), sink = std::move(sink)] {
+void checkForUpdate(ReleaseEndpoint endpoint, std::string runningVersion, NoticeSink sink) {
+  auto check = [endpoint = std::move(endpoint), running = std::move(runningVersion), sink = std::move(sink)] {
     try {
       const CliRelease latest = fetchLatest(endpoint);
       if (const auto notice = updateNotice(latest.version, running)) sink(*notice);

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "client/http.h"
+#include "cliutil/context.h"
 #include "json/json.h"
 
 namespace tovi::commands {
@@ -42,14 +43,16 @@ struct CliRelease {
       json::field("changelog", &CliRelease::changelog), json::field("platforms", &CliRelease::platforms));
 };
 
-// Where the release record is asked for, and as whom. The background check takes a copy, so that
-// it reads no global while the process may be tearing them down.
+// Where the release record is asked for, as whom, and how the request travels. The background
+// check takes a copy, so that it shares nothing with the command it runs beside.
 struct ReleaseEndpoint {
   std::string url;
   std::string userAgent;
-  // The latest-release address at the account endpoint, with the program's User-Agent.
-  static ReleaseEndpoint current();
+  client::Transport transport;
 };
+
+// The latest-release address at the context's account endpoint, with the program's User-Agent.
+ReleaseEndpoint releaseEndpoint(const cliutil::Context& context);
 
 // A GET through the plain client that the release lookup and the download share: no key, the
 // program's User-Agent, and connect and stall limits so that a dead server cannot hold the
@@ -58,7 +61,7 @@ client::HTTPRequest releaseClientGet(const std::string& url, const std::string& 
 
 // One GET of the latest-release record. Throws "failed to fetch release info: ...",
 // "release API returned <status>" or "failed to parse release info: ...".
-CliRelease fetchLatest(const ReleaseEndpoint& endpoint = ReleaseEndpoint::current());
+CliRelease fetchLatest(const ReleaseEndpoint& endpoint);
 
 // Major, minor and patch of a version text: one leading "v" and any "-..." or "+..." suffix
 // dropped; a piece that is no number counts as 0.
@@ -80,6 +83,6 @@ void writeToStderr(const std::string& notice);
 
 // Starts the background check and returns at once. Nothing waits for it: when the command ends
 // first, the process exits and the notice is lost. Every failure is silent.
-void checkForUpdate(std::string runningVersion, NoticeSink sink = writeToStderr);
+void checkForUpdate(ReleaseEndpoint endpoint, std::string runningVersion, NoticeSink sink = writeToStderr);
 
 }  // namespace tovi::commands

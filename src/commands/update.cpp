@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "cliutil/client_factory.h"
+#include "cliutil/context.h"
 #include "commands/groups.h"
 #include "commands/release.h"
 #include "commands/update_install.h"
@@ -23,7 +24,7 @@ void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
 
   CliRelease latest;
   try {
-    latest = fetchLatest();
+    latest = fetchLatest(releaseEndpoint(cliutil::contextOf(command)));
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to check for updates");
   }
@@ -42,7 +43,7 @@ void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
 
 }  // namespace
 
-const std::string& currentVersion(const cli::Command& command) { return command.root().version; }
+const std::string& currentVersion(const cli::Command& command) { return cliutil::contextOf(command).version; }
 
 std::unique_ptr<cli::Command> newUpdateCommand() {
   auto group = newGroup(kUpdateGroup);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "cliutil/client_factory.h"
+#include "cliutil/context.h"
 #include "commands/update.h"
 #include "commands/update_install_archive.h"
 #include "commands/update_install_download.h"
@@ -77,7 +78,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
 
   CliRelease latest;
   try {
-    latest = fetchLatest();
+    latest = fetchLatest(releaseEndpoint(cliutil::contextOf(command)));
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to check for updates");
   }
@@ -92,7 +93,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   if (!asset) throw noBinary(latest);
   const bool isArchive = asset->type == "archive";
   const std::string dirFlag = command.getString("dir");
-  const std::string dest = installDest(dirFlag);
+  const std::string dest = installDest(dirFlag, cliutil::contextOf(command).homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
 
@@ -104,7 +105,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
       << std::flush;
   const std::string downloaded = dest + ".new";
   const RemoveAtExit removeDownload(downloaded);
-  const Download download = downloadTo(asset->url, downloaded, folder);
+  const Download download = downloadTo(releaseEndpoint(cliutil::contextOf(command)), asset->url, downloaded, folder);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));

@@ -60,17 +60,18 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const std::string& url, const std::string& path, const std::string& folder) {
+Download downloadTo(const ReleaseEndpoint& via, const std::string& url, const std::string& path,
+                    const std::string& folder) {
   ::unlink(path.c_str());
   // Exclusive and without following links: a file planted under this name cannot redirect the download.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
   if (fd < 0) throwFileFailure(errno, "open", path, folder, "cannot create temp file");
   BodyStore store(fd, path);
 
-  client::HTTPRequest request = releaseClientGet(url, client::userAgent());
+  client::HTTPRequest request = releaseClientGet(url, via.userAgent);
   request.bodySink = [&store](std::string_view chunk) { return store.take(chunk); };
   try {
-    client::perform(request);
+    via.transport(request);
   } catch (const client::TransportError&) {
     store.finish();
     errors::rethrowWrapped("download failed");

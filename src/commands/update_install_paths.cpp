@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -53,10 +52,9 @@ std::string currentBinary() {
   return resolved.string();
 }
 
-std::string expandUser(const std::string& path) {
+std::string expandUser(const std::string& path, const std::string& home) {
   if (path == "~" || path.rfind("~/", 0) == 0) {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || *home == '\0') {
+    if (home.empty()) {
       throw errors::Error(fmt::format("cannot resolve ~ in {}: $HOME is not defined", path));
     }
     return cleanPath(fs::path(home) / path.substr(path.size() > 1 ? 2 : 1));
@@ -67,7 +65,7 @@ std::string expandUser(const std::string& path) {
   return cleanPath(absolute);
 }
 
-std::string installDest(const std::string& dir) {
+std::string installDest(const std::string& dir, const std::string& home) {
   std::string running;
   try {
     running = currentBinary();
@@ -75,7 +73,7 @@ std::string installDest(const std::string& dir) {
     errors::rethrowWrapped("cannot find current binary");
   }
   if (dir.empty()) return running;
-  const std::string folder = expandUser(dir);
+  const std::string folder = expandUser(dir, home);
   makeDirs(folder);
   return (fs::path(folder) / fs::path(running).filename()).string();
 }

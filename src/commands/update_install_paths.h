@@ -8,13 +8,13 @@ namespace tovi::commands {
 // The running program's path with every symbolic link resolved.
 std::string currentBinary();
 
-// A leading "~" (alone or before "/") becomes the home folder; every path is made absolute
+// A leading "~" (alone or before "/") becomes the home folder (empty: not defined); every path is made absolute
 // against the working folder and cleaned. "~name/..." is an ordinary relative path.
-std::string expandUser(const std::string& path);
+std::string expandUser(const std::string& path, const std::string& home);
 
 // The file to replace: the running program, or with dir (the --dir value, empty: none) the
-// program's base name inside that folder, which is created with its parents.
-std::string installDest(const std::string& dir);
+// program's base name inside that folder (after expandUser), which is created with its parents.
+std::string installDest(const std::string& dir, const std::string& home);
 
 // Proves that a file can be created in the folder, by creating and removing a probe file.
 void checkWritableDir(const std::string& folder);

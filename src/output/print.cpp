@@ -9,8 +9,10 @@ namespace tovi::output {
 
 namespace {
 
-bool writeAll(std::string_view text, std::FILE* out) {
-  return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+bool writeAll(std::string_view text, std::ostream& out) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  return !out.fail();
 }
 
 // None when the body is not JSON.
@@ -22,7 +24,7 @@ std::optional<json::Document> parseBody(std::string_view body) {
   }
 }
 
-void printText(std::string_view body, std::FILE* out) {
+void printText(std::string_view body, std::ostream& out) {
   std::string text(body);
   text += '\n';
   writeOut(text, out);
@@ -30,7 +32,7 @@ void printText(std::string_view body, std::FILE* out) {
 
 // The raw table rules: the "data" list, a list one level deeper, the members of an object,
 // or the value as JSON.
-void printRawTable(const json::Value& root, std::FILE* out) {
+void printRawTable(const json::Value& root, std::ostream& out) {
   const json::Value* data = root.memberFold("data");
   const json::Value& candidate = data != nullptr && !data->isNull() ? *data : root;
   std::string text;
@@ -53,16 +55,16 @@ void printRawTable(const json::Value& root, std::FILE* out) {
 
 }  // namespace
 
-void writeOut(std::string_view text, std::FILE* out) {
+void writeOut(std::string_view text, std::ostream& out) {
   if (!writeAll(text, out)) throw errors::Error(std::string("write error: ") + std::strerror(errno));
 }
 
-void printRaw(std::string_view body, std::string_view format, std::FILE* out) {
+void printRaw(std::string_view body, std::string_view format, std::ostream& out) {
   const std::optional<json::Document> doc = parseBody(body);
   printParsed(doc ? &doc->root() : nullptr, body, format, out);
 }
 
-void printParsed(const json::Value* root, std::string_view body, std::string_view format, std::FILE* out) {
+void printParsed(const json::Value* root, std::string_view body, std::string_view format, std::ostream& out) {
   if (format == tableFormat) {
     // Only an object (or null) is taken apart; any other body is shown as it is.
     if (root == nullptr || !(root->isObject() || root->isNull())) return printText(body, out);
@@ -75,7 +77,7 @@ void printParsed(const json::Value* root, std::string_view body, std::string_vie
     text = yamlText(*root);
   } else {
     text.reserve(json::Writer::blockSize + 64 * 1024);
-    json::Writer w(text, 2, [out](std::string& block) {
+    json::Writer w(text, 2, [&out](std::string& block) {
       writeOut(block, out);
       block.clear();
     });

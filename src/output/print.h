@@ -1,7 +1,7 @@
-// Printing results on standard output as a table, JSON or YAML.
+// Printing results on an output stream as a table, JSON or YAML.
 #pragma once
 
-#include <cstdio>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,12 +16,12 @@ namespace tovi::output {
 
 // Writes text to out in one piece and flushes; throws errors::Error ("write error: ...") when
 // that fails, whatever the format, so that a full disk is never reported as success.
-void writeOut(std::string_view text, std::FILE* out);
+void writeOut(std::string_view text, std::ostream& out);
 
 // The value as JSON indented by two blanks, then a newline: records with their declared
 // fields, maps with sorted keys, raw members re-indented.
 template <class T>
-void printJSON(const T& value, std::FILE* out = stdout) {
+void printJSON(const T& value, std::ostream& out) {
   std::string text = json::toText(value, 2);
   text += '\n';
   writeOut(text, out);
@@ -29,7 +29,7 @@ void printJSON(const T& value, std::FILE* out = stdout) {
 
 // The value as YAML, made from its JSON form (so with the JSON names).
 template <class T>
-void printYAML(const T& value, std::FILE* out = stdout) {
+void printYAML(const T& value, std::ostream& out) {
   std::string text;
   try {
     text = json::toText(value);
@@ -48,7 +48,7 @@ void printYAML(const T& value, std::FILE* out = stdout) {
 // A typed record in a format that parseFormat gave: JSON, YAML, or its own table when it
 // has tableRows() (JSON otherwise).
 template <class T>
-void print(const T& value, std::string_view format, std::FILE* out = stdout) {
+void print(const T& value, std::string_view format, std::ostream& out) {
   if (format == jsonFormat) {
     printJSON(value, out);
   } else if (format == yamlFormat) {
@@ -66,8 +66,8 @@ void print(const T& value, std::string_view format, std::FILE* out = stdout) {
 // An answer body as the service sent it: JSON with sorted member names or YAML from its
 // generic form; in table format a table of its "data" list or object. A body that is not
 // JSON is printed as it is, followed by a newline.
-void printRaw(std::string_view body, std::string_view format, std::FILE* out = stdout);
+void printRaw(std::string_view body, std::string_view format, std::ostream& out);
 // printRaw of a body already read: its value, or none when text is not JSON.
-void printParsed(const json::Value* value, std::string_view text, std::string_view format, std::FILE* out = stdout);
+void printParsed(const json::Value* value, std::string_view text, std::string_view format, std::ostream& out);
 
 }  // namespace tovi::output

@@ -32,25 +32,25 @@ errors::Error notFound(const std::string& name) {
   return errors::Error(fmt::format("profile {} not found", text::quote(name)));
 }
 
-void runProfileAdd(cli::Command& cmd, const std::vector<std::string>& args) {
+void runProfileAdd(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& name = args[0];
   const std::string key = cmd.getString("key");
   checkAPIKey(key);
-  const ConfigLock lock;
-  Config config = loadConfig();
+  const ConfigLock lock(folder);
+  Config config = loadConfig(folder);
   if (config.profiles.contains(name)) {
     throw errors::Error(
         fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name), name));
   }
   config.profiles[name] = Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
-  saveConfig(config);
+  saveConfig(folder, config);
   cmd.out() << "profile " << text::quote(name) << " added"
             << (config.defaultProfile == name ? " (set as default)" : "") << "\n";
 }
 
-void runProfileList(cli::Command& cmd, const std::vector<std::string>&) {
-  const Config config = loadConfig();
+void runProfileList(const std::string& folder, cli::Command& cmd, const std::vector<std::string>&) {
+  const Config config = loadConfig(folder);
   std::ostream& out = cmd.out();
   if (config.profiles.empty()) {
     out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
@@ -66,53 +66,58 @@ void runProfileList(cli::Command& cmd, const std::vector<std::string>&) {
   }
 }
 
-void runProfileSetDefault(cli::Command& cmd, const std::vector<std::string>& args) {
+void runProfileSetDefault(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& name = args[0];
-  const ConfigLock lock;
-  Config config = loadConfig();
+  const ConfigLock lock(folder);
+  Config config = loadConfig(folder);
   if (!config.profiles.contains(name)) throw notFound(name);
   config.defaultProfile = name;
-  saveConfig(config);
+  saveConfig(folder, config);
   cmd.out() << "\u2713 Default profile set to " << text::quote(name) << "\n";
 }
 
-void runProfileRemove(cli::Command& cmd, const std::vector<std::string>& args) {
+void runProfileRemove(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string& name = args[0];
-  const ConfigLock lock;
-  Config config = loadConfig();
+  const ConfigLock lock(folder);
+  Config config = loadConfig(folder);
   if (!config.profiles.erase(name)) throw notFound(name);
   const bool wasDefault = config.defaultProfile == name;
   if (wasDefault) {
     config.defaultProfile = config.profiles.empty() ? "" : config.profiles.begin()->first;
   }
-  saveConfig(config);
+  saveConfig(folder, config);
   cmd.out() << "profile " << text::quote(name) << " removed\n";
   if (wasDefault && !config.defaultProfile.empty()) {
     cmd.out() << "  new default profile: " << text::quote(config.defaultProfile) << "\n";
   }
 }
 
+using ProfileRun = void (*)(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args);
+
 std::unique_ptr<cli::Command> newCommand(std::string use, std::string shortHelp, cli::ArgsCheck args,
-                                         cli::RunFn run) {
+                                         const std::string& folder, ProfileRun run) {
   auto command = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp));
   command->args = std::move(args);
-  command->run = std::move(run);
+  command->run = [folder, run](cli::Command& cmd, const std::vector<std::string>& words) {
+    run(folder, cmd, words);
+  };
   return command;
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newProfileCommand() {
+std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir) {
   auto group = std::make_unique<cli::Command>("profile", "Manage API connection profiles", kProfileLongHelp);
 
-  auto add = newCommand("add <name>", "Add a new profile", cli::exactArgs(1), runProfileAdd);
+  auto add = newCommand("add <name>", "Add a new profile", cli::exactArgs(1), configDir, runProfileAdd);
   add->longHelp = "Add a new API connection profile with a name and API key.";
   add->flags().addText("key", '\0', "", "API key (required)").markRequired("key");
 
   group->addCommand(std::move(add));
-  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), runProfileList));
-  group->addCommand(newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), runProfileSetDefault));
-  group->addCommand(newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), runProfileRemove));
+  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), configDir, runProfileList));
+  group->addCommand(
+      newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), configDir, runProfileSetDefault));
+  group->addCommand(newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), configDir, runProfileRemove));
   return group;
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "cli/command.h"
 
 namespace tovi::profile {
 
-std::unique_ptr<cli::Command> newProfileCommand();
+// The group's commands read and write config.yaml in configDir.
+std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir);
 
 }  // namespace tovi::profile

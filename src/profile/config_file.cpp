@@ -85,8 +85,8 @@ void emitText(YAML::Emitter& out, const std::string& s) {
 
 }  // namespace
 
-Config loadConfig() {
-  const std::string path = configPath();
+Config loadConfig(const std::string& folder) {
+  const std::string path = configFileIn(folder);
   std::optional<std::string> content;
   try {
     content = files::readFileIfExists(path);
@@ -121,8 +121,8 @@ std::string serializeConfig(const Config& config) {
   return std::string(out.c_str()) + "\n";
 }
 
-void saveConfig(const Config& config) {
-  const std::string path = configPath();
+void saveConfig(const std::string& folder, const Config& config) {
+  const std::string path = configFileIn(folder);
   try {
     files::makeDirs(files::folderOf(path), 0700);
   } catch (const std::exception&) {

@@ -12,8 +12,8 @@
 
 namespace tovi::profile {
 
-ConfigLock::ConfigLock() {
-  const std::string path = configPath();
+ConfigLock::ConfigLock(const std::string& folder) {
+  const std::string path = configFileIn(folder);
   try {
     files::makeDirs(files::folderOf(path), 0700);
   } catch (const std::exception&) {

@@ -25,4 +25,8 @@ std::string configPath() {
 
 std::string configDir() { return std::filesystem::path(configPath()).parent_path().string(); }
 
+std::string configFileIn(const std::string& folder) {
+  return (std::filesystem::path(folder) / "config.yaml").string();
+}
+
 }  // namespace tovi::profile

@@ -8,8 +8,8 @@
 
 namespace tovi::profile {
 
-Resolved resolveProfile(const std::string& name) {
-  const Config config = loadConfig();
+Resolved resolveProfile(const std::string& folder, const std::string& name) {
+  const Config config = loadConfig(folder);
   std::string chosen = name.empty() ? config.defaultProfile : name;
   if (chosen.empty() && config.profiles.size() == 1) chosen = config.profiles.begin()->first;
   if (chosen.empty())

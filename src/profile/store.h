@@ -20,25 +20,29 @@ struct Config {
 };
 
 // $XDG_CONFIG_HOME/tovi/config.yaml, else $HOME/.config/tovi/config.yaml,
-// else the relative .config/tovi/config.yaml; computed anew on each call.
+// else the relative .config/tovi/config.yaml; computed anew on each call. The program resolves
+// it once at start-up; everything below takes the folder it was given.
 std::string configPath();
 
 // The folder of configPath().
 std::string configDir();
 
-// Reads the file; a missing file is the empty configuration. A file that would be read only in
+// config.yaml in the folder.
+std::string configFileIn(const std::string& folder);
+
+// Reads the folder's config.yaml; a missing file is the empty configuration. A file that would be read only in
 // part (a NUL byte, an unclosed quote, a second document, a profile named twice) fails to parse.
-Config loadConfig();
+Config loadConfig(const std::string& folder);
 
 // Writes the whole file (owner-only, through a temporary file and a rename).
-void saveConfig(const Config& config);
+void saveConfig(const std::string& folder, const Config& config);
 
 // Held around every load-change-save of the configuration: an exclusive advisory lock on
 // "config.yaml.lock" beside it (0600), so that concurrent changes follow one another and none
 // is lost. Readers need none, as saves replace the file whole. Creates the folder as a save would.
 class ConfigLock {
  public:
-  ConfigLock();
+  explicit ConfigLock(const std::string& folder);
   ~ConfigLock();
   ConfigLock(const ConfigLock&) = delete;
   ConfigLock& operator=(const ConfigLock&) = delete;
@@ -60,7 +64,7 @@ struct Resolved {
 };
 
 // The profile named by --profile, else the default, else the only one; its key passed checkAPIKey.
-Resolved resolveProfile(const std::string& name);
+Resolved resolveProfile(const std::string& folder, const std::string& name);
 
 // "abcd****wxyz" for keys longer than 8 bytes, else "****".
 std::string maskKey(std::string_view key);

@@ -1,5 +1,6 @@
 #include "root/root.h"
 
+#include "cliutil/context.h"
 #include "commands/analytics.h"
 #include "commands/apps.h"
 #include "commands/auth.h"
@@ -39,22 +40,23 @@ constexpr const char* kLongHelp =
     "Use --profile to select a profile, or rely on the default.\n"
     "Use --output json for machine-readable output.";
 
-// Checks --output, keeps the run's logger on the root for every later reader, and starts the
+// Checks --output, keeps the run's logger in the context for every later reader, and starts the
 // background update check.
 void rootPreRun(cli::Command& command, const std::vector<std::string>&) {
   output::parseFormat(command.getString("output"));
-  auto logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
-  command.root().setValue(std::move(logger));
-  commands::checkForUpdate(Version);
+  cliutil::Context& context = cliutil::contextOf(command);
+  context.logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
+  commands::checkForUpdate(commands::releaseEndpoint(context), context.version);
 }
 
 }  // namespace
 
 const std::string Version = tovi::build::kVersion;
 
-std::unique_ptr<cli::Command> newRootCommand() {
+std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   auto root = std::make_unique<cli::Command>("tovi-cli", "Quillmere AI CLI — Steam game data query tool", kLongHelp);
-  root->version = Version;
+  cliutil::attachContext(*root, context);
+  root->version = context.version;
   auto& global = root->persistentFlags();
   global.addText("profile", 'p', "", "Profile name (uses default if not set)");
   global.addText("output", 'o', "table", "Output format: table, json, yaml");
@@ -66,11 +68,11 @@ std::unique_ptr<cli::Command> newRootCommand() {
   root->addGroup({"zlt", "ZLT (Zeltmoor):"});
   root->addGroup({"config", "Configuration:"});
 
-  auto profile = profile::newProfileCommand();
+  auto profile = profile::newProfileCommand(context.configDir);
   profile->groupID = "config";
   auto zlt = zlt::newZltCommand();
   zlt->groupID = "zlt";
-  auto skill = skill::newSkillCommand();
+  auto skill = skill::newSkillCommand(context.homeDir);
   skill->groupID = "config";
   auto genDocs = newGenDocsCommand();
   genDocs->args = cli::exactArgs(1);

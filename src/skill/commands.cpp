@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
@@ -77,9 +76,8 @@ void runSkillList(cli::Command& cmd, const std::vector<std::string>&) {
   }
 }
 
-std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') {
+std::string homeFolder(const std::string& home) {
+  if (home.empty()) {
     errors::throwWrapped("cannot get user home directory",
                          std::make_exception_ptr(errors::Error("$HOME is not defined")));
   }
@@ -87,13 +85,13 @@ std::string homeFolder() {
 }
 
 // The skills folder of a named agent, case-insensitively.
-std::string agentFolder(const std::string& agent) {
+std::string agentFolder(const std::string& home, const std::string& agent) {
   std::string lowered = agent;
   for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lowered != "claude" && lowered != "copilot") {
     throw errors::Error(fmt::format("unknown agent: {} (supported: claude, copilot)", agent));
   }
-  return joinPath(homeFolder(), "." + lowered + "/skills");
+  return joinPath(homeFolder(home), "." + lowered + "/skills");
 }
 
 // Only a folder directly under the skills folder is a skill, so that no name can lead the copy
@@ -103,12 +101,12 @@ bool isSkillName(const FileTree& tree, const std::string& name) {
          tree.isFolder(skillPath(name));
 }
 
-void runSkillInstall(cli::Command& cmd, const std::vector<std::string>& args) {
+void runSkillInstall(const std::string& home, cli::Command& cmd, const std::vector<std::string>& args) {
   const FileTree& tree = embeddedSkills();
   const std::string dir = cmd.getString("dir");
   const std::string agent = cmd.getString("agent");
   std::string agentTarget;
-  if (!agent.empty()) agentTarget = agentFolder(agent);
+  if (!agent.empty()) agentTarget = agentFolder(home, agent);
   if (!dir.empty() && !agentTarget.empty()) {
     throw errors::Error(
         fmt::format("--dir and --agent both set; pass only one (--agent {} resolves to {})", agent, agentTarget));
@@ -133,7 +131,7 @@ void runSkillInstall(cli::Command& cmd, const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newSkillCommand() {
+std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir) {
   auto group = std::make_unique<cli::Command>("skill", "Manage TOVI Skill documentation", kSkillLongHelp);
 
   auto list = std::make_unique<cli::Command>("list", "List built-in skills",
@@ -144,7 +142,9 @@ std::unique_ptr<cli::Command> newSkillCommand() {
   auto install = std::make_unique<cli::Command>("install [skill-name]", "Install skills to a target directory",
                                                 kInstallLongHelp);
   install->args = cli::maximumNArgs(1);
-  install->run = runSkillInstall;
+  install->run = [homeDir](cli::Command& cmd, const std::vector<std::string>& args) {
+    runSkillInstall(homeDir, cmd, args);
+  };
   install->flags().addText("dir", 'd', "", "target install directory");
   install->flags().addText("agent", 'a', "", "target agent: claude, copilot");
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "cli/command.h"
 
 namespace tovi::skill {
 
 // "skill" with "list" and "install"; the root gives it its help group.
-std::unique_ptr<cli::Command> newSkillCommand();
+// Installing for an agent writes under homeDir (empty: not defined).
+std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir);
 
 }  // namespace tovi::skill

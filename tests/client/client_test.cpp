@@ -26,9 +26,9 @@ class ClientTest : public ::testing::Test {
  protected:
   MockService mock;
   Client client = [this] {
-    version = "v1.3.13";
     Client c = Client::newWithTimeout("secret-key", std::chrono::seconds(5));
     c.baseURL = mock.url();
+    c.userAgent = userAgentFor("v1.3.13");
     return c;
   }();
 

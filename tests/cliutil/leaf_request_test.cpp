@@ -20,7 +20,8 @@ struct Sent {
 };
 
 Sent requestFor(const std::vector<std::string>& words) {
-  auto root = root::newRootCommand();
+  Context context;
+  auto root = root::newRootCommand(context);
   const cli::CommandLine line = cli::parseCommandLine(*root, words);
   const Request request = leafRequest(*line.command, line.args);
   return {request.method(), request.path(), request.query(), request.hasBody() ? request.body().serialize() : ""};

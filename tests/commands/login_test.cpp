@@ -14,13 +14,12 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "client/client.h"
+#include "cliutil/context.h"
 #include "commands/auth.h"
 #include "commands/login.h"
 #include "profile/store.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
-#include "tovi/build_config.h"
 
 namespace tovi::commands {
 namespace {
@@ -51,29 +50,29 @@ bool hasHeader(const tovi::testing::RecordedRequest& request, const std::string&
 
 Reply done() { return status("done", std::string(R"(,"api_key":")") + kNewKey + R"(","prefix":"qm-live")"); }
 
-// The auth group under a bare root, pointed at the mock, with a private configuration folder and a
-// PATH that holds only the fake browser opener (when a test installs one).
+// The auth group under a bare root whose context points at the mock and a private configuration
+// folder, with a PATH that holds only the fake browser opener (when a test installs one).
 class LoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
     ::setenv("PATH", bin.path().c_str(), 1);
-    loginBaseURL = mock.url() + "/";
-    loginTiming = {5ms, 5s};
+    context.accountBaseURL = mock.url() + "/";
+    context.configDir = home.path() + "/tovi";
+    context.version = "v1.3.13";
+    context.loginTiming = {5ms, 5s};
     root = std::make_unique<cli::Command>("tovi-cli");
+    cliutil::attachContext(*root, context);
     root->persistentFlags().addText("profile", 'p', "", "");
     root->addCommand(newAuthCommand());
   }
   void TearDown() override {
     ::setenv("PATH", savedPath.c_str(), 1);
-    ::unsetenv("XDG_CONFIG_HOME");
-    loginBaseURL = tovi::build::kAccountBaseURL;
-    loginTiming = {};
   }
 
   Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out;
+    context.out = &out;
     root->setOut(out);
     Outcome outcome;
     try {
@@ -105,6 +104,7 @@ class LoginTest : public ::testing::Test {
   tovi::testing::TempDir home;
   tovi::testing::TempDir bin;
   std::string savedPath;
+  cliutil::Context context;
   std::unique_ptr<cli::Command> root;
 };
 
@@ -125,7 +125,7 @@ TEST_F(LoginTest, FreshLoginWritesTheDefaultProfile) {
   EXPECT_EQ(r.out, transcript("..", "\n✓ Logged in as qm-live. Profile: \"default\" (default)\n"));
   EXPECT_EQ(openedAddress(), kActivation);
 
-  const profile::Config config = profile::loadConfig();
+  const profile::Config config = profile::loadConfig(context.configDir);
   EXPECT_EQ(config.defaultProfile, "default");
   ASSERT_EQ(config.profiles.size(), 1u);
   EXPECT_EQ(config.profiles.at("default").apiKey, kNewKey);
@@ -138,7 +138,7 @@ TEST_F(LoginTest, FreshLoginWritesTheDefaultProfile) {
   EXPECT_EQ(requests[0].body, "");
   for (const auto& request : requests) {
     EXPECT_EQ(request.header("Accept"), "application/json");
-    EXPECT_EQ(request.header("User-Agent"), client::userAgent());
+    EXPECT_EQ(request.header("User-Agent"), "tovi-cli/v1.3.13 (linux; amd64)");
     EXPECT_FALSE(hasHeader(request, "Authorization"));
     EXPECT_FALSE(hasHeader(request, "Content-Type"));
   }
@@ -171,7 +171,7 @@ TEST_F(LoginTest, ProfileChoiceAndOverwrite) {
     EXPECT_EQ(r.out.find("sk-old-key-123456"), std::string::npos) << c.name;
     EXPECT_EQ(r.out.find(kNewKey), std::string::npos) << c.name;
 
-    const profile::Config config = profile::loadConfig();
+    const profile::Config config = profile::loadConfig(context.configDir);
     EXPECT_EQ(config.defaultProfile, "default") << c.name;
     EXPECT_EQ(config.profiles.at(c.profile).apiKey, kNewKey) << c.name;
   }
@@ -187,7 +187,7 @@ TEST_F(LoginTest, MissingOpenerOnlyPrintsANotice) {
                        "\nWaiting for authorization ✓\n"),
             std::string::npos)
       << r.out;
-  EXPECT_EQ(profile::loadConfig().profiles.at("default").apiKey, kNewKey);
+  EXPECT_EQ(profile::loadConfig(context.configDir).profiles.at("default").apiKey, kNewKey);
 }
 
 TEST_F(LoginTest, OnlyWebAddressesReachTheOpener) {
@@ -271,7 +271,7 @@ TEST_F(LoginTest, PollingEndings) {
       {"service keeps failing", Reply{500, R"({"error":{"code":1,"msg":"down"}})"}, "login timed out. Please try again"},
   };
   installOpener();
-  loginTiming = {5ms, 60ms};
+  context.loginTiming = {5ms, 60ms};
   mock.on("POST", kStartPath, dataReply(std::string(R"({"session_id":"s1","activation_url":")") + kActivation + "\"}"));
   for (const auto& c : cases) {
     mock.on("GET", "/api/v1/cli/login/status/s1", c.reply);

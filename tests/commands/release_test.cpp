@@ -1,4 +1,4 @@
-// The release record, the order of versions, the background notice and `update check` against the mock.
+// The release record, the order of versions, the background notice and `update check`, over a stand-in transport.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,20 +8,18 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/command.h"
 #include "client/client.h"
-#include "commands/login.h"
 #include "commands/release.h"
 #include "commands/update.h"
-#include "support/mock_service.h"
-#include "tovi/build_config.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 namespace {
 
-using tovi::testing::Reply;
 using namespace std::chrono_literals;
 
 constexpr const char* kLatestPath = "/api/v1/cli/releases/latest";
@@ -31,6 +29,8 @@ std::string release(const std::string& version, const std::string& changelog = "
          R"(","platforms":{"linux-amd64.tar.gz":{"type":"archive","platform":"linux-amd64",)"
          R"("filename":"tovi-cli.tar.gz","url":"https://dl.example/t.tgz","sha256":"ab12","size":4200000}}}})";
 }
+
+client::HTTPResponse answer(int status, std::string body) { return {status, std::move(body), ""}; }
 
 TEST(VersionOrderTest, SplitVer) {
   constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
@@ -70,17 +70,27 @@ TEST(VersionOrderTest, ReleaseIsNewerAndTheNotice) {
             "\n💡 tovi-cli v1.4.0 is available (you have v1.3.13). Run 'tovi-cli update install' to upgrade.\n\n");
 }
 
+// The account endpoint in-process: every request gets the reply and is kept.
 class ReleaseTest : public ::testing::Test {
  protected:
-  void SetUp() override { loginBaseURL = mock.url(); }
-  void TearDown() override { loginBaseURL = tovi::build::kAccountBaseURL; }
+  ReleaseTest() {
+    context.accountBaseURL = "https://account.test/";
+    context.version = "v1.3.13";
+    context.transport = [this](const client::HTTPRequest& request) {
+      sent.push_back(request);
+      return reply;
+    };
+  }
+  ReleaseEndpoint endpoint() const { return releaseEndpoint(context); }
 
-  tovi::testing::MockService mock;
+  client::HTTPResponse reply = answer(200, "");
+  std::vector<client::HTTPRequest> sent;
+  cliutil::Context context;
 };
 
 TEST_F(ReleaseTest, FetchLatestReadsTheRecord) {
-  mock.on("GET", kLatestPath, Reply{200, release("v1.4.0", "Faster.") + "\n{trailing}"});
-  const CliRelease latest = fetchLatest();
+  reply.body = release("v1.4.0", "Faster.") + "\n{trailing}";
+  const CliRelease latest = fetchLatest(endpoint());
   EXPECT_EQ(latest.version, "v1.4.0");
   EXPECT_EQ(latest.releasedAt, "2026-03-01");
   EXPECT_EQ(latest.changelog, "Faster.");
@@ -91,66 +101,74 @@ TEST_F(ReleaseTest, FetchLatestReadsTheRecord) {
   EXPECT_EQ(asset.sha256, "ab12");
   EXPECT_EQ(asset.size, 4200000);
 
-  const auto request = mock.onlyRequest();
-  EXPECT_EQ(request.query, "");
-  EXPECT_EQ(request.header("User-Agent"), client::userAgent());
-  EXPECT_EQ(request.header("Authorization"), "");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].method, "GET");
+  EXPECT_EQ(sent[0].url, std::string("https://account.test") + kLatestPath);
+  EXPECT_EQ(sent[0].headers, (std::vector<std::pair<std::string, std::string>>{
+                                 {"User-Agent", "tovi-cli/v1.3.13 (linux; amd64)"}}));
+  EXPECT_EQ(sent[0].body, nullptr);
 }
 
 TEST_F(ReleaseTest, FetchLatestFailures) {
   struct Case {
     const char* name;
-    Reply reply;
+    client::HTTPResponse reply;
     std::string error;
   };
   const std::vector<Case> cases = {
-      {"not found", Reply{404, release("v9.0.0")}, "release API returned 404"},
-      {"created", Reply{201, release("v9.0.0")}, "release API returned 201"},
-      {"not JSON", Reply{200, "<html>"}, "failed to parse release info: invalid character '<' looking for beginning of value"},
-      {"wrong shape", Reply{200, R"({"data":{"version":7}})"},
+      {"not found", answer(404, release("v9.0.0")), "release API returned 404"},
+      {"created", answer(201, release("v9.0.0")), "release API returned 201"},
+      {"not JSON", answer(200, "<html>"), "failed to parse release info: invalid character '<' looking for beginning of value"},
+      {"wrong shape", answer(200, R"({"data":{"version":7}})"),
        "failed to parse release info: cannot unmarshal number into field cliRelease.data.version of type string"},
   };
   for (const auto& c : cases) {
-    mock.on("GET", kLatestPath, c.reply);
+    reply = c.reply;
     try {
-      fetchLatest();
+      fetchLatest(endpoint());
       ADD_FAILURE() << c.name << ": no error";
     } catch (const std::exception& e) {
       EXPECT_EQ(std::string(e.what()), c.error) << c.name;
     }
   }
-  loginBaseURL = "http://127.0.0.1:1";
+  context.transport = [](const client::HTTPRequest&) -> client::HTTPResponse {
+    throw client::TransportError("connection refused");
+  };
   try {
-    fetchLatest();
+    fetchLatest(endpoint());
     ADD_FAILURE() << "unreachable service: no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("failed to fetch release info: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()), "failed to fetch release info: connection refused");
   }
 }
 
 TEST_F(ReleaseTest, BackgroundCheckReturnsAtOnceAndNotifiesLater) {
-  Reply slow{200, release("v1.4.0")};
-  slow.delay = 300ms;
-  mock.on("GET", kLatestPath, slow);
+  // The answer is held back until the check has returned, so the command never waits for it.
+  auto hold = std::make_shared<std::promise<void>>();
+  std::shared_future<void> answered = hold->get_future().share();
+  context.transport = [answered](const client::HTTPRequest&) {
+    answered.wait();
+    return answer(200, release("v1.4.0"));
+  };
   auto notice = std::make_shared<std::promise<std::string>>();
-  const auto started = std::chrono::steady_clock::now();
-  checkForUpdate("v1.3.13", [notice](const std::string& text) { notice->set_value(text); });
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms);
+  checkForUpdate(endpoint(), "v1.3.13", [notice](const std::string& text) { notice->set_value(text); });
+  hold->set_value();
 
   auto arrived = notice->get_future();
   ASSERT_EQ(arrived.wait_for(10s), std::future_status::ready);
   EXPECT_EQ(arrived.get(), *updateNotice("v1.4.0", "v1.3.13"));
 }
 
-// `update check` under a root that carries the running version.
+// `update check` under a root that carries the context with the running version.
 class UpdateCheckTest : public ReleaseTest {
  protected:
   std::optional<std::string> run(const std::string& version, std::string& out) {
-    cli::Command root("tovi-cli");
-    root.version = version;
-    root.addCommand(newUpdateCommand());
     std::ostringstream stream;
-    root.setOut(stream);
+    context.version = version;
+    context.out = &stream;
+    cli::Command root("tovi-cli");
+    cliutil::attachContext(root, context);
+    root.addCommand(newUpdateCommand());
     std::optional<std::string> error;
     try {
       cli::execute(root, {"update", "check", "ignored"});
@@ -183,7 +201,7 @@ TEST_F(UpdateCheckTest, Reports) {
       {"no data", "v1.3.13", "{}", "Current version: v1.3.13\n✓ You are up to date\n"},
   };
   for (const auto& c : cases) {
-    mock.on("GET", kLatestPath, Reply{200, c.body});
+    reply = answer(200, c.body);
     std::string out;
     EXPECT_EQ(run(c.running, out), std::nullopt) << c.name;
     EXPECT_EQ(out, c.out) << c.name;
@@ -191,7 +209,7 @@ TEST_F(UpdateCheckTest, Reports) {
 }
 
 TEST_F(UpdateCheckTest, FailureIsWrapped) {
-  mock.on("GET", kLatestPath, Reply{404, "{}"});
+  reply = answer(404, "{}");
   std::string out;
   EXPECT_EQ(run("v1.3.13", out), "failed to check for updates: release API returned 404");
   EXPECT_EQ(out, "");

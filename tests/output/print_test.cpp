@@ -33,7 +33,7 @@ TEST(Print, TableFormatUsesTheRecordsTable) {
   StatTable s;
   s.name = "héllo";
   s.count = 730;
-  EXPECT_EQ(capture([&](std::FILE* f) { print(s, "table", f); }),
+  EXPECT_EQ(capture([&](std::ostream& f) { print(s, "table", f); }),
             "Field  Value\n"
             "name   héllo\n"
             "count  730\n");
@@ -54,16 +54,16 @@ TEST(Print, RecordsWithoutATablePrintJSON) {
       "    ]\n"
       "  }\n"
       "}\n";
-  EXPECT_EQ(capture([&](std::FILE* f) { print(s, "table", f); }), json);
-  EXPECT_EQ(capture([&](std::FILE* f) { print(s, "json", f); }), json);
+  EXPECT_EQ(capture([&](std::ostream& f) { print(s, "table", f); }), json);
+  EXPECT_EQ(capture([&](std::ostream& f) { print(s, "json", f); }), json);
   StatTable t;
-  EXPECT_EQ(capture([&](std::FILE* f) { print(t, "json", f); }),
+  EXPECT_EQ(capture([&](std::ostream& f) { print(t, "json", f); }),
             "{\n  \"name\": \"\",\n  \"count\": 0,\n  \"ratio\": 0,\n  \"tags\": null\n}\n");
 }
 
 TEST(Print, YAMLShowsTheJSONForm) {
   Stat s{"730", 730, 2.5e6, std::vector<std::string>{}, json::Raw{R"({"layer10": 1, "layer2": 1234567, "b": "true"})"}};
-  EXPECT_EQ(capture([&](std::FILE* f) { print(s, "yaml", f); }),
+  EXPECT_EQ(capture([&](std::ostream& f) { print(s, "yaml", f); }),
             "count: 730\n"
             "extra:\n"
             "  b: \"true\"\n"
@@ -77,7 +77,7 @@ TEST(Print, YAMLShowsTheJSONForm) {
 TEST(Print, YAMLFailsForWhatJSONCannotHold) {
   Stat s{"x", 0, std::nan(""), std::nullopt, {}};
   try {
-    capture([&](std::FILE* f) { print(s, "yaml", f); });
+    capture([&](std::ostream& f) { print(s, "yaml", f); });
     ADD_FAILURE();
   } catch (const errors::Error& e) {
     EXPECT_STREQ(e.what(), "failed to serialize for yaml: unsupported value: NaN");
@@ -85,7 +85,7 @@ TEST(Print, YAMLFailsForWhatJSONCannotHold) {
 }
 
 std::string raw(const std::string& body, const std::string& format) {
-  return capture([&](std::FILE* f) { printRaw(body, format, f); });
+  return capture([&](std::ostream& f) { printRaw(body, format, f); });
 }
 
 TEST(PrintRaw, TableFormat) {

@@ -34,10 +34,10 @@ class EnvVar {
   std::optional<std::string> old_;
 };
 
-// A fresh XDG_CONFIG_HOME for each test.
+// A fresh config folder for each test.
 class StoreTest : public testing::Test {
  protected:
-  StoreTest() : root_(makeTempDir()), xdg_("XDG_CONFIG_HOME", root_.c_str()) {}
+  StoreTest() : root_(makeTempDir()) {}
   ~StoreTest() override { fs::remove_all(root_); }
 
   static fs::path makeTempDir() {
@@ -45,6 +45,7 @@ class StoreTest : public testing::Test {
     return mkdtemp(templ.data());
   }
 
+  std::string folder() const { return (root_ / "tovi").string(); }
   fs::path file() const { return root_ / "tovi" / "config.yaml"; }
 
   void writeFile(const std::string& content) const {
@@ -66,7 +67,6 @@ class StoreTest : public testing::Test {
   }
 
   fs::path root_;
-  EnvVar xdg_;
 };
 
 std::string errorText(const std::function<void()>& f) {
@@ -129,7 +129,7 @@ TEST_F(StoreTest, ResolveProfile) {
     fs::remove_all(root_ / "tovi");
     if (c.file) writeFile(*c.file);
     const std::string got = errorText([&] {
-      const Resolved r = resolveProfile(c.flag);
+      const Resolved r = resolveProfile(folder(), c.flag);
       throw std::runtime_error(r.name + " " + r.profile.apiKey);
     });
     EXPECT_EQ(got, c.want) << c.name;
@@ -137,7 +137,7 @@ TEST_F(StoreTest, ResolveProfile) {
 }
 
 TEST_F(StoreTest, MissingFileLoadsEmptyAndCreatesNothing) {
-  const Config config = loadConfig();
+  const Config config = loadConfig(folder());
   EXPECT_EQ(config.defaultProfile, "");
   EXPECT_TRUE(config.profiles.empty());
   EXPECT_FALSE(fs::exists(root_ / "tovi"));
@@ -145,7 +145,7 @@ TEST_F(StoreTest, MissingFileLoadsEmptyAndCreatesNothing) {
 
 TEST_F(StoreTest, QuotedNumericNameReadsBackAsText) {
   writeFile("default_profile: \"730\"\nprofiles:\n    \"730\":\n        api_key: \"true\"\n");
-  const Config config = loadConfig();
+  const Config config = loadConfig(folder());
   EXPECT_EQ(config.defaultProfile, "730");
   ASSERT_EQ(config.profiles.count("730"), 1u);
   EXPECT_EQ(config.profiles.at("730").apiKey, "true");
@@ -154,9 +154,9 @@ TEST_F(StoreTest, QuotedNumericNameReadsBackAsText) {
 TEST_F(StoreTest, ReadAndParseFailures) {
   const std::string path = file().string();
   writeFile("profiles: [1\n");
-  EXPECT_EQ(errorText([] { loadConfig(); }).rfind("parse config file " + path + ": ", 0), 0u);
+  EXPECT_EQ(errorText([this] { loadConfig(folder()); }).rfind("parse config file " + path + ": ", 0), 0u);
   writeFile("profiles: [a, b]\n");
-  EXPECT_EQ(errorText([] { loadConfig(); }).rfind("parse config file " + path + ": ", 0), 0u);
+  EXPECT_EQ(errorText([this] { loadConfig(folder()); }).rfind("parse config file " + path + ": ", 0), 0u);
   // Files that yaml-cpp would read only in part.
   const std::string a = "profiles:\n    a:\n        api_key: ka\n";
   const std::pair<std::string, std::string> partial[] = {
@@ -168,11 +168,11 @@ TEST_F(StoreTest, ReadAndParseFailures) {
   };
   for (const auto& [content, want] : partial) {
     writeFile(content);
-    EXPECT_EQ(errorText([] { loadConfig(); }), "parse config file " + path + ": " + want) << content;
+    EXPECT_EQ(errorText([this] { loadConfig(folder()); }), "parse config file " + path + ": " + want) << content;
   }
   fs::remove(file());
   fs::create_directory(file());
-  EXPECT_EQ(errorText([] { loadConfig(); }),
+  EXPECT_EQ(errorText([this] { loadConfig(folder()); }),
             "failed to read config file " + path + ": read " + path + ": is a directory");
 }
 
@@ -200,9 +200,9 @@ TEST_F(StoreTest, SavedContent) {
        "        api_key: sk-1\n"},
   };
   for (const auto& c : cases) {
-    saveConfig(c.config);
+    saveConfig(folder(), c.config);
     EXPECT_EQ(readFile(), c.want) << c.name;
-    const Config back = loadConfig();
+    const Config back = loadConfig(folder());
     EXPECT_EQ(back.defaultProfile, c.config.defaultProfile) << c.name;
     ASSERT_EQ(back.profiles.size(), c.config.profiles.size()) << c.name;
     for (const auto& [name, profile] : c.config.profiles) EXPECT_EQ(back.profiles.at(name).apiKey, profile.apiKey);
@@ -210,31 +210,28 @@ TEST_F(StoreTest, SavedContent) {
 }
 
 TEST_F(StoreTest, SaveIsOwnerOnly) {
-  EnvVar xdg("XDG_CONFIG_HOME", (root_ / "a" / "b").c_str());
+  const std::string deeper = (root_ / "a" / "b" / "tovi").string();
   const fs::path path = root_ / "a" / "b" / "tovi" / "config.yaml";
-  saveConfig({"p", {{"p", {"k"}}}});
+  saveConfig(deeper, {"p", {{"p", {"k"}}}});
   for (const auto& dir : {root_ / "a", root_ / "a" / "b", root_ / "a" / "b" / "tovi"}) EXPECT_EQ(modeOf(dir), 0700u) << dir;
   EXPECT_EQ(modeOf(path), 0600u);
 
   // A wider older file ends up owner-only, and no temporary file stays behind.
   fs::permissions(path, fs::perms(0644));
-  saveConfig({});
+  saveConfig(deeper, {});
   EXPECT_EQ(modeOf(path), 0600u);
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(StoreTest, SaveFailures) {
-  // XDG_CONFIG_HOME names a plain file, so the folder cannot be made.
+  // The folder lies under a plain file, so it cannot be made.
   std::ofstream(root_ / "plain") << "x";
-  {
-    EnvVar xdg("XDG_CONFIG_HOME", (root_ / "plain").c_str());
-    EXPECT_EQ(errorText([] { saveConfig({}); }),
-              "failed to create config directory: mkdir " + (root_ / "plain").string() + ": not a directory");
-  }
+  EXPECT_EQ(errorText([this] { saveConfig((root_ / "plain" / "tovi").string(), {}); }),
+            "failed to create config directory: mkdir " + (root_ / "plain").string() + ": not a directory");
   // A folder where the file should be cannot be replaced, and the
   // temporary file is cleaned up.
   fs::create_directories(file());
-  EXPECT_EQ(errorText([] { saveConfig({}); }),
+  EXPECT_EQ(errorText([this] { saveConfig(folder(), {}); }),
             "failed to write config file " + file().string() + ": rename " + file().string() + ": is a directory");
   EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
 }
@@ -260,7 +257,7 @@ TEST_F(StoreTest, ConfigLockExcludesOthersUntilReleased) {
     return locked;
   };
   {
-    const ConfigLock lock;
+    const ConfigLock lock(folder());
     EXPECT_EQ(modeOf(lockPath), 0600u);
     EXPECT_EQ(modeOf(file().parent_path()), 0700u);
     EXPECT_FALSE(tryLock());

@@ -293,9 +293,10 @@ std::vector<fs::path> skillDocuments() {
 class SkillDocsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = tovi::root::newRootCommand();
+    root = tovi::root::newRootCommand(context);
     tovi::cli::addDefaultCommands(*root);
   }
+  tovi::cliutil::Context context;
   std::unique_ptr<Command> root;
 };
 

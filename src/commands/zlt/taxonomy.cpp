@@ -17,12 +17,12 @@
 
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
+#include "cliutil/context.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
-#include "profile/store.h"
 #include "types/cells.h"
 #include "types/zlt_types.h"
 
@@ -111,8 +111,8 @@ T decodeAnswer(const std::string& body, std::string_view context) {
 
 void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
-// profile::configDir() + "/taxonomy".
-std::string taxonomyCacheDir() { return profile::configDir() + "/taxonomy"; }
+// The cache folder inside the run's configuration folder.
+std::string taxonomyCacheDir(const cli::Command& cmd) { return cliutil::contextOf(cmd).configDir + "/taxonomy"; }
 
 // None when meta.json cannot be read or decoded.
 std::optional<TaxonomyMeta> readTaxonomyMeta(const std::string& dir) {
@@ -200,7 +200,7 @@ std::string checkTaxonomy(const client::Client& client, const std::string& dir) 
 
 // Refreshes an incomplete or day-old cache in passing; failures only warn on standard error.
 void ensureTaxonomyCache(const cli::Command& cmd) {
-  const std::string dir = taxonomyCacheDir();
+  const std::string dir = taxonomyCacheDir(cmd);
   const auto meta = readTaxonomyMeta(dir);
   // A stamp in the future counts as recent.
   if (meta && cacheFilesExist(dir) && system_clock::now() - meta->fetchedAt < kMaxCacheAge) return;
@@ -240,7 +240,7 @@ void runTaxonomySync(cli::Command& cmd, const std::vector<std::string>&) {
   const bool check = cmd.getBool("check");
   const bool force = cmd.getBool("force");
   const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
-  const std::string dir = taxonomyCacheDir();
+  const std::string dir = taxonomyCacheDir(cmd);
   if (check) {
     cmd.out() << fmt::format("taxonomy cache {}: {}\n", dir, checkTaxonomy(c, dir));
     return;

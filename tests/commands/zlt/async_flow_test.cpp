@@ -13,6 +13,7 @@
 
 #include "cli/command.h"
 #include "client/client.h"
+#include "cliutil/context.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
 #include "commands/zlt/zlt.h"
@@ -39,12 +40,13 @@ struct Outcome {
 class AsyncFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("XDG_CONFIG_HOME", home.path().c_str(), 1);
+    context.configDir = home.path() + "/tovi";
     tovi::testing::writeFile(home.path() + "/tovi/config.yaml",
                              "default_profile: test\nprofiles:\n    test:\n        api_key: test-key\n");
-    client::defaultBaseURL = mock.url();
+    context.dataBaseURL = mock.url();
 
     root = std::make_unique<cli::Command>("tovi-cli");
+    cliutil::attachContext(*root, context);
     root->persistentFlags().addText("profile", 'p', "", "").addText("output", 'o', "table", "");
     cli::Command& zlt = root->addCommand(newZltCommand());
     cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
@@ -104,6 +106,7 @@ class AsyncFlowTest : public ::testing::Test {
 
   tovi::testing::MockService mock;
   tovi::testing::TempDir home;
+  cliutil::Context context;
   std::unique_ptr<cli::Command> root;
   std::vector<std::vector<std::int64_t>> reported;  // the new ids of each progress call of "probe ids"
 };
@@ -252,7 +255,7 @@ TEST_F(AsyncFlowTest, EveryServiceFailureEndsTheWait) {
   };
   for (const auto& c : cases) {
     tovi::testing::MockService service;
-    client::defaultBaseURL = service.url();
+    context.dataBaseURL = service.url();
     service.on("GET", "/api/v1/zlt/audit/4", c.reply);
     const Outcome o = run({"zlt", "probe", "run", "--resume", "--task-id", "4"});
     EXPECT_EQ(o.status, c.status) << c.err;
@@ -314,7 +317,7 @@ TEST_F(AsyncFlowTest, ResultFetchedOnce) {
   };
   for (const auto& c : cases) {
     tovi::testing::MockService service;
-    client::defaultBaseURL = service.url();
+    context.dataBaseURL = service.url();
     service.onPrefix("GET", "/api/v1/zlt/audit/", [](const tovi::testing::RecordedRequest&) {
       return dataReply(R"({"status": "running", "progress": {"done": 1}})");
     });
@@ -346,7 +349,7 @@ TEST_F(AsyncFlowTest, ResultFetchFailures) {
   };
   for (const auto& c : cases) {
     tovi::testing::MockService service;
-    client::defaultBaseURL = service.url();
+    context.dataBaseURL = service.url();
     service.on("GET", "/api/v1/zlt/audit/3", c.reply);
     std::vector<std::string> args = {"zlt", "probe", "result"};
     args.insert(args.end(), c.words.begin(), c.words.end());
