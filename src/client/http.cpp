@@ -207,7 +207,9 @@ class HandlePool {
 };
 
 HandlePool& handlePool() {
-  static HandlePool pool;
+  // Never destroyed: the handles and their connections serve until the process ends, and
+  // threads still running at exit may yet give theirs back.
+  static HandlePool& pool = *new HandlePool;
   return pool;
 }
 
