@@ -22,13 +22,7 @@ void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
   const std::string& current = currentVersion(command);
   if (logger) logger->info("update check", {{"current", current}});
 
-  CliRelease latest;
-  try {
-    latest = fetchLatest(releaseEndpoint(cliutil::contextOf(command)));
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("failed to check for updates");
-  }
-
+  const CliRelease latest = latestRelease(command);
   std::ostream& out = command.out();
   if (!releaseIsNewer(current, latest.version)) {
     out << "Current version: " << current << "\n✓ You are up to date\n";
@@ -44,6 +38,14 @@ void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
 }  // namespace
 
 const std::string& currentVersion(const cli::Command& command) { return cliutil::contextOf(command).version; }
+
+CliRelease latestRelease(const cli::Command& command) {
+  try {
+    return fetchLatest(releaseEndpoint(cliutil::contextOf(command)));
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to check for updates");
+  }
+}
 
 std::unique_ptr<cli::Command> newUpdateCommand() {
   auto group = newGroup(kUpdateGroup);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/command.h"
+#include "commands/release.h"
 
 namespace tovi::commands {
 
@@ -12,5 +13,8 @@ std::unique_ptr<cli::Command> newUpdateCommand();
 
 // The running version: the root command's version text.
 const std::string& currentVersion(const cli::Command& command);
+
+// The latest release for the update commands; "failed to check for updates: ..." when it cannot be read.
+CliRelease latestRelease(const cli::Command& command);
 
 }  // namespace tovi::commands

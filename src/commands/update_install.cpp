@@ -76,12 +76,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   const std::string& current = currentVersion(command);
   if (logger) logger->info("update install", {{"current", current}, {"platform", kPlatform}});
 
-  CliRelease latest;
-  try {
-    latest = fetchLatest(releaseEndpoint(cliutil::contextOf(command)));
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("failed to check for updates");
-  }
+  const CliRelease latest = latestRelease(command);
   std::ostream& out = command.out();
   if (!releaseIsNewer(current, latest.version)) {
     out << fmt::format("✓ Already at the latest version ({})\n", latest.version);
