@@ -1,7 +1,6 @@
 #include "client/http.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <array>
 #include <charconv>
@@ -11,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "client/dynamic_library.h"
 
 namespace tovi::client {
 namespace {
@@ -34,12 +35,6 @@ struct Curl {
   CURLSH* share;  // name lookups and TLS sessions, for every exchange of the process
 };
 
-template <class F>
-void bind(void* library, const char* name, F& target) {
-  void* symbol = dlsym(library, name);
-  if (symbol == nullptr) throw TransportError(std::string("libcurl lacks ") + name);
-  target = reinterpret_cast<F>(symbol);
-}
 
 // libcurl asks for one lock per kind of shared data; one mutex each keeps them independent.
 std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
@@ -59,35 +54,25 @@ CURLSH* newShare(const Curl& api) {
   return share;
 }
 
-const Curl& curl() {
-  static std::once_flag once;
-  static Curl api;
-  static std::string failure;
-  std::call_once(once, [] {
-    try {
-      void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-      if (library == nullptr) throw TransportError(std::string("cannot load libcurl: ") + dlerror());
-      bind(library, "curl_global_init", api.globalInit);
-      bind(library, "curl_easy_init", api.easyInit);
-      bind(library, "curl_easy_cleanup", api.easyCleanup);
-      bind(library, "curl_easy_setopt", api.easySetopt);
-      bind(library, "curl_easy_reset", api.easyReset);
-      bind(library, "curl_easy_perform", api.easyPerform);
-      bind(library, "curl_easy_getinfo", api.easyGetinfo);
-      bind(library, "curl_easy_strerror", api.easyStrerror);
-      bind(library, "curl_slist_append", api.slistAppend);
-      bind(library, "curl_slist_free_all", api.slistFreeAll);
-      bind(library, "curl_share_init", api.shareInit);
-      bind(library, "curl_share_setopt", api.shareSetopt);
-      api.globalInit(CURL_GLOBAL_DEFAULT);
-      api.share = newShare(api);
-    } catch (const TransportError& e) {
-      failure = e.what();
-    }
-  });
-  if (!failure.empty()) throw TransportError(failure);
-  return api;
+void loadCurl(Curl& api) {
+  const DynamicLibrary library("libcurl.so.4");
+  library.bind("curl_global_init", api.globalInit);
+  library.bind("curl_easy_init", api.easyInit);
+  library.bind("curl_easy_cleanup", api.easyCleanup);
+  library.bind("curl_easy_setopt", api.easySetopt);
+  library.bind("curl_easy_reset", api.easyReset);
+  library.bind("curl_easy_perform", api.easyPerform);
+  library.bind("curl_easy_getinfo", api.easyGetinfo);
+  library.bind("curl_easy_strerror", api.easyStrerror);
+  library.bind("curl_slist_append", api.slistAppend);
+  library.bind("curl_slist_free_all", api.slistFreeAll);
+  library.bind("curl_share_init", api.shareInit);
+  library.bind("curl_share_setopt", api.shareSetopt);
+  api.globalInit(CURL_GLOBAL_DEFAULT);
+  api.share = newShare(api);
 }
+
+const Curl& curl() { return loadOnce<Curl, TransportError>(loadCurl); }
 
 // libcurl callbacks must not throw: a failed allocation ends the transfer as a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {

@@ -2,15 +2,11 @@
 
 #include <openssl/evp.h>
 
-#include <mutex>
-
-#include "commands/dynamic_library.h"
+#include "client/dynamic_library.h"
 #include "errors/errors.h"
 
 namespace tovi::commands {
 namespace {
-
-constexpr const char* kSoname = "libcrypto.so.3";
 
 struct Crypto {
   EVP_MD_CTX* (*ctxNew)();
@@ -21,26 +17,17 @@ struct Crypto {
   int (*digestFinal)(EVP_MD_CTX*, unsigned char*, unsigned int*);
 };
 
-const Crypto& crypto() {
-  static std::once_flag once;
-  static Crypto api;
-  static std::string failure;
-  std::call_once(once, [] {
-    try {
-      void* library = openLibrary(kSoname);
-      bindSymbol(library, kSoname, "EVP_MD_CTX_new", api.ctxNew);
-      bindSymbol(library, kSoname, "EVP_MD_CTX_free", api.ctxFree);
-      bindSymbol(library, kSoname, "EVP_sha256", api.sha256);
-      bindSymbol(library, kSoname, "EVP_DigestInit_ex", api.digestInit);
-      bindSymbol(library, kSoname, "EVP_DigestUpdate", api.digestUpdate);
-      bindSymbol(library, kSoname, "EVP_DigestFinal_ex", api.digestFinal);
-    } catch (const errors::Error& e) {
-      failure = e.what();
-    }
-  });
-  if (!failure.empty()) throw errors::Error(failure);
-  return api;
+void loadCrypto(Crypto& api) {
+  const client::DynamicLibrary library("libcrypto.so.3");
+  library.bind("EVP_MD_CTX_new", api.ctxNew);
+  library.bind("EVP_MD_CTX_free", api.ctxFree);
+  library.bind("EVP_sha256", api.sha256);
+  library.bind("EVP_DigestInit_ex", api.digestInit);
+  library.bind("EVP_DigestUpdate", api.digestUpdate);
+  library.bind("EVP_DigestFinal_ex", api.digestFinal);
 }
+
+const Crypto& crypto() { return client::loadOnce(loadCrypto); }
 
 }  // namespace
 
