@@ -13,6 +13,7 @@
 #include "client/http.h"
 #include "commands/login.h"
 #include "errors/errors.h"
+#include "text/controls.h"
 
 namespace tovi::commands {
 namespace {
@@ -115,7 +116,7 @@ bool releaseIsNewer(std::string_view running, std::string_view release) {
 std::optional<std::string> updateNotice(const std::string& releaseVersion, const std::string& runningVersion) {
   if (withoutV(runningVersion) == "unknown" || !releaseIsNewer(runningVersion, releaseVersion)) return std::nullopt;
   return fmt::format("\n💡 tovi-cli {} is available (you have {}). Run 'tovi-cli update install' to upgrade.\n\n",
-                     releaseVersion, runningVersion);
+                     text::escapeControlsInLine(releaseVersion), runningVersion);
 }
 
 void writeToStderr(const std::string& notice) {

@@ -1,7 +1,5 @@
 #include "commands/update_install.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -15,8 +13,10 @@
 #include "commands/update.h"
 #include "commands/update_install_archive.h"
 #include "commands/update_install_download.h"
+#include "commands/update_install_lock.h"
 #include "commands/update_install_paths.h"
 #include "commands/update_install_replace.h"
+#include "commands/update_install_temp.h"
 #include "errors/errors.h"
 #include "text/quote.h"
 
@@ -47,18 +47,6 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
   throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)", expected.substr(0, 16),
                                   std::string_view(actual).substr(0, 16)));
 }
-
-// Removes a file when the install leaves its scope, whatever the outcome.
-class RemoveAtExit {
- public:
-  explicit RemoveAtExit(std::string path) : path_(std::move(path)) {}
-  ~RemoveAtExit() { ::unlink(path_.c_str()); }
-  RemoveAtExit(const RemoveAtExit&) = delete;
-  RemoveAtExit& operator=(const RemoveAtExit&) = delete;
-
- private:
-  std::string path_;
-};
 
 // The dry run looks at the plain program only, never the archive.
 void dryRun(cli::Command& command, const std::string& current, const CliRelease& latest) {
@@ -91,6 +79,8 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   const std::string dest = installDest(dirFlag, cliutil::contextOf(command).homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
+  const InstallLock lock(folder);
+  if (lock.held()) removeLeftovers(folder);
 
   if (logger) {
     logger->info("downloading",
@@ -98,26 +88,28 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   }
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", latest.version, kPlatform, megabytes(asset->size))
       << std::flush;
-  const std::string downloaded = dest + ".new";
-  const RemoveAtExit removeDownload(downloaded);
-  const Download download = downloadTo(releaseEndpoint(cliutil::contextOf(command)), asset->url, downloaded, folder);
+  DownloadFile downloaded(folder);
+  const Download download = downloadTo(releaseEndpoint(cliutil::contextOf(command)), asset->url, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
 
   std::optional<UnpackFolder> unpacked;
-  std::string program = downloaded;
+  std::string program = downloaded.path();
   if (isArchive) {
     try {
       unpacked.emplace(folder);
-      program = extractTarGz(downloaded, *unpacked);
+      program = extractTarGz(downloaded.fd(), *unpacked);
     } catch (const std::exception&) {
       errors::rethrowWrapped("failed to extract archive");
     }
     out << "✓ Extracted from archive\n";
+  } else if (!downloaded.stillAtPath()) {
+    throw errors::Error(fmt::format("cannot replace binary: {} is no longer the file that was downloaded", program));
   }
 
   const bool backedUp = replaceBinary(program, dest);
+  if (!isArchive) downloaded.moved();
   if (logger) logger->info("update complete", {{"from", current}, {"to", latest.version}, {"dest", dest}});
   out << fmt::format("✓ Updated to {} ({})\n", latest.version, dest);
   if (backedUp) out << fmt::format("  Old binary saved as {}.old\n", dest);

@@ -14,4 +14,8 @@ void appendControlsEscaped(std::string& out, std::string_view s);
 // The same as a new text.
 std::string escapeControls(std::string_view s);
 
+// The same for a text shown within one line (a version, a date): a newline is escaped too, so
+// that the text cannot start a line of its own.
+std::string escapeControlsInLine(std::string_view s);
+
 }  // namespace tovi::text

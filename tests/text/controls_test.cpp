@@ -21,5 +21,14 @@ TEST(EscapeControls, Cases) {
   for (const auto& [in, want] : cases) EXPECT_EQ(escapeControls(in), want) << in;
 }
 
+TEST(EscapeControlsInLine, NewlineEscapedToo) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"v1.4.0", "v1.4.0"},
+      {"v1.4.0\n\x1b[2Jforged", "v1.4.0\\u000a\\u001b[2Jforged"},
+      {"tab\tstays \xc2\x9b \xc3\x89", "tab\tstays \\u009b \xc3\x89"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(escapeControlsInLine(in), want) << in;
+}
+
 }  // namespace
 }  // namespace tovi::text
