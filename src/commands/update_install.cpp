@@ -18,6 +18,7 @@
 #include "commands/update_install_replace.h"
 #include "commands/update_install_temp.h"
 #include "errors/errors.h"
+#include "text/controls.h"
 #include "text/quote.h"
 
 namespace tovi::commands {
@@ -28,9 +29,8 @@ constexpr std::string_view kArchiveKey = "linux-amd64.tar.gz";
 
 double megabytes(std::int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
-errors::Error noBinary(const CliRelease& release) {
-  return errors::Error(
-      fmt::format("no binary for platform {} in release {}", text::quote(kPlatform), release.version));
+errors::Error noBinary(const std::string& shownVersion) {
+  return errors::Error(fmt::format("no binary for platform {} in release {}", text::quote(kPlatform), shownVersion));
 }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -49,13 +49,14 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
 }
 
 // The dry run looks at the plain program only, never the archive.
-void dryRun(cli::Command& command, const std::string& current, const CliRelease& latest) {
+void dryRun(cli::Command& command, const std::string& current, const CliRelease& latest,
+            const std::string& shownVersion) {
   const auto it = latest.platforms.find(std::string(kPlatform));
-  if (it == latest.platforms.end()) throw noBinary(latest);
+  if (it == latest.platforms.end()) throw noBinary(shownVersion);
   if (const auto logger = cliutil::loggerOf(command)) {
     logger->info("update dry-run", {{"from", current}, {"to", latest.version}, {"size", it->second.size}});
   }
-  command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", latest.version,
+  command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", shownVersion,
                                kPlatform, megabytes(it->second.size));
 }
 
@@ -66,14 +67,16 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
 
   const CliRelease latest = latestRelease(command);
   std::ostream& out = command.out();
+  // The version comes from the service: shown with its controls and newlines escaped.
+  const std::string shownVersion = text::escapeControlsInLine(latest.version);
   if (!releaseIsNewer(current, latest.version)) {
-    out << fmt::format("✓ Already at the latest version ({})\n", latest.version);
+    out << fmt::format("✓ Already at the latest version ({})\n", shownVersion);
     return;
   }
-  if (command.getBool("dry-run")) return dryRun(command, current, latest);
+  if (command.getBool("dry-run")) return dryRun(command, current, latest, shownVersion);
 
   const auto asset = bestAsset(latest);
-  if (!asset) throw noBinary(latest);
+  if (!asset) throw noBinary(shownVersion);
   const bool isArchive = asset->type == "archive";
   const std::string dirFlag = command.getString("dir");
   const std::string dest = installDest(dirFlag, cliutil::contextOf(command).homeDir);
@@ -86,7 +89,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
     logger->info("downloading",
                  {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
   }
-  out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", latest.version, kPlatform, megabytes(asset->size))
+  out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
   DownloadFile downloaded(folder);
   const Download download = downloadTo(releaseEndpoint(cliutil::contextOf(command)), asset->url, downloaded);
@@ -111,7 +114,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   const bool backedUp = replaceBinary(program, dest);
   if (!isArchive) downloaded.moved();
   if (logger) logger->info("update complete", {{"from", current}, {"to", latest.version}, {"dest", dest}});
-  out << fmt::format("✓ Updated to {} ({})\n", latest.version, dest);
+  out << fmt::format("✓ Updated to {} ({})\n", shownVersion, dest);
   if (backedUp) out << fmt::format("  Old binary saved as {}.old\n", dest);
   if (!dirFlag.empty()) out << fmt::format("  Make sure {} is on your PATH.\n", folder);
 }

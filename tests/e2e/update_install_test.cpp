@@ -435,13 +435,23 @@ TEST_F(UpdateInstallTest, DryRunLooksAtThePlainFileOnly) {
 }
 
 TEST_F(UpdateInstallTest, NothingToDoWithoutANewerRelease) {
-  for (const std::string version : {"v1.3.13", "v1.3.13-hotfix", "1.2.0"}) {
+  struct Case {
+    std::string served;  // as the release record's JSON text
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"v1.3.13", "v1.3.13"},
+      {"v1.3.13-hotfix", "v1.3.13-hotfix"},
+      {"1.2.0", "1.2.0"},
+      {"v1.3.13-\\u001b]0;pwned\\u0007\\n", "v1.3.13-\\u001b]0;pwned\\u0007\\u000a"},
+  };
+  for (const auto& c : cases) {
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--dry-run"}}) {
-      serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")}, version);
+      serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")}, c.served);
       const RunResult r = installRun(extra);
-      EXPECT_EQ(r.status, 0) << version;
-      EXPECT_EQ(r.out, "✓ Already at the latest version (" + version + ")\n") << version;
-      EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0) << version;
+      EXPECT_EQ(r.status, 0) << c.served;
+      EXPECT_EQ(r.out, "✓ Already at the latest version (" + c.shown + ")\n") << c.served;
+      EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0) << c.served;
     }
   }
   EXPECT_EQ(readFile(program()), original);
