@@ -32,7 +32,8 @@ void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
   if (logger) logger->info("update available", {{"current", current}, {"latest", latest.version}});
   // The service's texts reach the terminal: controls shown escaped, and only the changelog may break lines.
   out << fmt::format("Current version: {}\nNew version available: → {}\nReleased: {}\n", current,
-                     text::escapeControlsInLine(latest.version), text::escapeControlsInLine(latest.releasedAt));
+                     text::escapeControls(latest.version, text::Newlines::escape),
+                     text::escapeControls(latest.releasedAt, text::Newlines::escape));
   if (!latest.changelog.empty()) out << "\n" << text::escapeControls(latest.changelog) << "\n";
   out << "\nRun 'tovi-cli update install' to upgrade.\n";
 }

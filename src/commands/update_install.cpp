@@ -68,7 +68,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   const CliRelease latest = latestRelease(command);
   std::ostream& out = command.out();
   // The version comes from the service: shown with its controls and newlines escaped.
-  const std::string shownVersion = text::escapeControlsInLine(latest.version);
+  const std::string shownVersion = text::escapeControls(latest.version, text::Newlines::escape);
   if (!releaseIsNewer(current, latest.version)) {
     out << fmt::format("✓ Already at the latest version ({})\n", shownVersion);
     return;

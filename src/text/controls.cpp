@@ -6,8 +6,8 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-bool isC0OrDel(unsigned char c, bool keepNewline) {
-  return (c < 0x20 && c != '\t' && (c != '\n' || !keepNewline)) || c == 0x7f;
+bool isC0OrDel(unsigned char c, Newlines newlines) {
+  return (c < 0x20 && c != '\t' && (c != '\n' || newlines == Newlines::escape)) || c == 0x7f;
 }
 
 // A C1 control encoded as UTF-8 is C2 80 .. C2 9F.
@@ -35,14 +35,16 @@ void appendU00(std::string& out, unsigned char c) {
   out.append(esc, sizeof esc);
 }
 
-void appendEscaped(std::string& out, std::string_view s, bool keepNewline) {
+}  // namespace
+
+void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlines) {
   const char* begin = s.data();
   const char* end = begin + s.size();
   const char* run = begin;  // start of bytes not yet copied
   for (const char* p = begin; p < end; ++p) {
     auto c = static_cast<unsigned char>(*p);
     if (c >= 0x20 && c < 0x7f) continue;
-    if (isC0OrDel(c, keepNewline) || isLoneC1(p, begin)) {
+    if (isC0OrDel(c, newlines) || isLoneC1(p, begin)) {
       out.append(run, p);
       appendU00(out, c);
       run = p + 1;
@@ -55,19 +57,11 @@ void appendEscaped(std::string& out, std::string_view s, bool keepNewline) {
   out.append(run, end);
 }
 
-std::string escaped(std::string_view s, bool keepNewline) {
+std::string escapeControls(std::string_view s, Newlines newlines) {
   std::string out;
   out.reserve(s.size());
-  appendEscaped(out, s, keepNewline);
+  appendControlsEscaped(out, s, newlines);
   return out;
 }
-
-}  // namespace
-
-void appendControlsEscaped(std::string& out, std::string_view s) { appendEscaped(out, s, true); }
-
-std::string escapeControls(std::string_view s) { return escaped(s, true); }
-
-std::string escapeControlsInLine(std::string_view s) { return escaped(s, false); }
 
 }  // namespace tovi::text
