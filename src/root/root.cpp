@@ -1,6 +1,7 @@
 #include "root/root.h"
 
 #include "cliutil/context.h"
+#include "commands/account/account_client.h"
 #include "commands/account/auth.h"
 #include "commands/feedback/feedback.h"
 #include "commands/gamedata/analytics.h"
@@ -46,7 +47,7 @@ void rootPreRun(cli::Command& command, const std::vector<std::string>&) {
   output::parseFormat(command.getString("output"));
   cliutil::Context& context = cliutil::contextOf(command);
   context.logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
-  commands::checkForUpdate(commands::releaseEndpoint(context), context.version);
+  commands::checkForUpdate(commands::accountClient(context), context.version);
 }
 
 }  // namespace

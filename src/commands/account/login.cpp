@@ -14,8 +14,8 @@
 
 #include <fmt/format.h>
 
-#include "client/client.h"
 #include "client/http.h"
+#include "commands/account/account_client.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
@@ -26,10 +26,6 @@
 extern char** environ;
 
 namespace tovi::commands {
-
-std::string accountURL(const cliutil::Context& context, const std::string& path) {
-  return client::withoutTrailingSlashes(context.accountBaseURL) + path;
-}
 
 namespace {
 
@@ -72,22 +68,22 @@ struct CliStatusResponse {
 };
 
 // A request without key or body.
-client::HTTPRequest accountRequest(const cliutil::Context& context, std::string method, const std::string& url) {
+client::HTTPRequest accountRequest(const AccountClient& account, std::string method, std::string_view path) {
   client::HTTPRequest request;
   request.method = std::move(method);
-  request.url = url;
+  request.url = account.url(path);
   request.headers = {{"Accept", "application/json"},
-                     {"User-Agent", client::userAgentFor(context.version)},
+                     {"User-Agent", account.userAgent},
                      {"Content-Type", ""}};  // libcurl would label the empty POST as a form
   request.timeout = kLoginRequestTimeout;
   return request;
 }
 
 // Sends the request and returns the raw "data" of the answer's envelope.
-std::string doUnwrap(const cliutil::Context& context, const client::HTTPRequest& request) {
+std::string doUnwrap(const AccountClient& account, const client::HTTPRequest& request) {
   client::HTTPResponse response;
   try {
-    response = context.transport(request);
+    response = account.transport(request);
   } catch (const std::exception&) {
     // Also an answer that broke off: the transport keeps neither its status nor its partial body.
     errors::rethrowWrapped("connection failed");
@@ -108,11 +104,11 @@ std::string doUnwrap(const cliutil::Context& context, const client::HTTPRequest&
   throw errors::Error(fmt::format("API error ({}): {}", response.status, envelope->error.msg));
 }
 
-std::string cliPost(const cliutil::Context& context, const std::string& path) {
-  return doUnwrap(context, accountRequest(context, "POST", accountURL(context, path)));
+std::string cliPost(const AccountClient& account, const std::string& path) {
+  return doUnwrap(account, accountRequest(account, "POST", path));
 }
-std::string cliGet(const cliutil::Context& context, const std::string& path) {
-  return doUnwrap(context, accountRequest(context, "GET", accountURL(context, path)));
+std::string cliGet(const AccountClient& account, const std::string& path) {
+  return doUnwrap(account, accountRequest(account, "GET", path));
 }
 
 template <class R>
@@ -124,13 +120,13 @@ R decodePayload(const std::string& payload) {
   }
 }
 
-CliStartResponse cliLoginStart(const cliutil::Context& context) {
-  return decodePayload<CliStartResponse>(cliPost(context, "/api/v1/cli/login/start"));
+CliStartResponse cliLoginStart(const AccountClient& account) {
+  return decodePayload<CliStartResponse>(cliPost(account, "/api/v1/cli/login/start"));
 }
 
-CliStatusResponse cliLoginStatus(const cliutil::Context& context, const std::string& sessionID) {
+CliStatusResponse cliLoginStatus(const AccountClient& account, const std::string& sessionID) {
   return decodePayload<CliStatusResponse>(
-      cliGet(context, "/api/v1/cli/login/status/" + text::escapePathSegment(sessionID)));
+      cliGet(account, "/api/v1/cli/login/status/" + text::escapePathSegment(sessionID)));
 }
 
 bool startsWithFold(std::string_view text, std::string_view prefix) {
@@ -177,12 +173,13 @@ void openBrowser(const std::string& url) {
 
 // Polls the session until the user approves it; failed polls are retried like "pending".
 CliStatusResponse waitForApproval(const cliutil::Context& context, std::ostream& out, const std::string& sessionID) {
+  const AccountClient account = accountClient(context);
   const auto deadline = std::chrono::steady_clock::now() + context.loginTiming.limit;
   for (;;) {
     if (std::chrono::steady_clock::now() > deadline) throw errors::Error("login timed out. Please try again");
     std::optional<CliStatusResponse> answer;
     try {
-      answer = cliLoginStatus(context, sessionID);
+      answer = cliLoginStatus(account, sessionID);
     } catch (const std::exception&) {
     }
     if (!answer || answer->status == "pending") {
@@ -233,7 +230,7 @@ void runLogin(cli::Command& command, const std::vector<std::string>&) {
   std::ostream& out = command.out();
   CliStartResponse session;
   try {
-    session = cliLoginStart(context);
+    session = cliLoginStart(accountClient(context));
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to start login");
   }

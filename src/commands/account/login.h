@@ -9,10 +9,6 @@
 
 namespace tovi::commands {
 
-// The context's account endpoint without trailing "/", followed by the path. Login and the
-// release lookup both send their requests here.
-std::string accountURL(const cliutil::Context& context, const std::string& path);
-
 // Run handler of `auth login`: opens the session, sends the browser to it, waits for approval and
 // stores the key under the profile that the command's --profile names.
 void runLogin(cli::Command& command, const std::vector<std::string>& args);

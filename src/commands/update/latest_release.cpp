@@ -9,7 +9,7 @@ const std::string& currentVersion(const cli::Command& command) { return cliutil:
 
 CliRelease latestRelease(const cli::Command& command) {
   try {
-    return fetchLatest(releaseEndpoint(cliutil::contextOf(command)));
+    return fetchLatest(accountClient(cliutil::contextOf(command)));
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to check for updates");
   }

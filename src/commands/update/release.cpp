@@ -9,9 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "client/client.h"
 #include "client/http.h"
-#include "commands/account/login.h"
 #include "errors/errors.h"
 
 namespace tovi::commands {
@@ -19,8 +17,6 @@ namespace {
 
 // The record is small; a lookup that takes longer than this has stalled.
 constexpr std::chrono::milliseconds kReleaseLookupTimeout{60000};
-constexpr std::chrono::milliseconds kConnectTimeout{30000};
-constexpr std::chrono::seconds kStallTimeout{60};
 
 struct ReleaseAnswer {
   CliRelease data;
@@ -59,26 +55,12 @@ std::int64_t versionPiece(std::string_view piece) {
 
 }  // namespace
 
-ReleaseEndpoint releaseEndpoint(const cliutil::Context& context) {
-  return {accountURL(context, "/api/v1/cli/releases/latest"), client::userAgentFor(context.version), context.transport};
-}
-
-client::HTTPRequest releaseClientGet(const std::string& url, const std::string& userAgent) {
-  client::HTTPRequest request;
-  request.method = "GET";
-  request.url = url;
-  request.headers = {{"User-Agent", userAgent}};
-  request.connectTimeout = kConnectTimeout;
-  request.stallTimeout = kStallTimeout;
-  return request;
-}
-
-CliRelease fetchLatest(const ReleaseEndpoint& endpoint) {
-  client::HTTPRequest request = releaseClientGet(endpoint.url, endpoint.userAgent);
+CliRelease fetchLatest(const AccountClient& account) {
+  client::HTTPRequest request = account.plainGet(account.url("/api/v1/cli/releases/latest"));
   request.timeout = kReleaseLookupTimeout;
   client::HTTPResponse response;
   try {
-    response = endpoint.transport(request);
+    response = account.transport(request);
   } catch (const client::ReadError&) {
     errors::rethrowWrapped("failed to parse release info");
   } catch (const std::exception&) {
@@ -123,10 +105,10 @@ void writeToStderr(const std::string& notice) {
   std::fflush(stderr);
 }
 
-void checkForUpdate(ReleaseEndpoint endpoint, std::string runningVersion, NoticeSink sink) {
-  auto check = [endpoint = std::move(endpoint), running = std::move(runningVersion), sink = std::move(sink)] {
+void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink) {
+  auto check = [account = std::move(account), running = std::move(runningVersion), sink = std::move(sink)] {
     try {
-      const CliRelease latest = fetchLatest(endpoint);
+      const CliRelease latest = fetchLatest(account);
       if (const auto notice = updateNotice(latest.version, running)) sink(*notice);
     } catch (...) {
       // The check never disturbs the command it runs beside.

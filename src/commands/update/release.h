@@ -11,8 +11,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "client/http.h"
-#include "cliutil/context.h"
+#include "commands/account/account_client.h"
 #include "json/json.h"
 
 namespace tovi::commands {
@@ -43,25 +42,9 @@ struct CliRelease {
       json::field("changelog", &CliRelease::changelog), json::field("platforms", &CliRelease::platforms));
 };
 
-// Where the release record is asked for, as whom, and how the request travels. The background
-// check takes a copy, so that it shares nothing with the command it runs beside.
-struct ReleaseEndpoint {
-  std::string url;
-  std::string userAgent;
-  client::Transport transport;
-};
-
-// The latest-release address at the context's account endpoint, with the program's User-Agent.
-ReleaseEndpoint releaseEndpoint(const cliutil::Context& context);
-
-// A GET through the plain client that the release lookup and the download share: no key, the
-// program's User-Agent, and connect and stall limits so that a dead server cannot hold the
-// command; no cap on the whole exchange, which must leave room for a large download.
-client::HTTPRequest releaseClientGet(const std::string& url, const std::string& userAgent);
-
-// One GET of the latest-release record. Throws "failed to fetch release info: ...",
-// "release API returned <status>" or "failed to parse release info: ...".
-CliRelease fetchLatest(const ReleaseEndpoint& endpoint);
+// One GET of the latest-release record at the account endpoint. Throws "failed to fetch release
+// info: ...", "release API returned <status>" or "failed to parse release info: ...".
+CliRelease fetchLatest(const AccountClient& account);
 
 // Major, minor and patch of a version text: one leading "v" and any "-..." or "+..." suffix
 // dropped; a piece that is no number counts as 0.
@@ -83,6 +66,6 @@ void writeToStderr(const std::string& notice);
 
 // Starts the background check and returns at once. Nothing waits for it: when the command ends
 // first, the process exits and the notice is lost. Every failure is silent.
-void checkForUpdate(ReleaseEndpoint endpoint, std::string runningVersion, NoticeSink sink = writeToStderr);
+void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink = writeToStderr);
 
 }  // namespace tovi::commands

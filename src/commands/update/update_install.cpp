@@ -100,7 +100,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
       << std::flush;
   const std::string downloaded = dest + ".new";
   const RemoveAtExit removeDownload(downloaded);
-  const Download download = downloadTo(releaseEndpoint(cliutil::contextOf(command)), asset->url, downloaded, folder);
+  const Download download = downloadTo(accountClient(cliutil::contextOf(command)), asset->url, downloaded, folder);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));

@@ -60,7 +60,7 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const ReleaseEndpoint& via, const std::string& url, const std::string& path,
+Download downloadTo(const AccountClient& via, const std::string& url, const std::string& path,
                     const std::string& folder) {
   ::unlink(path.c_str());
   // Exclusive and without following links: a file planted under this name cannot redirect the download.
@@ -68,7 +68,7 @@ Download downloadTo(const ReleaseEndpoint& via, const std::string& url, const st
   if (fd < 0) throwFileFailure(errno, "open", path, folder, "cannot create temp file");
   BodyStore store(fd, path);
 
-  client::HTTPRequest request = releaseClientGet(url, via.userAgent);
+  client::HTTPRequest request = via.plainGet(url);
   request.bodySink = [&store](std::string_view chunk) { return store.take(chunk); };
   try {
     via.transport(request);

@@ -81,7 +81,7 @@ class ReleaseTest : public ::testing::Test {
       return reply;
     };
   }
-  ReleaseEndpoint endpoint() const { return releaseEndpoint(context); }
+  AccountClient endpoint() const { return accountClient(context); }
 
   client::HTTPResponse reply = answer(200, "");
   std::vector<client::HTTPRequest> sent;
