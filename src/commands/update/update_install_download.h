@@ -1,0 +1,23 @@
+// The download of a release file into the destination's folder, digested in the same pass.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "commands/update/release.h"
+#include "commands/update/update_install_temp.h"
+
+namespace tovi::commands {
+
+struct Download {
+  std::int64_t bytes = 0;
+  std::string sha256;  // 64 lower-case hexadecimal digits
+};
+
+// GETs the address through the account client (its plain GET and transport) and
+// stores whatever body arrives, whatever the status, in the file, flushed to disk; the digest
+// is of exactly the bytes written. Throws "download failed: ..." (no answer) or "download
+// interrupted: ..." (the body broke off or could not be stored).
+Download downloadTo(const AccountClient& via, const std::string& url, const DownloadFile& into);
+
+}  // namespace tovi::commands
