@@ -2,81 +2,46 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "errors/errors.h"
 #include "files/files.h"
 #include "profile/store.h"
-#include "text/quote.h"
+#include "text/utf8.h"
 #include "text/yaml_scalar.h"
 
 namespace tovi::profile {
 
 namespace {
 
-errors::Error shapeError(const YAML::Node& node, std::string_view expected) {
-  return errors::Error(fmt::format("line {}: expected {}", node.Mark().line + 1, expected));
+// yaml-cpp writes these raw, where a reader refuses them (DEL, C1 controls, non-characters) or
+// breaks the line (NEL, LS, PS).
+bool readsBackAsWritten(char32_t cp) {
+  return cp < 0x7f || (cp >= 0xa0 && cp != 0x2028 && cp != 0x2029 && cp != 0xfffe && cp != 0xffff);
 }
 
-std::string textOf(const YAML::Node& node) {
-  if (!node || node.IsNull()) return {};
-  if (!node.IsScalar()) throw shapeError(node, "a text");
-  return node.Scalar();
-}
-
-Profile profileOf(const YAML::Node& node) {
-  if (!node || node.IsNull()) return {};
-  if (!node.IsMap()) throw shapeError(node, "a mapping");
-  return {textOf(node["api_key"])};
-}
-
-Config configOf(const YAML::Node& root) {
-  Config config;
-  if (!root || root.IsNull()) return config;
-  if (!root.IsMap()) throw shapeError(root, "a mapping");
-  config.defaultProfile = textOf(root["default_profile"]);
-  const YAML::Node profiles = root["profiles"];
-  if (!profiles || profiles.IsNull()) return config;
-  if (!profiles.IsMap()) throw shapeError(profiles, "a mapping");
-  for (const auto& entry : profiles) {
-    // A name given twice would keep only one of its keys, and the next save would drop the other.
-    const std::string name = textOf(entry.first);
-    if (!config.profiles.emplace(name, profileOf(entry.second)).second) {
-      throw errors::Error(fmt::format("line {}: profile {} is listed twice", entry.first.Mark().line + 1,
-                                      text::quote(name)));
-    }
+// Whether the text needs its non-ASCII characters escaped; refuses what YAML cannot carry.
+bool needsEscapes(std::string_view s) {
+  bool escape = false;
+  for (std::size_t i = 0; i < s.size();) {
+    if (text::isInvalidAt(s, i)) throw errors::Error("a profile name or API key is not valid UTF-8");
+    const text::Rune rune = text::decodeRune(s, i);
+    escape = escape || !readsBackAsWritten(rune.codePoint);
+    i += rune.size;
   }
-  return config;
-}
-
-// The one document of the file, or an error where yaml-cpp would take less than the whole
-// text, so that no save ever writes back a file with part of it missing.
-YAML::Node parseWhole(const std::string& content) {
-  if (const auto nul = content.find('\0'); nul != std::string::npos) {
-    const auto line = std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
-    throw errors::Error(fmt::format("line {}: NUL byte", line));
-  }
-  const std::vector<YAML::Node> documents = YAML::LoadAll(content);
-  if (documents.size() > 1) throw errors::Error("more than one YAML document");
-  // yaml-cpp reads a quoted text that is never closed as running to the end of the input;
-  // a document end marker after the content turns that into an error.
-  try {
-    YAML::LoadAll(content + "\n...\n");
-  } catch (const YAML::Exception&) {
-    throw errors::Error("a quoted text is not closed");
-  }
-  return documents.empty() ? YAML::Node() : documents.front();
+  return escape;
 }
 
 void emitText(YAML::Emitter& out, const std::string& s) {
   // yaml-cpp leaves texts such as 730 or true plain, which would read back as
   // other types. The style is set emitter-wide because its per-value
   // manipulator misplaces blanks at indentation 4.
-  if (text::yamlNeedsQuotes(s)) {
+  const bool escape = needsEscapes(s);
+  if (escape || text::yamlNeedsQuotes(s)) {
     out.SetStringFormat(YAML::DoubleQuoted);
+    if (escape) out.SetOutputCharset(YAML::EscapeNonAscii);
     out << s;
+    out.SetOutputCharset(YAML::EmitNonAscii);
     out.SetStringFormat(YAML::Auto);
   } else {
     out << s;
@@ -95,7 +60,7 @@ Config loadConfig(const std::string& folder) {
   }
   if (!content) return {};
   try {
-    return configOf(parseWhole(*content));
+    return parseConfig(*content);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("parse config file {}", path));
   }
