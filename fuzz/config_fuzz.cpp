@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as config.yaml: nothing may crash or run away, and what reads must
-// write a file that reads back to the same configuration and writes the same again.
+// write a file that reads back to the same configuration and writes the same again, unless the
+// writer refuses it whole (a text it cannot carry), so that a save never loses part of a file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,12 +29,13 @@ bool same(const profile::Config& a, const profile::Config& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   profile::Config config;
+  std::string written;
   try {
     config = profile::parseConfig(text);
+    written = profile::serializeConfig(config);
   } catch (const tovi::errors::Error&) {
     return 0;
   }
-  const std::string written = profile::serializeConfig(config);
   const profile::Config back = profile::parseConfig(written);
   check(same(back, config));
   check(profile::serializeConfig(back) == written);

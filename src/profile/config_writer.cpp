@@ -9,19 +9,21 @@ namespace tovi::profile {
 
 namespace {
 
-// yaml-cpp writes these raw, where a reader refuses them (DEL, C1 controls, non-characters) or
-// breaks the line (NEL, LS, PS).
-bool readsBackAsWritten(char32_t cp) {
-  return cp < 0x7f || (cp >= 0xa0 && cp != 0x2028 && cp != 0x2029 && cp != 0xfffe && cp != 0xffff);
-}
+// yaml-cpp writes these raw, where a reader refuses them (DEL, C1 controls) or takes them as a
+// line break (NEL, LS, PS).
+bool mustBeEscaped(char32_t cp) { return (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029; }
 
-// Whether the text needs its non-ASCII characters escaped; refuses what YAML cannot carry.
+// Whether the text needs its non-ASCII characters escaped. Refuses what cannot be written so
+// that it reads back: bytes that are not UTF-8, and U+FFFE and U+FFFF, which yaml-cpp escapes
+// as U+FFFD.
 bool needsEscapes(std::string_view s) {
   bool escape = false;
   for (std::size_t i = 0; i < s.size();) {
-    if (text::isInvalidAt(s, i)) throw errors::Error("a profile name or API key is not valid UTF-8");
     const text::Rune rune = text::decodeRune(s, i);
-    escape = escape || !readsBackAsWritten(rune.codePoint);
+    if (text::isInvalidAt(s, i) || rune.codePoint == 0xfffe || rune.codePoint == 0xffff) {
+      throw errors::Error("a profile name or API key is not valid UTF-8");
+    }
+    escape = escape || mustBeEscaped(rune.codePoint);
     i += rune.size;
   }
   return escape;
