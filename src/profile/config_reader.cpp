@@ -1,7 +1,5 @@
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "errors/errors.h"
 #include "profile/store.h"
 #include "profile/yaml_tree.h"
@@ -43,12 +41,6 @@ Config configOf(const YamlTree& tree) {
 
 }  // namespace
 
-Config parseConfig(std::string_view content) {
-  if (const auto nul = content.find('\0'); nul != std::string_view::npos) {
-    const auto line = std::count(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(nul), '\n') + 1;
-    throw errors::Error(fmt::format("line {}: NUL byte", line));
-  }
-  return configOf(readYamlTree(content));
-}
+Config parseConfig(std::string_view content) { return configOf(readYamlTree(content)); }
 
 }  // namespace tovi::profile

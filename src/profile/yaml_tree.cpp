@@ -24,6 +24,11 @@ errors::Error errorAt(std::size_t line, std::string_view what) {
 
 std::size_t lineOf(const yaml_mark_t& mark) { return mark.line + 1; }
 
+std::size_t lineAt(std::string_view text, std::size_t offset) {
+  const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size()));
+  return static_cast<std::size_t>(std::count(text.begin(), end, '\n')) + 1;
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {
@@ -52,11 +57,7 @@ class Parser {
     }
     // The reader (encoding) reports a byte offset, the others a mark.
     const std::size_t line =
-        parser_.error == YAML_READER_ERROR
-            ? static_cast<std::size_t>(
-                  std::count(text_.begin(), text_.begin() + std::min(parser_.problem_offset, text_.size()), '\n')) +
-                  1
-            : lineOf(parser_.problem_mark);
+        parser_.error == YAML_READER_ERROR ? lineAt(text_, parser_.problem_offset) : lineOf(parser_.problem_mark);
     return errorAt(line, context.empty() ? std::string(problem) : fmt::format("{} {}", problem, context));
   }
 
@@ -196,6 +197,7 @@ const YamlNode* YamlTree::member(const YamlNode& mapping, std::string_view key) 
 }
 
 YamlTree readYamlTree(std::string_view text) {
+  if (const auto nul = text.find('\0'); nul != std::string_view::npos) throw errorAt(lineAt(text, nul), "NUL byte");
   Parser parser(text);
   return TreeBuilder().take(parser);
 }

@@ -34,9 +34,10 @@ struct YamlTree {
   const YamlNode* member(const YamlNode& mapping, std::string_view key) const;
 };
 
-// Refuses what a save would silently drop or change: a second document, a key given twice in
-// one mapping (names of the mapping under "profiles" are profiles), a merge key, a key that is
-// not a text, an alias without its anchor. Errors read "line N: ...".
+// Refuses, besides what is not YAML, what a save would silently drop or change: a NUL byte, a
+// second document, a key given twice in one mapping (the names under "profiles" are profiles),
+// a merge key, a key that is not a text, an alias without its anchor. Most errors begin
+// "line N: "; an unclosed quote and a second document are named without a line.
 YamlTree readYamlTree(std::string_view text);
 
 }  // namespace tovi::profile
