@@ -178,6 +178,9 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
       {{"profile", "remove", "home"}, ": a quoted text is not closed",
        "default_profile: work\nprofiles:\n    home:\n        api_key: \"1234\n    work:\n        api_key: k\n"},
       {{"profile", "add", "x\ny", "--key", "k\r\nX-Evil: 1"}, "Error: API key must not hold control characters\n"},
+      // YAML cannot carry it, so the file would not read back.
+      {{"profile", "add", "caf\xe9", "--key", "k"},
+       "Error: failed to serialize config: a profile name or API key is not valid UTF-8\n"},
   };
   for (const auto& c : cases) {
     const std::string before = c.file.empty() ? config : c.file;
