@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "client/api_error.h"
 #include "client/body.h"
 #include "cliutil/param.h"
 #include "errors/errors.h"
@@ -55,6 +56,8 @@ bool containsIgnoreCase(std::string_view text, std::string_view word);
 bool mentionsTaskLost(std::string_view text);
 // Exit 4 "task lost: <text>" when the text mentions a lost task, else exit 3 "task error: <text>".
 ExitError taskFailure(std::string_view text);
+// "\n  resume with: <hint>", or nothing without a hint.
+std::string resumeLine(std::string_view resumeHint);
 // What a user needs to know when a wait ends while the task runs on: that it is billed and
 // not to be submitted again, and the command that re-attaches to it (when there is one).
 std::string reattachText(std::string_view resumeHint);
@@ -62,6 +65,11 @@ std::string reattachText(std::string_view resumeHint);
 // The advice to raise --timeout is given only by commands that have the flag.
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
                            std::chrono::steady_clock::time_point start, bool hasTimeoutFlag);
+// The service refused a poll (an HTTP status or an in-band error), which says nothing about the
+// task itself: a 404 or lost-task message gives exit 4; anything else exit 3 "task error: <text>"
+// with the resume line, since the task may still run, billed, and is to be re-attached, not
+// submitted again.
+ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHint);
 // A one-shot result fetch's failure: a 404 or lost-task message gives exit 4, an in-band
 // failure exit 3; anything else comes back unchanged.
 std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
@@ -71,6 +79,11 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 // Writes "[ZLT_RUN] <text>\n" on standard error in a single write, so that lines of
 // concurrent tasks never mix.
 void writeRunLine(std::string_view text);
+
+// Service text for a run line, with its control characters shown escaped as table cells show
+// them and its newlines too, so that it can never end the line early or forge another
+// "[ZLT_RUN]" line.
+std::string escapeForRunLine(std::string_view serviceText);
 
 // The top-level object of a JSON request file as a body. Failures:
 // "cannot read --request-file <path>: ..." and "invalid JSON in --request-file <path>: ...".

@@ -9,6 +9,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 
@@ -40,6 +41,16 @@ void writeRunLine(std::string_view text) {
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+}
+
+std::string escapeForRunLine(std::string_view serviceText) {
+  std::string out;
+  for (std::size_t nl; (nl = serviceText.find('\n')) != std::string_view::npos; serviceText.remove_prefix(nl + 1)) {
+    text::appendControlsEscaped(out, serviceText.substr(0, nl));
+    out += "\\u000a";
+  }
+  text::appendControlsEscaped(out, serviceText);
+  return out;
 }
 
 void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile) {

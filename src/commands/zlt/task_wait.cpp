@@ -93,12 +93,11 @@ std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback
     } catch (const std::exception& e) {
       const auto* api = errors::findInChain<client::APIError>(e);
       if (api == nullptr) {
-        writeRunLine(fmt::format("poll-error {}", e.what()));
+        writeRunLine("poll-error " + escapeForRunLine(e.what()));
         std::this_thread::sleep_for(kRetryPause);
         continue;
       }
-      if (api->statusCode() == 404) throw ExitError(kExitTaskLost, fmt::format("task lost: {}", api->message()));
-      throw taskFailure(api->message());
+      throw pollRefused(*api, resumeHint);
     }
 
     const std::string answerText(client::unwrapData(body));
@@ -133,7 +132,8 @@ std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback
 ProgressCallback newProgressPrinter() {
   // Every printed line holds "/", so the empty text never matches one.
   return [last = std::string()](const ProgressUpdate& p) mutable {
-    std::string line = fmt::format("{} {}/{} {}", p.status, p.done, p.total, p.message);
+    std::string line =
+        fmt::format("{} {}/{} {}", escapeForRunLine(p.status), p.done, p.total, escapeForRunLine(p.message));
     if (line == last) return;
     writeRunLine(line);
     last = std::move(line);

@@ -246,9 +246,12 @@ TEST_F(AsyncFlowTest, EveryServiceFailureEndsTheWait) {
       {dataReply(R"({"status": "error"})"), 3, "Error: task error: unknown\n"},
       {dataReply(R"({"status": "paused", "error": "quota"})"), 3, "Error: task error: quota\n"},
       {Reply{404, R"({"detail":"no such task"})"}, 4, "Error: task lost: no such task\n"},
-      {Reply{401, R"({"message":"bad key"})"}, 3, "Error: task error: bad key\n"},
+      // A refused poll leaves the task running: the resume line says how to re-attach.
+      {Reply{401, R"({"message":"bad key"})"}, 3,
+       "Error: task error: bad key\n  resume with: tovi-cli zlt probe run --resume --task-id 4 --wait\n"},
       {Reply{500, R"({"detail":"TASK LOST in shuffle"})"}, 4, "Error: task lost: TASK LOST in shuffle\n"},
-      {Reply{200, R"({"error":"quota exceeded"})"}, 3, "Error: task error: quota exceeded\n"},
+      {Reply{200, R"({"error":"quota exceeded"})"}, 3,
+       "Error: task error: quota exceeded\n  resume with: tovi-cli zlt probe run --resume --task-id 4 --wait\n"},
       {dataReply(R"({"status": 5})"), 1,
        "Error: failed to parse poll response: cannot unmarshal number into field taskPollAnswer.status of type "
        "string\n"},
