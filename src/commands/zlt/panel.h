@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,6 +96,11 @@ inline constexpr Param kLayer1MinParam =
                   "--layer1-min narrative_appreciation=7,challenge_seeking=6")
         .sent(cliutil::Send::ifSet)
         .mappedBy(applyLayer1Min);
+
+// The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
+// user set and the response language; the text flag `required` must not be empty
+// ("--<required> is required").
+client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> params, std::string_view required);
 
 // Where each group file attaches its leaves; newZltCommand calls these in order.
 

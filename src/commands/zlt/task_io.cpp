@@ -1,9 +1,12 @@
 #include "commands/zlt/task.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cliutil/print.h"
 #include "errors/errors.h"
@@ -89,13 +92,19 @@ void saveResultFile(const std::string& answer, const std::string& out) {
   }
 }
 
-void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out) {
+void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out, WroteLine line) {
   if (out.empty()) {
     cliutil::printResult(answer, cmd);
     return;
   }
   saveResultFile(answer, out);
-  writeRunLine("wrote " + out);
+  if (line == WroteLine::path) {
+    writeRunLine("wrote " + out);
+    return;
+  }
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(out, error);
+  writeRunLine(fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
 }
 
 }  // namespace tovi::zlt
