@@ -199,7 +199,8 @@ std::unique_ptr<cli::Command> newFeedbackCommand() {
       .addText("content", '\0', "", "Feedback content (Markdown)")
       .addText("file", '\0', "", "Read content from a file instead of --content")
       .addText("version", '\0', "", "ZANDO version (auto-detected if omitted)")
-      .addText("account", '\0', "", "Account display name (auto-detected if omitted)");
+      .addText("account", '\0', "", "Account display name (auto-detected if omitted)")
+      .markTakesFile("file");
   group->addCommand(std::move(submit));
 
   auto resend = std::make_unique<cli::Command>(
@@ -207,7 +208,8 @@ std::unique_ptr<cli::Command> newFeedbackCommand() {
   resend->run = runFeedbackResend;
   resend->flags()
       .addText("dir", '\0', ".zando/feedback", "Directory containing feedback .md files")
-      .addBool("dry-run", '\0', false, "List files without sending");
+      .addBool("dry-run", '\0', false, "List files without sending")
+      .markTakesFolder("dir");
   group->addCommand(std::move(resend));
   return group;
 }

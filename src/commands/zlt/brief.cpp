@@ -177,7 +177,9 @@ void addBriefCommands(cli::Command& brief) {
       .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
       .addInt("task-id", '\0', 0, "Task ID for resume mode")
       .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
-      .addText("out", '\0', "", "Path to write final result JSON (default: stdout)");
+      .addText("out", '\0', "", "Path to write final result JSON (default: stdout)")
+      .markTakesFile("request-file")
+      .markTakesFile("out");
   submit->run = runCalibrateSubmit;
   brief.addCommand(std::move(submit));
 

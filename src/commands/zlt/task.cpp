@@ -49,7 +49,8 @@ void addAsyncTaskFlags(cli::Command& cmd, int defaultTimeoutSeconds) {
       .addText("out", '\0', "", "Path to write final result JSON (default: stdout)")
       .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
       .addInt("task-id", '\0', 0, "Task ID for resume mode")
-      .addInt("timeout", '\0', defaultTimeoutSeconds, "Overall deadline in seconds for the submit+poll cycle");
+      .addInt("timeout", '\0', defaultTimeoutSeconds, "Overall deadline in seconds for the submit+poll cycle")
+      .markTakesFile("out");
 }
 
 bool mustResume(const cli::Command& cmd) { return cmd.hasFlag("resume") && cmd.getBool("resume"); }
