@@ -176,7 +176,7 @@ TEST_F(ShellCompletion, Zsh) {
     const std::string driver = "zmodload zsh/zpty\nzpty z zsh -f -i\nzpty -w z " +
                                quoted("source " + file("setup.zsh").string()) + "\nzpty -w -n z " + quoted(typed(c)) +
                                "$'\\t\\x18'\nwhile zpty -r z line; do :; done\ncat " + quoted(file("line").string()) +
-                               "\n";
+                               " && rm " + quoted(file("line").string()) + "\n";
     EXPECT_EQ(run(c, "zsh", "-f", driver), c.zsh + "\n") << typed(c);
   }
 }
