@@ -155,7 +155,7 @@ TEST_F(ShellCompletion, Bash) {
   const std::string script = this->script("bash");
   for (const ShellCase& c : kShellCases) {
     std::string words;
-    for (const std::string& word : c.words) words += " " + quoted(word);
+    for (const std::string& word : c.words) words.append(" ").append(quoted(word));
     const std::string driver = "tovi-cli() { " + stubBody("\"$@\"") + "; }\nsource " + script +
                                "\nCOMP_WORDS=(tovi-cli" + words + ")\nCOMP_CWORD=" + std::to_string(c.words.size()) +
                                "\n_tovi_cli_complete\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
