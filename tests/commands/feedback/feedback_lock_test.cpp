@@ -1,13 +1,13 @@
 // The per-file lock of resend: another run's hold is seen at once, and a file renamed over the
 // locked one is a new file to lock.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "commands/feedback/feedback_lock.h"
+#include "support/temp_dir.h"
 
 namespace tovi::commands {
 namespace {
@@ -16,16 +16,11 @@ namespace fs = std::filesystem;
 
 class FeedbackFileLockTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("tovi-feedback-lock-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    std::ofstream(path()) << "remote: pending\n";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path() const { return (dir_ / "a.md").string(); }
+  void SetUp() override { std::ofstream(path()) << "remote: pending\n"; }
+  std::string path() const { return dir_.path() + "/a.md"; }
 
  private:
-  fs::path dir_;
+  testing::TempDir dir_;
 };
 
 TEST_F(FeedbackFileLockTest, AHeldFileIsBusyUntilReleased) {
