@@ -20,6 +20,13 @@ std::string_view unsignedPart(std::string_view literal) {
   return literal.substr(!literal.empty() && literal[0] == '-' ? 1 : 0);
 }
 
+// Literals are short: a plain loop beats the library's searches for a set of bytes.
+bool hasExponent(std::string_view literal) {
+  for (const char c : literal)
+    if (c == 'e' || c == 'E') return true;
+  return false;
+}
+
 }  // namespace
 
 bool readDouble(std::string_view literal, double& x) {
@@ -32,7 +39,9 @@ bool readDouble(std::string_view literal, double& x) {
   return std::fabs(x) < 1;
 }
 
-bool isIntegerLiteral(std::string_view literal) { return literal.find_first_of(".eE") == std::string_view::npos; }
+bool isIntegerLiteral(std::string_view literal) {
+  return literal.find('.') == std::string_view::npos && !hasExponent(literal);
+}
 
 bool isInexactIntegerLiteral(std::string_view literal) {
   if (!isIntegerLiteral(literal)) return false;
@@ -53,7 +62,7 @@ bool isInexactIntegerLiteral(std::string_view literal) {
 
 bool isBeyondDoubleLiteral(std::string_view literal) {
   // Only an exponent or some 309 digits can leave the range.
-  if (literal.size() < 300 && literal.find_first_of("eE") == std::string_view::npos) return false;
+  if (literal.size() < 300 && !hasExponent(literal)) return false;
   double x = 0;
   return !isIntegerLiteral(literal) && !readDouble(literal, x);
 }
@@ -62,10 +71,10 @@ bool printsAsWritten(std::string_view literal) {
   const std::string_view digits = unsignedPart(literal);
   const std::size_t point = digits.find('.');
   if (point == std::string_view::npos) {
-    if (digits.find_first_of("eE") != std::string_view::npos) return false;
+    if (hasExponent(digits)) return false;
     return digits.size() <= exactDigits || isInexactIntegerLiteral(literal);
   }
-  if (digits.find_first_of("eE") != std::string_view::npos || digits.back() == '0') return false;
+  if (hasExponent(digits) || digits.back() == '0') return false;
   // Significant digits run from the first one that is not zero; below 1e-6 takes an exponent.
   const std::size_t first = digits.find_first_not_of("0.");
   if (first == std::string_view::npos) return false;

@@ -1,5 +1,7 @@
 #include "json/outline.h"
 
+#include <cstring>
+
 #include "json/number_literal.h"
 #include "json/scanner.h"
 #include "json/utf8.h"
@@ -58,11 +60,20 @@ const char* scalarEnd(const char* p) {
 
 }  // namespace
 
-const char* stringTokenEnd(const char* p) {
-  for (++p; *p != '"'; ++p)
-    if (*p == '\\') ++p;
-  return p + 1;
+namespace {
+
+// The string token at p (its opening quote) of a checked text ends past the returned byte.
+const char* stringTokenEnd(const char* p, const char* end) {
+  for (const char* q = p + 1;; ++q) {
+    q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+    // The quote closes the token unless an odd number of backslashes escapes it.
+    const char* b = q;
+    while (b[-1] == '\\') --b;
+    if ((q - b) % 2 == 0) return q + 1;
+  }
 }
+
+}  // namespace
 
 void appendDecoded(std::string& out, std::string_view token) {
   const std::string_view body = token.substr(1, token.size() - 2);
@@ -129,7 +140,7 @@ bool Outline::Cursor::next(std::string_view& key, SourceValue& value) {
     return false;
   }
   if (object_) {
-    const char* keyEnd = stringTokenEnd(p_);
+    const char* keyEnd = stringTokenEnd(p_, outline_->text_.data() + outline_->text_.size());
     key = std::string_view(p_, static_cast<std::size_t>(keyEnd - p_));
     p_ = skipSpace(skipSpace(keyEnd) + 1);  // past the colon
   }
@@ -141,7 +152,7 @@ bool Outline::Cursor::next(std::string_view& key, SourceValue& value) {
     nextContainer_ = c.next;
   } else {
     value.container = 0;
-    value.end = *p_ == '"' ? stringTokenEnd(p_) : scalarEnd(p_);
+    value.end = *p_ == '"' ? stringTokenEnd(p_, outline_->text_.data() + outline_->text_.size()) : scalarEnd(p_);
   }
   p_ = value.end;
   return true;

@@ -73,7 +73,4 @@ void appendDecoded(std::string& out, std::string_view token);
 // between characters, so that a long text is never held decoded whole.
 void forEachDecodedPiece(std::string_view token, const std::function<void(std::string_view)>& piece);
 
-// The string token at p (its opening quote) ends past the returned byte's quote.
-const char* stringTokenEnd(const char* p);
-
 }  // namespace tovi::json

@@ -85,6 +85,7 @@ void printTree(std::string_view shown, std::string_view format, std::ostream& ou
 // The envelope's lone "data" member: the only member of the answer, not null.
 std::optional<json::SourceValue> loneData(const json::Outline& outline) {
   const json::SourceValue root = outline.root();
+  if (root.kind() != json::Kind::Object) return std::nullopt;
   auto members = outline.children(root);
   std::string_view key, next;
   json::SourceValue data, other;
@@ -118,7 +119,7 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   return true;
 }
 
-void print(std::string_view body, bool unwrapData, std::string_view format, std::ostream& out, bool direct) {
+void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
   std::optional<json::Outline> outline;
   try {
     outline.emplace(json::Outline::read(body));
@@ -127,7 +128,7 @@ void print(std::string_view body, bool unwrapData, std::string_view format, std:
   }
   json::SourceValue shown = outline->root();
   std::string_view shownText = body;  // with the white space around it, as a body shown as it is keeps it
-  if (unwrapData) {
+  if (which == Shown::loneData) {
     if (const std::optional<json::SourceValue> data = loneData(*outline)) {
       shown = *data;
       shownText = data->text();
@@ -140,15 +141,15 @@ void print(std::string_view body, bool unwrapData, std::string_view format, std:
 }  // namespace
 
 void printRaw(std::string_view body, std::string_view format, std::ostream& out) {
-  print(body, false, format, out, true);
+  print(body, Shown::body, format, out, true);
 }
 
 void printAnswer(std::string_view answer, std::string_view format, std::ostream& out) {
-  print(answer, true, format, out, true);
+  print(answer, Shown::loneData, format, out, true);
 }
 
-void printRawThroughTree(std::string_view body, std::string_view format, std::ostream& out) {
-  print(body, false, format, out, false);
+void printThroughTree(std::string_view body, Shown shown, std::string_view format, std::ostream& out) {
+  print(body, shown, format, out, false);
 }
 
 }  // namespace tovi::output

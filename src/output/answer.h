@@ -17,8 +17,11 @@ void printRaw(std::string_view body, std::string_view format, std::ostream& out)
 // unwrapping), else of the whole answer, from one reading of the answer.
 void printAnswer(std::string_view answer, std::string_view format, std::ostream& out);
 
-// printRaw as it prints through the tree of the body only: the reference that the way
-// straight from the text matches byte for byte (the fuzz target and the tests hold it to it).
-void printRawThroughTree(std::string_view body, std::string_view format, std::ostream& out);
+// Which value of a body is printed: the body, or its lone "data" member as printAnswer takes it.
+enum class Shown { body, loneData };
+
+// printRaw and printAnswer as they print through the tree of the body only: the reference that
+// the way straight from the text matches byte for byte (the fuzz target and the tests hold it to it).
+void printThroughTree(std::string_view body, Shown shown, std::string_view format, std::ostream& out);
 
 }  // namespace tovi::output

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <unordered_map>
@@ -57,7 +58,10 @@ void forEachCellPiece(const SourceValue& v, F piece) {
   }
 }
 
-bool holdsTabOrNewline(std::string_view s) { return s.find_first_of("\t\n") != std::string_view::npos; }
+// Two scans with memchr outrun one with find_first_of, which tests each byte against the set.
+bool holdsTabOrNewline(std::string_view s) {
+  return std::memchr(s.data(), '\t', s.size()) != nullptr || std::memchr(s.data(), '\n', s.size()) != nullptr;
+}
 
 bool cellHoldsTabOrNewline(const SourceValue& v) {
   bool found = false;
