@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/dynamic_library.h"
 #include "json/huge_pages.h"
+#include "platform/dynamic_library.h"
 
 namespace tovi::client {
 namespace {
@@ -56,7 +56,7 @@ CURLSH* newShare(const Curl& api) {
 }
 
 void loadCurl(Curl& api) {
-  const DynamicLibrary library("libcurl.so.4");
+  const platform::DynamicLibrary library("libcurl.so.4");
   library.bind("curl_global_init", api.globalInit);
   library.bind("curl_easy_init", api.easyInit);
   library.bind("curl_easy_cleanup", api.easyCleanup);
@@ -73,7 +73,7 @@ void loadCurl(Curl& api) {
   api.share = newShare(api);
 }
 
-const Curl& curl() { return loadOnce<Curl, TransportError>(loadCurl); }
+const Curl& curl() { return platform::loadOnce<Curl, TransportError>(loadCurl); }
 
 // libcurl callbacks must not throw: a failed allocation ends the transfer as a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
