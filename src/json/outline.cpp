@@ -109,6 +109,9 @@ void forEachDecodedPiece(std::string_view token, const std::function<void(std::s
 Outline Outline::read(std::string_view text) {
   Outline o;
   o.text_ = text;
+  // Room for a container every 32 bytes, reserved but untouched: answers hold far fewer, and
+  // the outline is not copied while it grows.
+  o.containers_.reserve(text.size() / 32 + 1);
   OutlineBuilder builder(o);
   scan::Scanner<OutlineBuilder>(text, builder).run();
   // A lone scalar may end the text: its end is found without reading past it.
