@@ -1,5 +1,6 @@
 // Prints every input as JSON and as a table both ways, straight from the text and through its
 // tree, and stops at the first byte where the two differ.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +30,9 @@ std::string printed(Print print) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // Indented output grows with the square of the depth: the deepest documents are the unit
+  // tests' business, where they do not cost the fuzzer its minute.
+  if (std::count(text.begin(), text.end(), '[') + std::count(text.begin(), text.end(), '{') > 512) return 0;
   for (const std::string_view format : {"json", "table"}) {
     for (const output::Shown shown : {output::Shown::body, output::Shown::loneData}) {
       const std::string direct = printed([&](std::ostream& out) {

@@ -110,6 +110,8 @@ std::string_view trim(std::string_view s) {
 // header cannot make the client claim memory the answer never fills.
 constexpr std::size_t kMaxPresizedBody = std::size_t{256} << 20;
 
+// libcurl's receive buffer for a body kept whole: large reads, so that a big answer arrives in
+// a few hundred calls instead of thousands.
 constexpr long kReceiveBuffer = 512L * 1024;
 
 // Sizes the body buffer once from Content-Length, so a large answer is not copied as it grows.
@@ -256,7 +258,6 @@ HTTPResponse perform(const HTTPRequest& request) {
   } else {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
     c.easySetopt(h, CURLOPT_WRITEDATA, &response);
-    // Large reads: a big answer arrives in a few hundred calls instead of thousands.
     c.easySetopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   }
   c.easySetopt(h, CURLOPT_HEADERFUNCTION, readHeader);

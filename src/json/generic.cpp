@@ -92,8 +92,8 @@ class SortedWalk {
   void collectMembers(const Value& v) {
     const auto first = static_cast<std::ptrdiff_t>(members_.size());
     for (const Member m : v.members()) members_.emplace_back(m.key, &m.value);
-    members_.erase(sortByNameLastWins(members_.begin() + first, members_.end(), [](const MemberRef& m) { return m.first; }),
-                   members_.end());
+    const auto byName = [](const MemberRef& m) { return m.first; };
+    members_.erase(sortByNameLastWins(members_.begin() + first, members_.end(), byName), members_.end());
     if (order_ != nullptr) {
       auto byOrder = [this](const MemberRef& a, const MemberRef& b) { return order_(a.first, b.first); };
       std::stable_sort(members_.begin() + first, members_.end(), byOrder);

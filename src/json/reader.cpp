@@ -51,7 +51,7 @@ std::size_t maxNodes(std::string_view text) {
 }  // namespace
 
 struct Document::Storage {
-  std::string owned;      // the text, unless the caller keeps it
+  std::string owned;  // the text, unless the caller keeps it
   std::string_view text;
   std::vector<Value> nodes;
   StringArena strings;
