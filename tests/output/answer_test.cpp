@@ -67,6 +67,28 @@ TEST(PrintRaw, StraightFromTheTextAsThroughTheTree) {
   }
 }
 
+TEST(PrintRaw, LongTextsGoOutInPiecesAsTheyWouldWhole) {
+  // Texts and cells past the pieces they are written in, with characters of every length and
+  // escapes at every offset, so that some piece boundary falls inside each kind (no tab or
+  // newline, which would hand the table to the aligner).
+  std::string plain, escaped, raw;
+  for (int i = 0; plain.size() < (std::size_t{3} << 20); ++i)
+    plain += i % 7 == 0 ? "\xe2\x80\xa8" : i % 3 == 0 ? "\xc3\xa9" : "\xf0\x9f\x8e\xae<";
+  for (int i = 0; escaped.size() < (std::size_t{1} << 20); ++i)
+    escaped += i % 5 == 0 ? "\\ud83d\\ude00" : i % 3 == 0 ? "\\u0085\\r" : "ab\xc2\x85\\\"";
+  for (int i = 0; raw.size() < (std::size_t{300} << 10); ++i)
+    raw += i % 4 == 0 ? "\"\xc2\x9b\x85\xff\"," : "[1,\"\xe6\x97\xa5\"],";
+  raw = "[" + raw + "0]";
+  const std::string bodies[] = {
+      "{\"data\": {\"p\": \"" + plain + "\", \"e\": \"" + escaped + "\", \"r\": " + raw + "}}",
+      "{\"data\": [{\"p\": \"" + plain + "\", \"r\": " + raw + "}, {\"e\": \"" + escaped + "\"}]}",
+  };
+  for (const std::string& body : bodies) {
+    for (const std::string format : {"json", "table"})
+      EXPECT_TRUE(direct(body, format) == throughTree(body, format)) << format;
+  }
+}
+
 TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
   const std::string body = "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\x9b\tend";
   for (const std::string format : {"json", "yaml", "table"})
