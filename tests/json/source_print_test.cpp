@@ -11,16 +11,16 @@
 namespace tovi::json {
 namespace {
 
-std::string throughTree(const std::string& text) {
+std::string throughTree(const std::string& text, int indent = 2) {
   std::string out;
-  Writer w(out, 2);
+  Writer w(out, indent);
   writeGeneric(w, parse(text).root());
   return out;
 }
 
-std::string fromSource(const std::string& text) {
+std::string fromSource(const std::string& text, int indent = 2) {
   std::string out;
-  Writer w(out, 2);
+  Writer w(out, indent);
   const Outline outline = Outline::read(text);
   writeGenericSource(w, outline, outline.root());
   return out;
@@ -63,13 +63,14 @@ TEST(WriteGenericSource, WritesWhatTheTreeWrites) {
   for (const std::string& text : cases) EXPECT_EQ(fromSource(text), throughTree(text)) << text;
 }
 
+// Compact: indented, the deepest documents grow with the square of their depth.
 TEST(WriteGenericSource, TakesTheDeepestDocuments) {
   const std::string lists = nested(10000, '[', ']');
-  EXPECT_EQ(fromSource(lists), throughTree(lists));
+  EXPECT_EQ(fromSource(lists, 0), throughTree(lists, 0));
   std::string objects;
   for (int i = 0; i < 9999; ++i) objects += "{\"k\":";
   objects += "1" + std::string(9999, '}');
-  EXPECT_EQ(fromSource(objects), throughTree(objects));
+  EXPECT_EQ(fromSource(objects, 0), throughTree(objects, 0));
 }
 
 TEST(OutlineRead, FailsAsTheReaderFails) {
