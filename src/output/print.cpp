@@ -5,18 +5,15 @@
 
 namespace tovi::output {
 
-namespace {
-
-bool writeAll(std::string_view text, std::ostream& out) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+void flushOut(std::ostream& out) {
   out.flush();
-  return !out.fail();
+  // A failed stream does nothing more, so errno is still the reason its write failed.
+  if (out.fail()) throw errors::Error(std::string("write error: ") + std::strerror(errno));
 }
 
-}  // namespace
-
 void writeOut(std::string_view text, std::ostream& out) {
-  if (!writeAll(text, out)) throw errors::Error(std::string("write error: ") + std::strerror(errno));
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  flushOut(out);
 }
 
 }  // namespace tovi::output

@@ -136,7 +136,8 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand() {
   install->flags()
       .addBool("dry-run", '\0', false, "Preview only, do not install")
       .addText("dir", '\0', "",
-               "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)");
+               "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)")
+      .markTakesFolder("dir");
   install->run = runUpdateInstall;
   return install;
 }

@@ -197,7 +197,8 @@ void addAskCommands(cli::Command& ask) {
   submit->flags()
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
       .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
-      .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling");
+      .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
+      .markTakesFolder("fanout-dir");
   submit->run = runAskSubmit;
   ask.addCommand(std::move(submit));
 

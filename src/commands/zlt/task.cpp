@@ -118,10 +118,13 @@ void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind) {
       .addDuration("poll-interval", '\0', kind.pollInterval, std::string(kind.pollHelp))
       .addText("out", '\0', "", "Path to write final result JSON (default: stdout)")
       .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
-      .addInt("task-id", '\0', 0, "Task ID for resume mode");
+      .addInt("task-id", '\0', 0, "Task ID for resume mode")
+      .markTakesFile("out");
   if (kind.timeout) cmd.flags().addInt("timeout", '\0', kind.timeout->value, std::string(kind.timeout->help));
   if (kind.requestFile) {
-    cmd.flags().addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)");
+    cmd.flags()
+        .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
+        .markTakesFile("request-file");
   }
 }
 
