@@ -19,13 +19,23 @@ std::string quoteChar(unsigned char c) {
     default: break;
   }
   static const char hex[] = "0123456789abcdef";
-  if (c < 0x20 || c == 0x7f) return std::string("'\\x") + hex[c >> 4] + hex[c & 15] + "'";
-  if (c < 0x80) return std::string("'") + static_cast<char>(c) + "'";
-  // A byte above ASCII reads as the Latin-1 character of that number.
-  if (c < 0xa0 || c == 0xad) return std::string("'\\u00") + hex[c >> 4] + hex[c & 15] + "'";
-  std::string s = "'";
-  utf8::append(s, c);
-  return s + "'";
+  // Built in a small buffer: g++ 12 warns falsely on short string concatenations here.
+  char quoted[8] = {'\''};
+  std::size_t n = 1;
+  if (c < 0x20 || c == 0x7f) {
+    for (char ch : {'\\', 'x', hex[c >> 4], hex[c & 15]}) quoted[n++] = ch;
+  } else if (c < 0x80) {
+    quoted[n++] = static_cast<char>(c);
+  } else if (c < 0xa0 || c == 0xad) {
+    // A byte above ASCII reads as the Latin-1 character of that number.
+    for (char ch : {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]}) quoted[n++] = ch;
+  } else {
+    // U+00A0..U+00FF in UTF-8.
+    quoted[n++] = static_cast<char>(0xc0 | (c >> 6));
+    quoted[n++] = static_cast<char>(0x80 | (c & 0x3f));
+  }
+  quoted[n++] = '\'';
+  return std::string(quoted, n);
 }
 
 int hexValue(char c) {
