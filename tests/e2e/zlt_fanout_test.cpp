@@ -147,6 +147,30 @@ TEST_F(ZltFanoutTest, ResumesAndCountsFailures) {
   EXPECT_EQ(requests[1].query, "client_token=tok&response_language=zh");
 }
 
+TEST_F(ZltFanoutTest, ServiceTextInStatusWordsStaysOnItsLine) {
+  // A player's error that would retitle the terminal and forge a coverage line.
+  const std::string hostile = R"("boom\u001b]0;x\u0007\n[ZLT_RUN] coverage 2/2 = 100.0%")";
+  const std::string shown = R"(boom\u001b]0;x\u0007\u000a[ZLT_RUN] coverage 2/2 = 100.0%)";
+  useTestProfile();
+  mock.on("GET", "/api/v1/zlt/sessions/3", dataReply(R"({"profiles_used": [1, 2, 3]})"));
+  mock.on("GET", "/api/v1/zlt/ask/3/feedback/1", dataReply(R"({"canonical_id": 1, "error": )" + hostile + "}"));
+  mock.on("GET", "/api/v1/zlt/ask/3/feedback/2", Reply{502, R"({"detail": )" + hostile + "}"});
+  mock.on("GET", "/api/v1/zlt/ask/3/feedback/3", Reply{200, R"({"error": )" + hostile + "}"});
+  const RunResult r = run({"zlt", "session", "fanout", "3", "--fanout-dir", "players", "--max-workers", "1"});
+
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "[ZLT_RUN] fanout 1 zlt_error:" + shown +
+                       "\n"
+                       "[ZLT_RUN] fanout 2 rpc_error:API error (502): " +
+                       shown +
+                       "\n"
+                       "[ZLT_RUN] fanout 3 rpc_error:API error (in-band, HTTP 200): " +
+                       shown +
+                       "\n"
+                       "[ZLT_RUN] coverage 0/3 = 0.0%\n"
+                       "Error: 3/3 fan-out calls failed\n");
+}
+
 TEST_F(ZltFanoutTest, FailsBeforeFetching) {
   struct Case {
     std::vector<std::string> args;

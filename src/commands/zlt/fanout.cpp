@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <semaphore>
 #include <system_error>
+#include <utility>
 
 #include "client/envelope.h"
 #include "commands/zlt/panel.h"
@@ -16,6 +19,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 namespace {
@@ -52,11 +56,11 @@ struct FanoutReport {
   std::string via = "tovi-cli";
 
   static constexpr std::string_view typeName = "zlt.fanoutReport";
-  static constexpr auto fields = std::make_tuple(
-      json::field("fail_count", &FanoutReport::failCount),
-      json::field("failed_canonical_ids", &FanoutReport::failedCanonicalIDs), json::field("ok", &FanoutReport::ok),
-      json::field("session_id", &FanoutReport::sessionID), json::field("total", &FanoutReport::total),
-      json::field("via", &FanoutReport::via));
+  static constexpr auto fields =
+      std::make_tuple(json::field("fail_count", &FanoutReport::failCount),
+                      json::field("failed_canonical_ids", &FanoutReport::failedCanonicalIDs),
+                      json::field("ok", &FanoutReport::ok), json::field("session_id", &FanoutReport::sessionID),
+                      json::field("total", &FanoutReport::total), json::field("via", &FanoutReport::via));
 };
 
 // The path with repeated separators, "." elements, resolvable ".." elements and a trailing
@@ -90,19 +94,34 @@ std::string cleanPath(std::string_view path) {
 // The text after a failed status word's colon: the error's own message.
 std::string failure(std::string_view word, const std::exception& e) { return fmt::format("{}:{}", word, e.what()); }
 
+// A status word that carries the service's text shows it on its one line, controls escaped,
+// so that it can neither drive the terminal nor forge a "[ZLT_RUN]" line.
+std::string serviceFailure(std::string_view word, std::string_view text) {
+  std::string status(word);
+  status += ':';
+  text::appendControlsEscaped(status, text, text::Newlines::escape);
+  return status;
+}
+
 std::string zltErrorText(const json::Value& error) {
   return std::string(error.isString() ? error.asString() : error.raw());
 }
 
-std::string fetchAndSave(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID,
-                         const std::string& path) {
+// What fetching one player gave: the status word that ends it without a write, or (status
+// empty) the record to write into its file.
+struct Fetched {
+  std::string status;
+  std::string record;
+};
+
+Fetched fetchRecord(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
   client::Query query{{"response_language", {config.responseLanguage}}};
   if (!config.clientToken.empty()) query["client_token"] = {config.clientToken};
   std::string answer;
   try {
     answer = client.get(fmt::format("{}/ask/{}/feedback/{}", kPanelPrefix, config.sessionID, canonicalID), query);
   } catch (const std::exception& e) {
-    return failure("rpc_error", e);
+    return {serviceFailure("rpc_error", e.what()), {}};
   }
 
   const std::string_view record = client::unwrapData(answer);
@@ -113,24 +132,57 @@ std::string fetchAndSave(const client::Client& client, const FanoutConfig& confi
       throw json::TypeError(std::string(json::kindName(root.kind())), "map[string]interface {}");
     }
     if (const json::Value* error = root.member("error"); error != nullptr && root.size() <= 2) {
-      return "zlt_error:" + zltErrorText(*error);
+      return {serviceFailure("zlt_error", zltErrorText(*error)), {}};
     }
-    if (root.member("canonical_id") == nullptr) return "zlt_error:invalid feedback payload (no canonical_id)";
+    if (root.member("canonical_id") == nullptr) return {"zlt_error:invalid feedback payload (no canonical_id)", {}};
   } catch (const std::exception& e) {
-    return failure("parse_error", e);
+    return {failure("parse_error", e), {}};
   }
 
   try {
     files::makeDirs(config.fanoutDir, 0755);
   } catch (const std::exception& e) {
-    return failure("mkdir_error", e);
+    return {failure("mkdir_error", e), {}};
   }
+  // The record in the answer's own buffer: no second copy of a large one.
+  const std::size_t offset = static_cast<std::size_t>(record.data() - answer.data());
+  const std::size_t size = record.size();
+  answer.erase(0, offset).resize(size);
+  return {{}, std::move(answer)};
+}
+
+// The player's fetch unless its file is complete; every failure is a status word.
+Fetched fetchPlayer(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID,
+                    const std::string& path) {
   try {
-    files::replaceFile(path, record, 0644);
+    if (fileIsComplete(path, config.sessionID)) return {"skip_existing", {}};
+    return fetchRecord(client, config, canonicalID);
   } catch (const std::exception& e) {
-    return failure("write_error", e);
+    // Only a failed allocation gets here; it still counts as this player's failure.
+    return {failure("rpc_error", e), {}};
   }
-  return "ok";
+}
+
+std::string writeStatus(const std::exception* writeFailure) {
+  return writeFailure != nullptr ? failure("write_error", *writeFailure) : "ok";
+}
+
+// fanoutOne with the write handed to the writer: `finished` gets the status word in the
+// player's turn (see FileWriter). It must not throw.
+void fanoutOneBehind(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID,
+                     FileWriter& writer, const std::function<void(const std::string&)>& finished) {
+  std::string path = playerFilePath(config, canonicalID);
+  Fetched fetched = fetchPlayer(client, config, canonicalID, path);
+  try {
+    if (!fetched.status.empty()) {
+      writer.pass([finished, status = std::move(fetched.status)](const std::exception*) { finished(status); });
+    } else {
+      writer.write(std::move(path), std::move(fetched.record), 0644,
+                   [finished](const std::exception* writeFailure) { finished(writeStatus(writeFailure)); });
+    }
+  } catch (const std::exception& e) {
+    finished(failure("rpc_error", e));
+  }
 }
 
 struct SessionPlayers {
@@ -163,7 +215,8 @@ std::vector<std::int64_t> sessionPlayerIDs(const SessionPlayers& session) {
 }  // namespace
 
 int fanoutWorkers(std::int64_t requested) {
-  return requested > 0 ? static_cast<int>(std::min<std::int64_t>(requested, Slots::max())) : kDefaultFanoutWorkers;
+  return requested > 0 ? static_cast<int>(std::min<std::int64_t>(requested, std::counting_semaphore<>::max()))
+                       : kDefaultFanoutWorkers;
 }
 
 bool isFanoutFailure(std::string_view status) { return status != "ok" && status != "skip_existing"; }
@@ -191,13 +244,14 @@ std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID)
 
 std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
   const std::string path = playerFilePath(config, canonicalID);
+  const Fetched fetched = fetchPlayer(client, config, canonicalID, path);
+  if (!fetched.status.empty()) return fetched.status;
   try {
-    if (fileIsComplete(path, config.sessionID)) return "skip_existing";
-    return fetchAndSave(client, config, canonicalID, path);
+    files::replaceFile(path, fetched.record, 0644);
   } catch (const std::exception& e) {
-    // Only a failed allocation gets here; it still counts as this player's failure.
-    return failure("rpc_error", e);
+    return writeStatus(&e);
   }
+  return writeStatus(nullptr);
 }
 
 void writeFanoutLine(std::int64_t canonicalID, std::string_view status) {
@@ -235,30 +289,38 @@ void TaskGroup::wait() {
   tasks_.clear();
 }
 
-void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::function<void()> task) {
-  slots->acquire();
-  try {
-    group.start([slots, task = std::move(task)] {
-      struct Release {
-        Slots& slots;
-        ~Release() { slots.release(); }
-      } release{*slots};
-      task();
-    });
-  } catch (...) {
-    slots->release();
-    throw;
-  }
-}
-
-std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) {
-  return std::make_shared<Slots>(config.maxWorkers);
-}
+std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) { return std::make_shared<Slots>(config.maxWorkers); }
 
 void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
                      TaskGroup& group, const std::shared_ptr<Slots>& slots) {
   for (const std::int64_t id : ids) {
-    startInSlot(group, slots, [&client, &config, id] { writeFanoutLine(id, fanoutOne(client, config, id)); });
+    slots->fetching.acquire();
+    try {
+      group.start([&client, &config, id, slots] {
+        // The slot goes back once the answer is in, however the fetch ends.
+        struct Slot {
+          std::counting_semaphore<>& slots;
+          bool held = true;
+          void release() {
+            if (std::exchange(held, false)) slots.release();
+          }
+          ~Slot() { release(); }
+        } slot{slots->fetching};
+        // The task ends once its line is out, so that the run's group covers the write.
+        // Shared with the writer's callback, so that it outlives the callback's set_value.
+        const auto finished = std::make_shared<std::promise<void>>();
+        std::future<void> lineWritten = finished->get_future();
+        fanoutOneBehind(client, config, id, slots->writer, [id, finished](const std::string& status) {
+          writeFanoutLine(id, status);
+          finished->set_value();
+        });
+        slot.release();
+        lineWritten.wait();
+      });
+    } catch (...) {
+      slots->fetching.release();
+      throw;
+    }
   }
 }
 
@@ -352,32 +414,35 @@ std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutCo
   std::atomic<std::size_t> next{0};
   std::mutex failedLock;
   std::vector<std::int64_t> failed;
-  // One lock per player file, all made before any task starts, so that a repeated id never
-  // has two tasks writing its file at once.
-  std::map<std::int64_t, std::mutex> fileLocks;
-  for (const std::int64_t id : ids) fileLocks[id];
+  // One hold per player file, all made before any task starts and given back once the file is
+  // written, so that a repeated id is fetched only after its previous file is in place. A
+  // semaphore, since a writer thread gives it back.
+  std::map<std::int64_t, std::binary_semaphore> fileHolds;
+  for (const std::int64_t id : ids) fileHolds.try_emplace(id, 1);
+  const auto finish = [&](std::int64_t id, const std::string& status) {
+    writeFanoutLine(id, status);
+    if (isFanoutFailure(status)) {
+      const std::lock_guard hold(failedLock);
+      failed.push_back(id);
+    }
+    fileHolds.at(id).release();
+  };
 
-  // maxWorkers workers, each taking the next id as soon as it is free: the bound holds without
-  // a hand-over through this thread for every player.
+  FileWriter writer(config.maxWorkers);
+  // maxWorkers workers, each taking the next id as soon as its answer is handed to the writer:
+  // the bound holds without a hand-over through this thread for every player.
   const auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < ids.size();) {
       const std::int64_t id = ids[i];
-      std::string status;
-      {
-        const std::lock_guard hold(fileLocks.at(id));
-        status = fanoutOne(client, config, id);
-      }
-      writeFanoutLine(id, status);
-      if (isFanoutFailure(status)) {
-        const std::lock_guard hold(failedLock);
-        failed.push_back(id);
-      }
+      fileHolds.at(id).acquire();
+      fanoutOneBehind(client, config, id, writer, [&finish, id](const std::string& status) { finish(id, status); });
     }
   };
   TaskGroup group;  // declared last: its destructor waits for the workers before the above go
   const std::size_t workers = std::min(ids.size(), static_cast<std::size_t>(config.maxWorkers));
   for (std::size_t w = 0; w < workers; ++w) group.start(work);
   group.wait();
+  writer.drain();
   return failed;
 }
 
@@ -400,9 +465,9 @@ FanoutOutcome sessionFanout(const client::Client& client, const FanoutConfig& co
 
   FanoutOutcome outcome{sessionPlayerIDs(session), {}};
   if (outcome.all.empty()) {
-    throw errors::Error(fmt::format(
-        "session {} has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)",
-        config.sessionID));
+    throw errors::Error(
+        fmt::format("session {} has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)",
+                    config.sessionID));
   }
   try {
     files::makeDirs(config.fanoutDir, 0755);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/client.h"
+#include "commands/zlt/fanout_writer.h"
 
 namespace tovi::zlt {
 
@@ -75,17 +76,20 @@ class TaskGroup {
   std::list<Task> tasks_;
 };
 
-using Slots = std::counting_semaphore<>;
-
-// Takes a slot, waiting while all are taken, and starts the task in the group; the slot is
-// given back when the task ends.
-void startInSlot(TaskGroup& group, const std::shared_ptr<Slots>& slots, std::function<void()> task);
+// What the fetch tasks of one streaming run share: maxWorkers fetch slots, and the writer that
+// their records are handed to, so that a slot is free again as soon as its answer has arrived.
+struct Slots {
+  explicit Slots(int workers) : fetching(workers), writer(workers) {}
+  std::counting_semaphore<> fetching;
+  FileWriter writer;
+};
 
 // The slots of a whole streaming run: config.maxWorkers of them.
 std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config);
 
-// Starts one fetch task per id in the group, each holding one of the run's slots while it runs,
-// and returns once the last has started. The slots are shared by every progress answer of the
+// Starts one fetch task per id in the group, each holding one of the run's slots while it
+// fetches, and returns once the last has started; a task ends once its file is written and its
+// line printed. The slots are shared by every progress answer of the
 // run, so slow fetches can never pile up beyond maxWorkers however many players the answers
 // name. Status words are not collected: a player that failed here is fetched again by the
 // post-done pass.
@@ -123,9 +127,9 @@ void writeCoverageLine(const FanoutOutcome& outcome);
 // The positive integers of a JSON list, or of a JSON text holding one; none for anything else.
 std::vector<std::int64_t> parseCidList(std::string_view raw);
 
-// Fetches every id with at most maxWorkers tasks at a time and returns the failed ids once all
-// have ended, in the order in which they failed. A repeated id is fetched once per occurrence,
-// never two at a time.
+// Fetches every id with at most maxWorkers fetches at a time, their files written behind them,
+// and returns the failed ids once every file is written, in the order in which they failed. A
+// repeated id is fetched once per occurrence, never while its previous file is being written.
 std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutConfig& config,
                                     const std::vector<std::int64_t>& ids);
 

@@ -2,6 +2,8 @@
 // the failed list, the post-done pass and the session's player list.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -124,6 +126,31 @@ TEST(FanoutPoolTest, RepeatedPlayerIsNeverFetchedTwiceAtOnce) {
   EXPECT_EQ(service.peakForOnePlayer(), 1);
   EXPECT_GE(service.peak(), 2);  // other players still ran beside it
   EXPECT_EQ(tovi::testing::readFile(dir.path() + "/7.json"), R"({"canonical_id":7})");
+}
+
+TEST(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  mock.onPrefix("GET", "/api/v1/zlt/ask/", [](const RecordedRequest& req) {
+    return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + R"(,"session_id":1,"pad":")" +
+                     std::string(600, 'x') + "\"}");
+  });
+  ASSERT_EQ(::mkdir((dir.path() + "/2.json").c_str(), 0755), 0);
+  ::testing::internal::CaptureStderr();
+  const auto failed = fanoutAll(clientFor(mock), FanoutConfig{1, dir.path(), 3, "", "en"}, {7, 2, 7, 7});
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  // A write's failure is the player's status; a repeated player waits for its file and skips it.
+  EXPECT_EQ(failed, (std::vector<std::int64_t>{2}));
+  EXPECT_NE(err.find("[ZLT_RUN] fanout 2 write_error:rename " + dir.path() + "/2.json: is a directory\n"),
+            std::string::npos);
+  EXPECT_NE(err.find("[ZLT_RUN] fanout 7 ok\n"), std::string::npos);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4);
+  std::size_t skipped = 0;
+  for (std::size_t at = 0; (at = err.find("[ZLT_RUN] fanout 7 skip_existing\n", at)) != std::string::npos; ++at) {
+    ++skipped;
+  }
+  EXPECT_EQ(skipped, 2u);
+  EXPECT_EQ(mock.requests().size(), 2u);
 }
 
 TEST(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
