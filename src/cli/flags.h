@@ -15,7 +15,6 @@ enum class FlagKind {
   Text,
   Bool,       // a switch: --x, --x=false
   Int,        // a whole number of the 64-bit range, shown as "int" in help
-  Int64,
   Float,      // double
   Duration,   // "1m30s"
   Count,      // a switch that adds one per use; --x=3 sets
@@ -24,7 +23,7 @@ enum class FlagKind {
   TextArray,  // repeatable, never split
 };
 
-// Int, Int64 and Count hold int64_t; TextList and TextArray hold strings.
+// Int and Count hold int64_t; TextList and TextArray hold strings.
 // The kind's name for messages: "string", "bool", "int" ...
 std::string kindName(FlagKind kind);
 
@@ -40,7 +39,6 @@ struct Flag {
   FlagValue value;
   bool changed = false;  // set by the user on the command line
   bool required = false;
-  bool hidden = false;
 
   // Bool and Count need no value word after them.
   bool isSwitch() const;
@@ -60,7 +58,6 @@ class FlagSet {
   FlagSet& addText(std::string name, char shorthand, std::string defaultValue, std::string usage);
   FlagSet& addBool(std::string name, char shorthand, bool defaultValue, std::string usage);
   FlagSet& addInt(std::string name, char shorthand, int defaultValue, std::string usage);
-  FlagSet& addInt64(std::string name, char shorthand, int64_t defaultValue, std::string usage);
   FlagSet& addFloat(std::string name, char shorthand, double defaultValue, std::string usage);
   FlagSet& addDuration(std::string name, char shorthand, std::chrono::nanoseconds defaultValue, std::string usage);
   FlagSet& addCount(std::string name, char shorthand, std::string usage);
@@ -68,9 +65,8 @@ class FlagSet {
   FlagSet& addIntList(std::string name, char shorthand, std::vector<int64_t> defaultValues, std::string usage);
   FlagSet& addTextArray(std::string name, char shorthand, std::vector<std::string> defaultValues, std::string usage);
 
-  // Both throw errors::Error for a name that is not declared here.
+  // Throws errors::Error for a name that is not declared here.
   FlagSet& markRequired(std::string_view name);
-  FlagSet& markHidden(std::string_view name);
 
   Flag* find(std::string_view name);
   const Flag* find(std::string_view name) const;
