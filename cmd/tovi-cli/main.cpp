@@ -9,6 +9,7 @@
 #include "cli/command.h"
 #include "cliutil/context.h"
 #include "errors/errors.h"
+#include "output/print.h"
 #include "root/root.h"
 #include "text/controls.h"
 
@@ -24,6 +25,8 @@ int run(int argc, char** argv) {
   try {
     auto rootCommand = root::newRootCommand(context);
     cli::execute(*rootCommand, std::vector<std::string>(argv + 1, argv + argc));
+    // Whatever the command printed must have arrived: a full disk is an error, not success.
+    output::flushOut(*context.out);
   } catch (const std::exception& e) {
     context.out->flush();
     // The text may quote the service (an HTML error page, a request id): shown, never obeyed.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,25 +97,30 @@ inline constexpr Param kLayer1MinParam =
         .sent(cliutil::Send::ifSet)
         .mappedBy(applyLayer1Min);
 
-// Where each group file attaches its leaves; newZltCommand calls these in order.
+// The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
+// user set and the response language; the text flag `required` must not be empty
+// ("--<required> is required").
+client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> params, std::string_view required);
 
-// query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(cli::Command& query);
-// cohort lattice.
-void addCohortCommands(cli::Command& cohort);
-// taxonomy version and sync.
-void addTaxonomyCommands(cli::Command& taxonomy);
-// session list, detail and feedback.
-void addSessionCommands(cli::Command& session);
+// Where each group file attaches its leaves; newZltCommand calls these in this order.
+
+// ask submit, result and sample.
+void addAskCommands(cli::Command& ask);
 // audit run and result.
 void addAuditCommands(cli::Command& audit);
 // brief submit, result, mirror and mirror-result.
 void addBriefCommands(cli::Command& brief);
-// ask submit, result and sample.
-void addAskCommands(cli::Command& ask);
+// cohort lattice.
+void addCohortCommands(cli::Command& cohort);
+// query stats, profile-detail, profile-search and dimension-stats.
+void addQueryCommands(cli::Command& query);
+// session list, detail and feedback.
+void addSessionCommands(cli::Command& session);
 // session fanout, after the other session leaves.
 void addSessionFanoutCommand(cli::Command& session);
 // tasks cancel.
 void addTasksCommands(cli::Command& tasks);
+// taxonomy version and sync.
+void addTaxonomyCommands(cli::Command& taxonomy);
 
 }  // namespace tovi::zlt

@@ -142,7 +142,8 @@ void addSessionFanoutCommand(cli::Command& session) {
   fanout->flags()
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (required)")
       .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
-      .addText("client-token", '\0', "", "Audit identifier");
+      .addText("client-token", '\0', "", "Audit identifier")
+      .markTakesFolder("fanout-dir");
   fanout->run = runSessionFanout;
   session.addCommand(std::move(fanout));
 }

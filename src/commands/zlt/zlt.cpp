@@ -64,17 +64,17 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 }
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
-// brief, cohort, query, session, tasks, taxonomy.
+// brief, cohort, query, session (fanout last), tasks, taxonomy.
 void attachLeaves(cli::Command& zlt) {
-  addQueryCommands(*zlt.findCommand("query"));
-  addCohortCommands(*zlt.findCommand("cohort"));
-  addTaxonomyCommands(*zlt.findCommand("taxonomy"));
-  addSessionCommands(*zlt.findCommand("session"));
+  addAskCommands(*zlt.findCommand("ask"));
   addAuditCommands(*zlt.findCommand("audit"));
   addBriefCommands(*zlt.findCommand("brief"));
-  addAskCommands(*zlt.findCommand("ask"));
+  addCohortCommands(*zlt.findCommand("cohort"));
+  addQueryCommands(*zlt.findCommand("query"));
+  addSessionCommands(*zlt.findCommand("session"));
   addSessionFanoutCommand(*zlt.findCommand("session"));
   addTasksCommands(*zlt.findCommand("tasks"));
+  addTaxonomyCommands(*zlt.findCommand("taxonomy"));
 }
 
 }  // namespace
