@@ -93,7 +93,7 @@ int64_t Command::getInt(std::string_view name) const {
 }
 
 int64_t Command::getInt64(std::string_view name) const {
-  return std::get<int64_t>(typedFlag(name, {FlagKind::Int64, FlagKind::Int, FlagKind::Count}, "int64").value);
+  return std::get<int64_t>(typedFlag(name, {FlagKind::Int, FlagKind::Count}, "int64").value);
 }
 
 double Command::getFloat(std::string_view name) const {

@@ -86,7 +86,7 @@ class Command {
   std::string getString(std::string_view name) const;
   bool getBool(std::string_view name) const;
   int64_t getInt(std::string_view name) const;
-  int64_t getInt64(std::string_view name) const;  // Int64, also Int and Count
+  int64_t getInt64(std::string_view name) const;  // Int and Count
   double getFloat(std::string_view name) const;
   std::chrono::nanoseconds getDuration(std::string_view name) const;
   int getCount(std::string_view name) const;

@@ -111,7 +111,7 @@ std::vector<std::string> flagCandidates(const Command& command, std::string_view
   std::vector<std::string> names;
   for (const Flag* flag : flags) {
     const std::string word = "--" + flag->name;
-    if (!flag->hidden && word.starts_with(prefix)) names.push_back(word);
+    if (word.starts_with(prefix)) names.push_back(word);
   }
   std::sort(names.begin(), names.end());
   return names;

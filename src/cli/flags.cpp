@@ -129,7 +129,6 @@ void Flag::set(std::string_view text) {
     case FlagKind::Text: value = std::string(text); break;
     case FlagKind::Bool: value = parseBool(text); break;
     case FlagKind::Int:
-    case FlagKind::Int64:
     case FlagKind::Count: value = parseInt64(text); break;
     case FlagKind::Float: value = parseFloat(text); break;
     case FlagKind::Duration: value = parseDuration(text); break;
@@ -170,7 +169,6 @@ std::string kindName(FlagKind kind) {
     case FlagKind::Text: return "string";
     case FlagKind::Bool: return "bool";
     case FlagKind::Int: return "int";
-    case FlagKind::Int64: return "int64";
     case FlagKind::Float: return "float64";
     case FlagKind::Duration: return "duration";
     case FlagKind::Count: return "count";
@@ -227,10 +225,6 @@ FlagSet& FlagSet::addInt(std::string name, char shorthand, int defaultValue, std
   return add(std::move(name), shorthand, FlagKind::Int, int64_t{defaultValue}, std::move(usage));
 }
 
-FlagSet& FlagSet::addInt64(std::string name, char shorthand, int64_t defaultValue, std::string usage) {
-  return add(std::move(name), shorthand, FlagKind::Int64, defaultValue, std::move(usage));
-}
-
 FlagSet& FlagSet::addFloat(std::string name, char shorthand, double defaultValue, std::string usage) {
   return add(std::move(name), shorthand, FlagKind::Float, defaultValue, std::move(usage));
 }
@@ -266,11 +260,6 @@ Flag& FlagSet::existing(std::string_view name) {
 
 FlagSet& FlagSet::markRequired(std::string_view name) {
   existing(name).required = true;
-  return *this;
-}
-
-FlagSet& FlagSet::markHidden(std::string_view name) {
-  existing(name).hidden = true;
   return *this;
 }
 

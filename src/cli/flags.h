@@ -15,7 +15,6 @@ enum class FlagKind {
   Text,
   Bool,       // a switch: --x, --x=false
   Int,        // a whole number of the 64-bit range, shown as "int" in help
-  Int64,
   Float,      // double
   Duration,   // "1m30s"
   Count,      // a switch that adds one per use; --x=3 sets
@@ -27,7 +26,7 @@ enum class FlagKind {
 // What a flag's value names, so that shell completion offers file or folder names for it.
 enum class PathValue { none, file, folder };
 
-// Int, Int64 and Count hold int64_t; TextList and TextArray hold strings.
+// Int and Count hold int64_t; TextList and TextArray hold strings.
 // The kind's name for messages: "string", "bool", "int" ...
 std::string kindName(FlagKind kind);
 
@@ -43,7 +42,6 @@ struct Flag {
   FlagValue value;
   bool changed = false;  // set by the user on the command line
   bool required = false;
-  bool hidden = false;
   PathValue path = PathValue::none;
 
   // Bool and Count need no value word after them.
@@ -64,7 +62,6 @@ class FlagSet {
   FlagSet& addText(std::string name, char shorthand, std::string defaultValue, std::string usage);
   FlagSet& addBool(std::string name, char shorthand, bool defaultValue, std::string usage);
   FlagSet& addInt(std::string name, char shorthand, int defaultValue, std::string usage);
-  FlagSet& addInt64(std::string name, char shorthand, int64_t defaultValue, std::string usage);
   FlagSet& addFloat(std::string name, char shorthand, double defaultValue, std::string usage);
   FlagSet& addDuration(std::string name, char shorthand, std::chrono::nanoseconds defaultValue, std::string usage);
   FlagSet& addCount(std::string name, char shorthand, std::string usage);
@@ -74,7 +71,6 @@ class FlagSet {
 
   // These throw errors::Error for a name that is not declared here.
   FlagSet& markRequired(std::string_view name);
-  FlagSet& markHidden(std::string_view name);
   // The flag's value is the path of a file, or of a folder.
   FlagSet& markTakesFile(std::string_view name);
   FlagSet& markTakesFolder(std::string_view name);

@@ -28,7 +28,6 @@ std::string useLine(const Command& command) {
 }
 
 std::string flagUsages(std::vector<const Flag*> flags) {
-  std::erase_if(flags, [](const Flag* f) { return f->hidden; });
   std::sort(flags.begin(), flags.end(), [](const Flag* a, const Flag* b) { return a->name < b->name; });
   std::vector<std::string> heads;
   size_t width = 0;

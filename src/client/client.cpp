@@ -126,7 +126,6 @@ std::string Client::get(std::string_view path, const Query& query) const {
   return doRequest("GET", path, query, nullptr);
 }
 
-std::string Client::del(std::string_view path) const { return doRequest("DELETE", path, {}, nullptr); }
 
 std::string Client::post(std::string_view path, const std::optional<Body>& body) const {
   if (!body) return doRequest("POST", path, {}, nullptr);

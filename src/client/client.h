@@ -42,7 +42,6 @@ class Client {
                         const std::string* body) const;
 
   std::string get(std::string_view path, const Query& query = {}) const;
-  std::string del(std::string_view path) const;
   // Sends the body as compact JSON; no body sends none.
   std::string post(std::string_view path, const std::optional<Body>& body) const;
 };

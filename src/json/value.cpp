@@ -38,8 +38,6 @@ double Value::asDouble() const {
 
 std::int64_t Value::asInt64() const { return detail::integerFrom<std::int64_t>(*this); }
 
-std::uint64_t Value::asUint64() const { return detail::integerFrom<std::uint64_t>(*this); }
-
 bool Value::isIntegerLiteral() const { return kind() == Kind::Number && json::isIntegerLiteral(raw()); }
 
 bool Value::isInexactInteger() const { return kind() == Kind::Number && isInexactIntegerLiteral(raw()); }

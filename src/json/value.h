@@ -57,7 +57,6 @@ class Value {
   bool asBool() const;
   double asDouble() const;            // throws TypeError beyond the range; too small a number reads as 0
   std::int64_t asInt64() const;       // rejects fractions, exponents and overflow
-  std::uint64_t asUint64() const;     // as asInt64, and rejects negatives
   // A number literal without fraction or exponent.
   bool isIntegerLiteral() const;
   // An integer literal whose digits a double would change (76561198012345679, or one beyond

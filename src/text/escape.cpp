@@ -42,13 +42,6 @@ bool isSegmentChar(unsigned char c) {
 
 }  // namespace
 
-std::string escapeFormValue(std::string_view value) {
-  std::string out;
-  out.reserve(value.size());
-  appendFormValue(out, value);
-  return out;
-}
-
 std::string formEncode(const std::map<std::string, std::vector<std::string>>& query) {
   std::string out;
   for (const auto& [key, values] : query) {

@@ -8,12 +8,9 @@
 
 namespace tovi::text {
 
-// Form-value escaping: letters, digits and - _ . ~ kept, blank as '+',
-// every other byte as %XX (upper-case hex).
-std::string escapeFormValue(std::string_view value);
-
 // "k=v&k=v2&z=..." with keys in ascending byte order and each key's values
-// in their given order; empty for an empty query.
+// in their given order; empty for an empty query. Keys and values keep letters,
+// digits and - _ . ~, a blank becomes '+', every other byte %XX (upper-case hex).
 std::string formEncode(const std::map<std::string, std::vector<std::string>>& query);
 
 // One path segment: letters, digits and - _ . ~ $ & + = : @ kept, every other

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{{"--header", "a,b", "--header", "c"}, "header", "a,b|c"},
         ValueCase{{"--start", "2024-01-01"}, "start", "2024-01-01"}, ValueCase{{"--end="}, "end", ""},
         ValueCase{{"-p", "prod"}, "profile", "prod"}, ValueCase{{"--profile=staging"}, "profile", "staging"},
-        ValueCase{{"-o", "--limit"}, "output", "--limit"}, ValueCase{{"--secret", "x"}, "secret", "x"}));
+        ValueCase{{"-o", "--limit"}, "output", "--limit"}));
 
 TEST(FlagPlacement, PersistentFlagsStandBeforeAndAfterCommandNames) {
   testing::TestTree tree;

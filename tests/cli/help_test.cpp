@@ -100,7 +100,6 @@ TEST(FlagUsages, KindsDefaultsAndHiddenFlags) {
   add("bool", [](FlagSet& f) { f.addBool("released", 'r', false, "Released"); }, "  -r, --released   Released\n");
   add("boolTrue", [](FlagSet& f) { f.addBool("color", '\0', true, "Color"); }, "      --color   Color (default true)\n");
   add("int", [](FlagSet& f) { f.addInt("limit", '\0', 20, "Rows"); }, "      --limit int   Rows (default 20)\n");
-  add("int64", [](FlagSet& f) { f.addInt64("page", '\0', 0, "Page"); }, "      --page int64   Page\n");
   add("float", [](FlagSet& f) { f.addFloat("ratio", '\0', 0.5, "Share"); }, "      --ratio float64   Share (default 0.5)\n");
   add("duration", [](FlagSet& f) { f.addDuration("wait", '\0', std::chrono::seconds(90), "Wait"); },
       "      --wait duration   Wait (default 1m30s)\n");
@@ -111,7 +110,6 @@ TEST(FlagUsages, KindsDefaultsAndHiddenFlags) {
       "      --ids int64Slice   IDs (default [1,2])\n");
   add("textArray", [](FlagSet& f) { f.addTextArray("header", 'H', {}, "Header"); },
       "  -H, --header stringArray   Header\n");
-  add("hidden", [](FlagSet& f) { f.addText("secret", '\0', "", "Secret").markHidden("secret"); }, "");
   add("multiLine", [](FlagSet& f) { f.addBool("x", '\0', false, "One\nTwo"); }, "      --x   One\n            Two\n");
   for (const LineCase& c : cases) {
     std::vector<const Flag*> flags;

@@ -44,7 +44,7 @@ TestTree::TestTree() : root(std::make_unique<Command>("tovi-cli", "Root short", 
   list->args = noArgs();
   list->flags()
       .addInt("limit", 'n', 20, "Maximum rows")
-      .addInt64("page", '\0', 0, "Page number")
+      .addInt("page", '\0', 0, "Page number")
       .addFloat("ratio", '\0', 0.5, "Share")
       .addDuration("timeout", '\0', std::chrono::seconds(30), "Time limit")
       .addBool("released", 'r', false, "Released games only")
@@ -53,10 +53,8 @@ TestTree::TestTree() : root(std::make_unique<Command>("tovi-cli", "Root short", 
       .addTextArray("header", '\0', {}, "Extra header")
       .addText("start", '\0', "", "Start date")
       .addText("end", '\0', "", "End date")
-      .addText("secret", '\0', "", "Not shown")
       .markRequired("start")
-      .markRequired("end")
-      .markHidden("secret");
+      .markRequired("end");
   apps->addCommand(std::move(list));
   root->addCommand(std::move(apps));
 

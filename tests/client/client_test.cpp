@@ -61,7 +61,7 @@ TEST_F(ClientTest, SendsHeadersAndSortedQuery) {
 TEST_F(ClientTest, EmptyQueryAddsNoQuestionMarkAndEmptyKeyStillSendsBearer) {
   client.apiKey.clear();
   mock.on("DELETE", "/api/v1/x", Reply{200, "{}"});
-  client.del("/api/v1/x");
+  client.doRequest("DELETE", "/api/v1/x", {}, nullptr);
   auto req = mock.onlyRequest();
   EXPECT_EQ(req.query, "");
   // The server trims the blank after "Bearer"; the header is still there.

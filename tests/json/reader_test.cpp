@@ -108,7 +108,7 @@ TEST(Reader, DecodesStrings) {
 TEST(Reader, ScalarAccessorsCheckKinds) {
   EXPECT_EQ(parse("9007199254740993").root().asInt64(), 9007199254740993);
   EXPECT_EQ(parse("-9223372036854775808").root().asInt64(), INT64_MIN);
-  EXPECT_EQ(parse("18446744073709551615").root().asUint64(), UINT64_MAX);
+  EXPECT_EQ(detail::integerFrom<std::uint64_t>(parse("18446744073709551615").root()), UINT64_MAX);
   EXPECT_DOUBLE_EQ(parse("2.5e3").root().asDouble(), 2500);
   EXPECT_TRUE(parse("true").root().asBool());
   EXPECT_FALSE(parse("false").root().asBool());
@@ -132,7 +132,7 @@ TEST(Reader, ScalarAccessorsCheckKinds) {
   EXPECT_THROW(parse("1").root().asString(), TypeError);
   EXPECT_THROW(parse("null").root().asBool(), TypeError);
   EXPECT_THROW(parse("1e400").root().asDouble(), TypeError);
-  EXPECT_THROW(parse("-1").root().asUint64(), TypeError);
+  EXPECT_THROW(detail::integerFrom<std::uint64_t>(parse("-1").root()), TypeError);
 }
 
 TEST(Reader, DocumentSurvivesMove) {

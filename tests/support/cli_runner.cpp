@@ -152,6 +152,9 @@ RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std:
       {"HOME", home.path()},
       {"XDG_CONFIG_HOME", home.path() + "/config"},
       {"QUILLMERE_ENDPOINT_URL", mock.url()},
+      // The background update check asks the production account endpoint over HTTPS: through a
+      // closed loopback proxy it fails at once, without looking the host up or leaving the machine.
+      {"https_proxy", "http://127.0.0.1:9"},
       {"PWD", workDir()},
   };
   for (const auto& [k, v] : extraEnv) env[k] = v;

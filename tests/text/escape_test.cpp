@@ -17,13 +17,10 @@ TEST(FormEncode, Cases) {
       {{{"a b", {"~-._"}}}, "a+b=~-._"},
       {{{"a", {}}, {"b", {""}}}, "b="},
       {{{"B", {"1"}}, {"a", {"2"}}, {"_", {"3"}}}, "B=1&_=3&a=2"},
+      {{{"k", {"Az09-_.~"}}}, "k=Az09-_.~"},
+      {{{"k", {"a b+c%\n"}}}, "k=a+b%2Bc%25%0A"},
   };
   for (const auto& c : cases) EXPECT_EQ(formEncode(c.query), c.want);
-}
-
-TEST(EscapeFormValue, KeepsUnreservedOnly) {
-  EXPECT_EQ(escapeFormValue("Az09-_.~"), "Az09-_.~");
-  EXPECT_EQ(escapeFormValue("a b+c%\n"), "a+b%2Bc%25%0A");
 }
 
 TEST(EscapePathSegment, Cases) {

@@ -46,12 +46,4 @@ std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what)
   }
 }
 
-bool mustGetBool(const cli::Command& command, std::string_view name) {
-  try {
-    return command.getBool(name);
-  } catch (const errors::Error&) {
-    return false;
-  }
-}
-
 }  // namespace tovi::commands

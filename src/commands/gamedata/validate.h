@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command.h"
 #include "cliutil/checks.h"
 
 namespace tovi::commands {
@@ -18,8 +17,5 @@ void checkDateSpan(std::string_view start, std::string_view end, std::int64_t ma
 // Comma-separated integers, blanks around each allowed, order and duplicates kept. A piece that is
 // not one fails with "invalid <what>: <piece>" ("invalid ID: x", "invalid appid: x").
 std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what = "ID");
-
-// The switch's value; false when the command has no switch of that name.
-bool mustGetBool(const cli::Command& command, std::string_view name);
 
 }  // namespace tovi::commands

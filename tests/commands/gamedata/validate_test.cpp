@@ -103,14 +103,5 @@ TEST(ValidateTest, ParseIDs) {
   EXPECT_EQ(failure([] { parseIDs("abc", "appid"); }), "invalid appid: abc");
 }
 
-TEST(ValidateTest, MustGetBool) {
-  cli::Command cmd("list");
-  cmd.flags().addBool("released", '\0', false, "Released only").addText("name", '\0', "", "Name");
-  cmd.flags().find("released")->set("true");
-  EXPECT_TRUE(mustGetBool(cmd, "released"));
-  EXPECT_FALSE(mustGetBool(cmd, "missing"));
-  EXPECT_FALSE(mustGetBool(cmd, "name"));
-}
-
 }  // namespace
 }  // namespace tovi::commands
