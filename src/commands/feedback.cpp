@@ -71,8 +71,8 @@ std::string givenOr(const cli::Command& command, std::string_view flag, std::str
   return value.empty() ? detect() : value;
 }
 
-void runFeedbackSubmit(cli::Command& command, const Args&) {
-  const client::Client client = cliutil::getClient(command);
+void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const client::Client client = cliutil::getClient(context);
   // Sent as written: only the check for blank content trims it.
   const std::string content = submitContent(command);
   if (text::trimSpace(content).empty()) throw errors::Error("feedback content is required; use --content or --file");
@@ -118,8 +118,8 @@ bool resendFile(std::ostream& out, const client::Client& client, const std::stri
   return true;
 }
 
-void runFeedbackResend(cli::Command& command, const Args&) {
-  const client::Client client = cliutil::getClient(command);
+void runFeedbackResend(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const client::Client client = cliutil::getClient(context);
   std::ostream& out = command.out();
   const std::string dir = command.getString("dir");
   const auto pending = pendingFeedbackFiles(dir);
@@ -150,11 +150,11 @@ void runFeedbackResend(cli::Command& command, const Args&) {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newFeedbackCommand() {
+std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context) {
   auto group = newGroup(kFeedbackGroup);
 
   auto submit = std::make_unique<cli::Command>("submit", "Submit feedback to the ZANDO pipeline", kSubmitLongHelp);
-  submit->run = runFeedbackSubmit;
+  submit->run = cliutil::withContext(context, runFeedbackSubmit);
   submit->flags()
       .addText("content", '\0', "", "Feedback content (Markdown)")
       .addText("file", '\0', "", "Read content from a file instead of --content")
@@ -164,7 +164,7 @@ std::unique_ptr<cli::Command> newFeedbackCommand() {
 
   auto resend = std::make_unique<cli::Command>(
       "resend", "Resend locally-stored feedback files with 'remote: pending' status", kResendLongHelp);
-  resend->run = runFeedbackResend;
+  resend->run = cliutil::withContext(context, runFeedbackResend);
   resend->flags()
       .addText("dir", '\0', ".zando/feedback", "Directory containing feedback .md files")
       .addBool("dry-run", '\0', false, "List files without sending");

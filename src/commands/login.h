@@ -15,6 +15,6 @@ std::string accountURL(const cliutil::Context& context, const std::string& path)
 
 // Run handler of `auth login`: opens the session, sends the browser to it, waits for approval and
 // stores the key under the profile that the command's --profile names.
-void runLogin(cli::Command& command, const std::vector<std::string>& args);
+void runLogin(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&);
 
 }  // namespace tovi::commands

@@ -5,16 +5,14 @@
 #include <string>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 #include "commands/release.h"
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newUpdateCommand();
-
-// The running version: the root command's version text.
-const std::string& currentVersion(const cli::Command& command);
+std::unique_ptr<cli::Command> newUpdateCommand(const cliutil::Context& context);
 
 // The latest release for the update commands; "failed to check for updates: ..." when it cannot be read.
-CliRelease latestRelease(const cli::Command& command);
+CliRelease latestRelease(const cliutil::Context& context);
 
 }  // namespace tovi::commands

@@ -10,7 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "cliutil/client_factory.h"
 #include "cliutil/context.h"
 #include "commands/update.h"
 #include "commands/update_install_archive.h"
@@ -61,34 +60,35 @@ class RemoveAtExit {
 };
 
 // The dry run looks at the plain program only, never the archive.
-void dryRun(cli::Command& command, const std::string& current, const CliRelease& latest) {
+void dryRun(const cliutil::Context& context, const cli::Command& command, const CliRelease& latest) {
+  const std::string& current = context.version;
   const auto it = latest.platforms.find(std::string(kPlatform));
   if (it == latest.platforms.end()) throw noBinary(latest);
-  if (const auto logger = cliutil::loggerOf(command)) {
+  if (const auto& logger = context.logger) {
     logger->info("update dry-run", {{"from", current}, {"to", latest.version}, {"size", it->second.size}});
   }
   command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", latest.version,
                                kPlatform, megabytes(it->second.size));
 }
 
-void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
-  const auto logger = cliutil::loggerOf(command);
-  const std::string& current = currentVersion(command);
+void runUpdateInstall(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const auto& logger = context.logger;
+  const std::string& current = context.version;
   if (logger) logger->info("update install", {{"current", current}, {"platform", kPlatform}});
 
-  const CliRelease latest = latestRelease(command);
+  const CliRelease latest = latestRelease(context);
   std::ostream& out = command.out();
   if (!releaseIsNewer(current, latest.version)) {
     out << fmt::format("✓ Already at the latest version ({})\n", latest.version);
     return;
   }
-  if (command.getBool("dry-run")) return dryRun(command, current, latest);
+  if (command.getBool("dry-run")) return dryRun(context, command, latest);
 
   const auto asset = bestAsset(latest);
   if (!asset) throw noBinary(latest);
   const bool isArchive = asset->type == "archive";
   const std::string dirFlag = command.getString("dir");
-  const std::string dest = installDest(dirFlag, cliutil::contextOf(command).homeDir);
+  const std::string dest = installDest(dirFlag, context.homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
 
@@ -100,7 +100,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
       << std::flush;
   const std::string downloaded = dest + ".new";
   const RemoveAtExit removeDownload(downloaded);
-  const Download download = downloadTo(releaseEndpoint(cliutil::contextOf(command)), asset->url, downloaded, folder);
+  const Download download = downloadTo(releaseEndpoint(context), asset->url, downloaded, folder);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
@@ -133,7 +133,7 @@ std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
   return std::nullopt;
 }
 
-std::unique_ptr<cli::Command> newUpdateInstallCommand() {
+std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context) {
   auto install = std::make_unique<cli::Command>(
       "install", "Download and install the latest version",
       "Download the latest tovi-cli binary for your platform, verify its SHA256\n"
@@ -142,7 +142,7 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand() {
       .addBool("dry-run", '\0', false, "Preview only, do not install")
       .addText("dir", '\0', "",
                "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)");
-  install->run = runUpdateInstall;
+  install->run = cliutil::withContext(context, runUpdateInstall);
   return install;
 }
 

@@ -104,7 +104,7 @@ std::string askResumeHint(const cli::Command& cmd, std::int64_t taskID, const st
   return hint;
 }
 
-void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
+void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   const bool resume = cmd.getBool("resume");
   const std::int64_t resumeID = cmd.getInt64("task-id");
   const bool wait = cmd.getBool("wait");
@@ -120,7 +120,7 @@ void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
           "--resume requires --wait (without it resume is a silent no-op); add --wait and optionally --fanout-dir");
     }
     writeRunLine(fmt::format("resuming task_id={}", resumeID));
-    pollAndFanout(cmd, resumeID, fanoutDir, noStream, out);
+    pollAndFanout(context, cmd, resumeID, fanoutDir, noStream, out);
     return;
   }
 
@@ -130,7 +130,7 @@ void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
   client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
   overlayCLIFlags(body, cmd);
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + "/ask", body)));
   const SubmitAnswer submitted = decodeSubmitAnswer(answer);
   if (!submitted.error.empty() && submitted.taskID <= 0) {
@@ -145,29 +145,29 @@ void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) {
   writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", taskID, submitted.estimatedSeconds));
   writeTaskJSON(out, taskID, requestFile);
   if (wait) {
-    pollAndFanout(cmd, taskID, fanoutDir, noStream, out);
+    pollAndFanout(context, cmd, taskID, fanoutDir, noStream, out);
   } else {
     cliutil::printResult(answer, cmd);
   }
 }
 
-void runAskResult(cli::Command& cmd, const std::vector<std::string>& args) {
+void runAskResult(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>& args) {
   const std::string taskPath = "/ask/" + cliutil::pathArg("task_id", args[0]);
   if (!cmd.getBool("wait")) {
-    fetchTaskResult(cmd, taskPath);
+    fetchTaskResult(context, cmd, taskPath);
     return;
   }
-  pollTaskBounded(cmd, taskPath, cmd.getDuration("poll-interval"), cmd.getInt64("timeout"),
+  pollTaskBounded(context, cmd, taskPath, cmd.getDuration("poll-interval"), cmd.getInt64("timeout"),
                   resultResumeHint(cmd, args[0]));
 }
 
-void runAskSample(cli::Command& cmd, const std::vector<std::string>&) {
+void runAskSample(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   if (cmd.getStringList("question").empty()) {
     throw errors::Error("at least one --question is required (used to seed tag identification)");
   }
   client::Body body;
   overlayCLIFlags(body, cmd);
-  const client::Client c = cliutil::getClient(cmd);
+  const client::Client c = cliutil::getClient(context);
   cliutil::print(client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body),
                  cmd);
 }
@@ -200,8 +200,8 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
   return line;
 }
 
-void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir, bool noStream,
-                   const std::string& out) {
+void pollAndFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID,
+                   const std::string& fanoutDir, bool noStream, const std::string& out) {
   const std::int64_t hold = askHold(cmd.getDuration("poll-interval"));
   std::optional<FanoutConfig> config;
   if (!fanoutDir.empty()) {
@@ -213,7 +213,7 @@ void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::stri
       errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
     }
   }
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   const bool streaming = config.has_value() && !noStream;
 
   const std::string taskPath = fmt::format("/ask/{}", taskID);
@@ -233,7 +233,7 @@ void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::stri
       if (streaming) streamingFanout(c, *config, update.newIDs, fetches, slots);
     };
     try {
-      answer = pollTaskWithProgress(cmd, onProgress, taskPath, hold, std::nullopt, hint);
+      answer = pollTaskWithProgress(context, cmd, onProgress, taskPath, hold, std::nullopt, hint);
     } catch (...) {
       waitFailure = std::current_exception();
     }
@@ -255,7 +255,7 @@ void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::stri
   failIfAnyFailed(outcome);
 }
 
-void addAskCommands(cli::Command& ask) {
+void addAskCommands(const cliutil::Context& context, cli::Command& ask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
   submit->flags()
@@ -268,7 +268,7 @@ void addAskCommands(cli::Command& ask) {
       .addInt("task-id", '\0', 0, "Task ID for resume mode")
       .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
       .addText("out", '\0', "", "Path to write final result JSON (default: stdout)");
-  submit->run = runAskSubmit;
+  submit->run = cliutil::withContext(context, runAskSubmit);
   ask.addCommand(std::move(submit));
 
   auto result = std::make_unique<cli::Command>("result <task_id>", "Fetch focus group results", kResultLong);
@@ -277,12 +277,12 @@ void addAskCommands(cli::Command& ask) {
       .addInt("timeout", '\0', 0, "Server-side wait timeout in seconds (0=immediate)")
       .addBool("wait", '\0', false, "Client-side poll until task completes")
       .addDuration("poll-interval", '\0', 10s, "Poll interval when --wait");
-  result->run = runAskResult;
+  result->run = cliutil::withContext(context, runAskResult);
   ask.addCommand(std::move(result));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);
-  sample->run = runAskSample;
+  sample->run = cliutil::withContext(context, runAskSample);
   ask.addCommand(std::move(sample));
 }
 

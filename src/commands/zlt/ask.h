@@ -26,7 +26,7 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update);
 // Waits for the ask task with progress lines; with a fan-out folder, fetches each new player's
 // feedback while waiting (unless noStream) and the missing ones after, then reports coverage.
 // Every fetch task has ended before this returns or throws.
-void pollAndFanout(const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir, bool noStream,
-                   const std::string& out);
+void pollAndFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID,
+                   const std::string& fanoutDir, bool noStream, const std::string& out);
 
 }  // namespace tovi::zlt

@@ -33,20 +33,20 @@ constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
     textParam("client-token", "client_token", "", "Audit identifier"),
 }));
 
-void runAudit(cli::Command& cmd, const std::vector<std::string>&) {
-  runParamTask(cmd, kAuditFlags, "gdd-text", "/audit");
+void runAudit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+  runParamTask(context, cmd, kAuditFlags, "gdd-text", "/audit");
 }
 
 }  // namespace
 
-void addAuditCommands(cli::Command& audit) {
+void addAuditCommands(const cliutil::Context& context, cli::Command& audit) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
   cliutil::declareParams(*run, kAuditFlags);
   addAsyncTaskFlags(*run, 1800);
-  run->run = runAudit;
+  run->run = cliutil::withContext(context, runAudit);
   audit.addCommand(std::move(run));
 
-  audit.addCommand(newTaskResultCmd("result <task_id>", "Fetch GDD audit report", kResultLong, "/audit"));
+  audit.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch GDD audit report", kResultLong, "/audit"));
 }
 
 }  // namespace tovi::zlt

@@ -115,13 +115,14 @@ void overlayCalibrateFlags(const cli::Command& cmd, client::Body& body) {
 }
 
 // The run handler of brief submit: reads a request file and waits only when asked.
-void runCalibrateSubmit(cli::Command& cmd, const std::vector<std::string>&) {
+void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   const bool wait = cmd.getBool("wait");
   const std::string out = cmd.getString("out");
   const std::string requestFile = cmd.getString("request-file");
   const auto waitAndDeliver = [&](std::int64_t id) {
-    const std::string answer = pollResultPayload(cmd, fmt::format("/brief/{}", id), cmd.getDuration("poll-interval"),
-                                                 cmd.getInt64("timeout"), resumeHint(cmd, id, out));
+    const std::string answer =
+        pollResultPayload(context, cmd, fmt::format("/brief/{}", id), cmd.getDuration("poll-interval"),
+                          cmd.getInt64("timeout"), resumeHint(cmd, id, out));
     writeResultOut(cmd, answer, out);
   };
 
@@ -143,7 +144,7 @@ void runCalibrateSubmit(cli::Command& cmd, const std::vector<std::string>&) {
     throw errors::Error("--gdd-context is required (or in --request-file)");
   }
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + "/brief", body)));
   const std::int64_t taskID = submittedTaskID(answer);
   if (taskID > 0) {
@@ -161,13 +162,13 @@ void runCalibrateSubmit(cli::Command& cmd, const std::vector<std::string>&) {
   }
 }
 
-void runMirror(cli::Command& cmd, const std::vector<std::string>&) {
-  runParamTask(cmd, kMirrorFlags, "gdd-context", "/brief/mirror");
+void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+  runParamTask(context, cmd, kMirrorFlags, "gdd-context", "/brief/mirror");
 }
 
 }  // namespace
 
-void addBriefCommands(cli::Command& brief) {
+void addBriefCommands(const cliutil::Context& context, cli::Command& brief) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
   submit->flags()
@@ -178,20 +179,20 @@ void addBriefCommands(cli::Command& brief) {
       .addInt("task-id", '\0', 0, "Task ID for resume mode")
       .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
       .addText("out", '\0', "", "Path to write final result JSON (default: stdout)");
-  submit->run = runCalibrateSubmit;
+  submit->run = cliutil::withContext(context, runCalibrateSubmit);
   brief.addCommand(std::move(submit));
 
-  brief.addCommand(newTaskResultCmd("result <task_id>", "Fetch Olvenar Brief results", kResultLong, "/brief"));
+  brief.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, "/brief"));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, kMirrorFlags);
   addAsyncTaskFlags(*mirror, 1800);
-  mirror->run = runMirror;
+  mirror->run = cliutil::withContext(context, runMirror);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd("mirror-result <task_id>", "Fetch mirror discovery results", kMirrorResultLong,
-                                    "/brief/mirror"));
+  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results",
+                                    kMirrorResultLong, "/brief/mirror"));
 }
 
 }  // namespace tovi::zlt

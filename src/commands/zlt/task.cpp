@@ -54,13 +54,13 @@ void addAsyncTaskFlags(cli::Command& cmd, int defaultTimeoutSeconds) {
 
 bool mustResume(const cli::Command& cmd) { return cmd.hasFlag("resume") && cmd.getBool("resume"); }
 
-void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::string_view pollPrefix,
-                     const client::Body& body) {
+void runAsyncZLTTask(const cliutil::Context& context, const cli::Command& cmd, std::string_view submitPath,
+                     std::string_view pollPrefix, const client::Body& body) {
   const bool wait = cmd.hasFlag("wait") && cmd.getBool("wait");
   const std::string out = cmd.getString("out");
   const std::int64_t taskID = cmd.getInt64("task-id");
   const auto waitFor = [&](std::int64_t id) {
-    return pollResultPayload(cmd, fmt::format("{}/{}", pollPrefix, id), cmd.getDuration("poll-interval"),
+    return pollResultPayload(context, cmd, fmt::format("{}/{}", pollPrefix, id), cmd.getDuration("poll-interval"),
                              cmd.getInt64("timeout"), resumeHint(cmd, id, out));
   };
 
@@ -74,7 +74,7 @@ void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::
     return;
   }
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   const std::string answer(
       client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(submitPath), body)));
   const SubmittedTask task = parseSubmitTaskID(answer, submitPath);
@@ -83,15 +83,15 @@ void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::
   writeResultOut(cmd, wait ? waitFor(task.id) : answer, out);
 }
 
-void runParamTask(const cli::Command& cmd, std::span<const cliutil::Param> params, std::string_view required,
-                  std::string_view path) {
+void runParamTask(const cliutil::Context& context, const cli::Command& cmd, std::span<const cliutil::Param> params,
+                  std::string_view required, std::string_view path) {
   client::Body body;
   cliutil::applyParams(body, cmd, params);
   if (cmd.getString(required).empty() && !mustResume(cmd)) {
     throw errors::Error(fmt::format("--{} is required", required));
   }
   body.set("response_language", zltResponseLanguage(cmd));
-  runAsyncZLTTask(cmd, path, path, body);
+  runAsyncZLTTask(context, cmd, path, path, body);
 }
 
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out) {
@@ -100,11 +100,11 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
   return hint;
 }
 
-void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
+void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath) {
   const std::int64_t hold = cmd.getInt64("timeout");
   // The service holds the request up to `hold` seconds; the client must outwait it.
   const client::Client c =
-      cliutil::getClientWithTimeout(cmd, hold > 0 ? heldRequestTimeout(hold) : cliutil::kDefaultTimeout);
+      cliutil::getClientWithTimeout(context, hold > 0 ? heldRequestTimeout(hold) : cliutil::kDefaultTimeout);
   client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
   if (hold > 0) query["timeout_seconds"] = {std::to_string(hold)};
   std::string answer;
@@ -128,8 +128,8 @@ std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg
   return fmt::format("{} {} --wait --timeout {}", cmd.commandPath(), taskArg, suggestedTimeout(cmd.getInt64("timeout")));
 }
 
-std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
-                                               std::string taskPrefix) {
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
+                                               std::string longHelp, std::string taskPrefix) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
   cmd->args = cli::exactArgs(1);
   cmd->flags()
@@ -138,13 +138,14 @@ std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shor
               "in seconds (0=immediate)")
       .addBool("wait", '\0', false, "Client-side poll until task completes")
       .addDuration("poll-interval", '\0', 15s, "Poll interval when --wait");
-  cmd->run = [taskPrefix = std::move(taskPrefix)](cli::Command& c, const std::vector<std::string>& args) {
+  cmd->run = [&context, taskPrefix = std::move(taskPrefix)](cli::Command& c, const std::vector<std::string>& args) {
     const std::string taskPath = taskPrefix + "/" + cliutil::pathArg("task_id", args[0]);
     if (!c.getBool("wait")) {
-      fetchTaskResult(c, taskPath);
+      fetchTaskResult(context, c, taskPath);
       return;
     }
-    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
+    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"),
+                    resultResumeHint(c, args[0]));
   };
   return cmd;
 }

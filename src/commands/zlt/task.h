@@ -24,6 +24,7 @@
 
 #include "cli/command.h"
 #include "client/body.h"
+#include "cliutil/context.h"
 #include "cliutil/param.h"
 #include "errors/errors.h"
 #include "json/json.h"
@@ -130,9 +131,9 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 // the answer with a lone "data" envelope taken off. The service holds each request up to
 // holdSeconds (below 1: 15). Transport failures are retried after 2 s; every failure the
 // service reports ends the wait with exit 3 or 4, the deadline with exit 5 and the hint.
-std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress,
-                                 const std::string& taskPath, std::int64_t holdSeconds, Deadline deadline,
-                                 const std::string& resumeHint);
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
+                                 const ProgressCallback& onProgress, const std::string& taskPath,
+                                 std::int64_t holdSeconds, Deadline deadline, const std::string& resumeHint);
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
@@ -140,13 +141,13 @@ ProgressCallback newProgressPrinter();
 
 // The loop with the progress printer: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).
-std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPath,
+std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                               std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                               const std::string& resumeHint);
 
 // pollResultPayload, then the answer printed in the command's output format.
-void pollTaskBounded(const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
-                     std::int64_t timeoutSeconds, const std::string& resumeHint);
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
+                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds, const std::string& resumeHint);
 
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
 // user is told how to re-attach before the process ends. While one lives, SIGINT or SIGTERM
@@ -210,15 +211,15 @@ bool mustResume(const cli::Command& cmd);
 
 // Submits the body to kPanelPrefix + submitPath, or with --resume attaches to --task-id; waits
 // on pollPrefix + "/<id>" when --wait is set and delivers the answer with writeResultOut.
-void runAsyncZLTTask(const cli::Command& cmd, std::string_view submitPath, std::string_view pollPrefix,
-                     const client::Body& body);
+void runAsyncZLTTask(const cliutil::Context& context, const cli::Command& cmd, std::string_view submitPath,
+                     std::string_view pollPrefix, const client::Body& body);
 
 // The run handler of a task whose body is its parameter table (audit, mirror discovery):
 // unless resuming, the text flag `required` must be non-empty ("--<required> is required");
 // the rows the user set, with the response language, are submitted to `path` and polled under
 // `path` (runAsyncZLTTask).
-void runParamTask(const cli::Command& cmd, std::span<const cliutil::Param> params, std::string_view required,
-                  std::string_view path);
+void runParamTask(const cliutil::Context& context, const cli::Command& cmd, std::span<const cliutil::Param> params,
+                  std::string_view required, std::string_view path);
 
 // "<command path> --resume --task-id <id> --wait", plus " --out <path>" when there is one.
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out);
@@ -228,7 +229,7 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
 // One fetch of a task's answer, without waiting on the client side: GET kPanelPrefix + taskPath
 // (escaped already), held by the service up to --timeout seconds when that is positive; failures
 // go through classifyTaskFetchError; the answer is printed in the output format.
-void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath);
+void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath);
 
 // The --timeout that a result command's deadline message suggests: twice the timeout (the
 // default wait when that is not positive), never less than the default wait.
@@ -240,7 +241,7 @@ std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg
 
 // A "result <task_id>" command for the tasks under taskPrefix ("/audit"): one fetch, or with
 // --wait a bounded wait whose deadline message suggests a longer --timeout.
-std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
-                                               std::string taskPrefix);
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
+                                               std::string longHelp, std::string taskPrefix);
 
 }  // namespace tovi::zlt

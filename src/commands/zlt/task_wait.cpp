@@ -71,16 +71,16 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
   return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
-std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress,
-                                 const std::string& taskPath, std::int64_t holdSeconds, Deadline deadline,
-                                 const std::string& resumeHint) {
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
+                                 const ProgressCallback& onProgress, const std::string& taskPath,
+                                 std::int64_t holdSeconds, Deadline deadline, const std::string& resumeHint) {
   const auto start = steady_clock::now();
   const auto until = deadline.value_or(start + kDefaultWait);
   if (holdSeconds < 1) holdSeconds = kDefaultHoldSeconds;
   const auto gaveUp = [&] { return deadlineExceeded(taskPath, resumeHint, start, cmd.hasFlag("timeout")); };
   if (steady_clock::now() > until) throw gaveUp();
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, heldRequestTimeout(holdSeconds));
+  const client::Client c = cliutil::getClientWithTimeout(context, heldRequestTimeout(holdSeconds));
   std::set<std::int64_t> seen;
   for (;;) {
     if (steady_clock::now() > until) throw gaveUp();
@@ -140,19 +140,20 @@ ProgressCallback newProgressPrinter() {
   };
 }
 
-std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPath,
+std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                               std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                               const std::string& resumeHint) {
   const std::int64_t hold = std::chrono::duration_cast<seconds>(pollInterval).count();
   Deadline deadline;
   if (timeoutSeconds > 0) deadline = deadlineAfter(timeoutSeconds);
   const InterruptNotice notice(taskPath, resumeHint);
-  return pollTaskWithProgress(cmd, newProgressPrinter(), taskPath, hold, deadline, resumeHint);
+  return pollTaskWithProgress(context, cmd, newProgressPrinter(), taskPath, hold, deadline, resumeHint);
 }
 
-void pollTaskBounded(const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
-                     std::int64_t timeoutSeconds, const std::string& resumeHint) {
-  cliutil::printResult(pollResultPayload(cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), cmd);
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
+                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
+                     const std::string& resumeHint) {
+  cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), cmd);
 }
 
 }  // namespace tovi::zlt

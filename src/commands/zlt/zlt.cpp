@@ -65,21 +65,21 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
 // brief, cohort, query, session, tasks, taxonomy.
-void attachLeaves(cli::Command& zlt) {
-  addQueryCommands(*zlt.findCommand("query"));
-  addCohortCommands(*zlt.findCommand("cohort"));
-  addTaxonomyCommands(*zlt.findCommand("taxonomy"));
-  addSessionCommands(*zlt.findCommand("session"));
-  addAuditCommands(*zlt.findCommand("audit"));
-  addBriefCommands(*zlt.findCommand("brief"));
-  addAskCommands(*zlt.findCommand("ask"));
-  addSessionFanoutCommand(*zlt.findCommand("session"));
-  addTasksCommands(*zlt.findCommand("tasks"));
+void attachLeaves(const cliutil::Context& context, cli::Command& zlt) {
+  addQueryCommands(context, *zlt.findCommand("query"));
+  addCohortCommands(context, *zlt.findCommand("cohort"));
+  addTaxonomyCommands(context, *zlt.findCommand("taxonomy"));
+  addSessionCommands(context, *zlt.findCommand("session"));
+  addAuditCommands(context, *zlt.findCommand("audit"));
+  addBriefCommands(context, *zlt.findCommand("brief"));
+  addAskCommands(context, *zlt.findCommand("ask"));
+  addSessionFanoutCommand(context, *zlt.findCommand("session"));
+  addTasksCommands(context, *zlt.findCommand("tasks"));
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newZltCommand() {
+std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context) {
   auto zlt = cliutil::newGroup({"zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", "", kZltLong});
   zlt->persistentPreRun = checkResponseLanguage;
   zlt->persistentFlags().addText("response-language", '\0', "en", "Response language: zh (简体中文) | en (English)");
@@ -88,7 +88,7 @@ std::unique_ptr<cli::Command> newZltCommand() {
   zlt->addGroup({"zlt_audience", "Audience Discovery:"});
   zlt->addGroup({"zlt_session", "Session:"});
   for (const cliutil::GroupDecl& sub : kSubGroups) zlt->addCommand(cliutil::newGroup(sub));
-  attachLeaves(*zlt);
+  attachLeaves(context, *zlt);
   return zlt;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "cliutil/context.h"
 
 namespace tovi::zlt {
 namespace {
@@ -21,13 +22,14 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
   // The advice to raise --timeout only where the command has the flag.
   for (const bool hasTimeout : {true, false}) {
     // No profile flag and no profiles exist: reaching the client would fail otherwise.
+    const cliutil::Context context;
     cli::Command cmd("result");
     if (hasTimeout) cmd.flags().addInt("timeout", '\0', 0, "");
     bool called = false;
     try {
       pollTaskWithProgress(
-          cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10, std::chrono::steady_clock::now() - 1s,
-          "tovi-cli zlt ask result 9 --wait");
+          context, cmd, [&](const ProgressUpdate&) { called = true; }, "/ask/9", 10,
+          std::chrono::steady_clock::now() - 1s, "tovi-cli zlt ask result 9 --wait");
       FAIL() << "no error";
     } catch (const ExitError& e) {
       EXPECT_EQ(e.exitCode(), 5);
