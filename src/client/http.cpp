@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/dynamic_library.h"
+#include "platform/dynamic_library.h"
 
 namespace tovi::client {
 namespace {
@@ -55,7 +55,7 @@ CURLSH* newShare(const Curl& api) {
 }
 
 void loadCurl(Curl& api) {
-  const DynamicLibrary library("libcurl.so.4");
+  const platform::DynamicLibrary library("libcurl.so.4");
   library.bind("curl_global_init", api.globalInit);
   library.bind("curl_easy_init", api.easyInit);
   library.bind("curl_easy_cleanup", api.easyCleanup);
@@ -72,7 +72,7 @@ void loadCurl(Curl& api) {
   api.share = newShare(api);
 }
 
-const Curl& curl() { return loadOnce<Curl, TransportError>(loadCurl); }
+const Curl& curl() { return platform::loadOnce<Curl, TransportError>(loadCurl); }
 
 // libcurl callbacks must not throw: a failed allocation ends the transfer as a write error.
 size_t appendBody(char* data, size_t size, size_t count, void* target) {

@@ -1,18 +1,19 @@
 #include "root/root.h"
 
 #include "cliutil/context.h"
-#include "commands/analytics.h"
-#include "commands/apps.h"
-#include "commands/auth.h"
-#include "commands/creators.h"
-#include "commands/demos.h"
-#include "commands/feedback.h"
-#include "commands/metadata.h"
-#include "commands/ranks.h"
-#include "commands/release.h"
-#include "commands/reviews.h"
-#include "commands/tags.h"
-#include "commands/update.h"
+#include "commands/account/account_client.h"
+#include "commands/account/auth.h"
+#include "commands/feedback/feedback.h"
+#include "commands/gamedata/analytics.h"
+#include "commands/gamedata/apps.h"
+#include "commands/gamedata/creators.h"
+#include "commands/gamedata/demos.h"
+#include "commands/gamedata/metadata.h"
+#include "commands/gamedata/ranks.h"
+#include "commands/gamedata/reviews.h"
+#include "commands/gamedata/tags.h"
+#include "commands/update/release.h"
+#include "commands/update/update.h"
 #include "commands/zlt/zlt.h"
 #include "log/log.h"
 #include "output/print.h"
@@ -46,7 +47,7 @@ void rootPreRun(cliutil::Context& context, const cli::Command& command) {
   context.options.outputFormat = output::parseFormat(command.getString("output"));
   context.options.profile = command.getString("profile");
   context.logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
-  commands::checkForUpdate(commands::releaseEndpoint(context), context.version);
+  commands::checkForUpdate(commands::accountClient(context), context.version);
 }
 
 }  // namespace

@@ -27,28 +27,18 @@
 #include "cliutil/context.h"
 #include "cliutil/param.h"
 #include "errors/errors.h"
+#include "errors/exit_status.h"
 #include "json/json.h"
 
 namespace tovi::zlt {
 
 // ---- Exit statuses --------------------------------------------------------------------------
 
-// Exit statuses of the panel's failures.
-inline constexpr int kExitFanoutFailed = 2;
-inline constexpr int kExitTaskError = 3;
-inline constexpr int kExitTaskLost = 4;
-inline constexpr int kExitDeadline = 5;
-
-// The text is the whole message; main exits with the code.
-class ExitError : public errors::Error, public errors::ExitCoder {
- public:
-  ExitError(int code, std::string msg) : errors::Error(std::move(msg)), code_(code) {}
-
-  int exitCode() const override { return code_; }
-
- private:
-  int code_;
-};
+using errors::ExitError;
+using errors::kExitDeadline;
+using errors::kExitFanoutFailed;
+using errors::kExitTaskError;
+using errors::kExitTaskLost;
 
 // The word occurs in the text, ASCII letters compared without regard to case.
 bool containsIgnoreCase(std::string_view text, std::string_view word);

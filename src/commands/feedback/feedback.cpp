@@ -1,0 +1,178 @@
+#include "commands/feedback/feedback.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "client/body.h"
+#include "client/typed.h"
+#include "cliutil/client_factory.h"
+#include "cliutil/group.h"
+#include "commands/feedback/feedback_detect.h"
+#include "commands/feedback/feedback_file.h"
+#include "errors/errors.h"
+#include "files/files.h"
+#include "text/utf8.h"
+
+namespace tovi::commands {
+namespace {
+
+using cliutil::GroupDecl;
+using cliutil::newGroup;
+
+using Args = std::vector<std::string>;
+
+constexpr std::string_view kFeedbackPath = "/api/v1/zando/feedback";
+
+constexpr GroupDecl kFeedbackGroup{
+    "feedback", "Submit ZANDO feedback", "config",
+    "Submit feedback to the ZANDO pipeline, or resend locally-stored feedback files."};
+
+constexpr const char* kSubmitLongHelp =
+    "Submit feedback about the output of a ZANDO skill.\n"
+    "\n"
+    "The account identity (git user name, operating-system user and host name) and the ZANDO\n"
+    "version are detected locally unless given, and the feedback is posted to the service.\n"
+    "Authentication is your tovi-cli API key, sent as a Bearer token, by which the service ties\n"
+    "the submission to your user or team.\n"
+    "\n"
+    "Examples:\n"
+    "  tovi-cli feedback submit --content \"The dravik output was too generic\"\n"
+    "  tovi-cli feedback submit --version v0.5.0 --content \"Missing competitor analysis in /dravik output\"\n"
+    "  tovi-cli feedback submit --file /tmp/my-feedback.md";
+
+constexpr const char* kResendLongHelp =
+    "Scan a folder (default .zando/feedback/) for feedback .md files whose front matter holds\n"
+    "'remote: pending', post each to the service and flip each delivered one to 'submitted'.\n"
+    "\n"
+    "Meant for offline-first /brevo submissions that were saved locally but never delivered.";
+
+SubmitResponse postFeedback(const client::Client& client, const std::string& account, const std::string& version,
+                            const std::string& content) {
+  client::Body body;
+  body.set("account", account);
+  body.set("content", content);
+  body.set("version", version);
+  return client::post<SubmitResponse>(client, kFeedbackPath, body);
+}
+
+std::string submitContent(const cli::Command& command) {
+  const std::string path = command.getString("file");
+  if (path.empty()) return command.getString("content");
+  try {
+    return files::readFile(path);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped(fmt::format("failed to read file {}", path));
+  }
+}
+
+// The flag's value, or the detected one when it is empty.
+std::string givenOr(const cli::Command& command, std::string_view flag, std::string (*detect)()) {
+  std::string value = command.getString(flag);
+  return value.empty() ? detect() : value;
+}
+
+void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const client::Client client = cliutil::getClient(context);
+  // Sent as written: only the check for blank content trims it.
+  const std::string content = submitContent(command);
+  if (text::trimSpace(content).empty()) throw errors::Error("feedback content is required; use --content or --file");
+  const std::string account = givenOr(command, "account", detectAccount);
+  const std::string version = givenOr(command, "version", detectVersion);
+
+  SubmitResponse receipt;
+  try {
+    receipt = postFeedback(client, account, version, content);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("submit failed");
+  }
+  command.out() << fmt::format("✓ Feedback submitted\n  ID:       {}\n  Account:  {}\n  Version:  {}\n", receipt.id,
+                               account, version);
+}
+
+// Sends one pending file and marks it submitted; false when it was not sent.
+bool resendFile(std::ostream& out, const client::Client& client, const std::string& path, const std::string& account,
+                const std::string& version) {
+  std::string text;
+  try {
+    text = files::readFile(path);
+  } catch (const std::exception& e) {
+    out << fmt::format("  ✗ {}: read error: {}\n", path, e.what());
+    return false;
+  }
+  std::string content = extractFeedbackContent(text);
+  if (content.empty()) content = text;
+  try {
+    postFeedback(client, account, version, content);
+  } catch (const std::exception& e) {
+    out << fmt::format("  ✗ {}: send failed: {}\n", path, e.what());
+    return false;
+  }
+  // Left pending when this fails, so the next resend delivers it again.
+  try {
+    rewriteFeedbackFile(path, markSubmitted(text));
+  } catch (const std::exception& e) {
+    out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", path, e.what());
+    return true;
+  }
+  out << fmt::format("  ✓ {}\n", path);
+  return true;
+}
+
+void runFeedbackResend(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const client::Client client = cliutil::getClient(context);
+  std::ostream& out = command.out();
+  const std::string dir = command.getString("dir");
+  const auto pending = pendingFeedbackFiles(dir);
+  if (!pending) {
+    out << fmt::format("no feedback directory at {} — nothing to resend\n", dir);
+    return;
+  }
+  if (pending->empty()) {
+    out << fmt::format("No pending feedback files found in {}\n", dir);
+    return;
+  }
+  out << fmt::format("Found {} pending file(s) in {}:\n", pending->size(), dir);
+  for (const std::string& path : *pending) out << "  " << path << "\n";
+  if (command.getBool("dry-run")) {
+    out << "\nDry run — no files sent.\n";
+    return;
+  }
+
+  const std::string account = detectAccount();
+  const std::string version = detectVersion();
+  std::size_t sent = 0;
+  for (const std::string& path : *pending) {
+    if (resendFile(out, client, path, account, version)) ++sent;
+  }
+  // Failed sends are reported above and never change the exit status.
+  out << fmt::format("\nSent: {}, Failed: {}\n", sent, pending->size() - sent);
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context) {
+  auto group = newGroup(kFeedbackGroup);
+
+  auto submit = std::make_unique<cli::Command>("submit", "Submit feedback to the ZANDO pipeline", kSubmitLongHelp);
+  submit->run = cliutil::withContext(context, runFeedbackSubmit);
+  submit->flags()
+      .addText("content", '\0', "", "Feedback content (Markdown)")
+      .addText("file", '\0', "", "Read content from a file instead of --content")
+      .addText("version", '\0', "", "ZANDO version (auto-detected if omitted)")
+      .addText("account", '\0', "", "Account display name (auto-detected if omitted)");
+  group->addCommand(std::move(submit));
+
+  auto resend = std::make_unique<cli::Command>(
+      "resend", "Resend locally-stored feedback files with 'remote: pending' status", kResendLongHelp);
+  resend->run = cliutil::withContext(context, runFeedbackResend);
+  resend->flags()
+      .addText("dir", '\0', ".zando/feedback", "Directory containing feedback .md files")
+      .addBool("dry-run", '\0', false, "List files without sending");
+  group->addCommand(std::move(resend));
+  return group;
+}
+
+}  // namespace tovi::commands

@@ -1,0 +1,108 @@
+#include "commands/feedback/feedback_file.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fmt/format.h>
+
+#include "errors/errors.h"
+#include "files/files.h"
+#include "text/utf8.h"
+
+namespace tovi::commands {
+namespace {
+
+constexpr std::string_view kFrontMatterFence = "---";
+
+bool isFence(std::string_view line) { return text::trimSpace(line) == kFrontMatterFence; }
+
+bool endsWith(std::string_view s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
+}
+
+// The entry names of the folder, in byte order; nullopt when it does not exist.
+std::optional<std::vector<std::string>> folderEntries(const std::string& dir) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) {
+    if (errno == ENOENT) return std::nullopt;
+    errors::throwWrapped(fmt::format("cannot read directory {}", dir),
+                         std::make_exception_ptr(files::systemError("open", dir)));
+  }
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+    errno = 0;
+  }
+  if (errno != 0) {
+    const auto failure = std::make_exception_ptr(files::systemError("readdir", dir));
+    ::closedir(folder);
+    errors::throwWrapped(fmt::format("cannot read directory {}", dir), failure);
+  }
+  ::closedir(folder);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Only regular files: a FIFO or device named "*.md" would block or flood the reads.
+bool isRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool isPending(const std::string& path) {
+  try {
+    return files::readFile(path).find(kPendingMarker) != std::string::npos;
+  } catch (const std::exception&) {
+    return false;  // an unreadable file is no candidate
+  }
+}
+
+}  // namespace
+
+std::string extractFeedbackContent(std::string_view text) {
+  const std::size_t firstEnd = text.find('\n');
+  if (firstEnd == std::string_view::npos || !isFence(text.substr(0, firstEnd))) return std::string(text);
+  for (std::size_t start = firstEnd + 1;;) {
+    const std::size_t end = text.find('\n', start);
+    const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (isFence(line)) {
+      if (end == std::string_view::npos) return {};
+      return std::string(text::trimSpace(text.substr(end + 1)));
+    }
+    if (end == std::string_view::npos) return std::string(text);
+    start = end + 1;
+  }
+}
+
+std::string markSubmitted(std::string_view text) {
+  std::string result(text);
+  if (const std::size_t at = result.find(kPendingMarker); at != std::string::npos) {
+    result.replace(at, kPendingMarker.size(), kSubmittedMarker);
+  }
+  return result;
+}
+
+std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& dir) {
+  auto names = folderEntries(dir);
+  if (!names) return std::nullopt;
+  std::vector<std::string> pending;
+  for (const std::string& name : *names) {
+    const std::string path = dir + "/" + name;
+    if (endsWith(name, ".md") && isRegularFile(path) && isPending(path)) pending.push_back(path);
+  }
+  return pending;
+}
+
+void rewriteFeedbackFile(const std::string& path, std::string_view text) {
+  const std::string target = files::followLinks(path);
+  struct stat info {};
+  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
+  files::replaceFile(target, text, mode);
+}
+
+}  // namespace tovi::commands

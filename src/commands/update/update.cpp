@@ -1,0 +1,52 @@
+#include "commands/update/update.h"
+
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "cliutil/context.h"
+#include "cliutil/group.h"
+#include "commands/update/latest_release.h"
+#include "commands/update/release.h"
+#include "commands/update/update_install.h"
+#include "errors/errors.h"
+
+namespace tovi::commands {
+namespace {
+
+using cliutil::GroupDecl;
+using cliutil::newGroup;
+
+constexpr GroupDecl kUpdateGroup{"update", "Check and install tovi-cli updates", "config",
+                                 "Check for new versions or install the latest tovi-cli release."};
+
+void runUpdateCheck(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const auto& logger = context.logger;
+  const std::string& current = context.version;
+  if (logger) logger->info("update check", {{"current", current}});
+
+  const CliRelease latest = latestRelease(context);
+  std::ostream& out = command.out();
+  if (!releaseIsNewer(current, latest.version)) {
+    out << "Current version: " << current << "\n✓ You are up to date\n";
+    return;
+  }
+  if (logger) logger->info("update available", {{"current", current}, {"latest", latest.version}});
+  out << fmt::format("Current version: {}\nNew version available: → {}\nReleased: {}\n", current, latest.version,
+                     latest.releasedAt);
+  if (!latest.changelog.empty()) out << "\n" << latest.changelog << "\n";
+  out << "\nRun 'tovi-cli update install' to upgrade.\n";
+}
+
+}  // namespace
+
+std::unique_ptr<cli::Command> newUpdateCommand(const cliutil::Context& context) {
+  auto group = newGroup(kUpdateGroup);
+  auto check = std::make_unique<cli::Command>("check", "Check for a newer version");
+  check->run = cliutil::withContext(context, runUpdateCheck);
+  group->addCommand(std::move(check));
+  group->addCommand(newUpdateInstallCommand(context));
+  return group;
+}
+
+}  // namespace tovi::commands

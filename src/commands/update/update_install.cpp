@@ -1,0 +1,149 @@
+#include "commands/update/update_install.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "cliutil/context.h"
+#include "commands/update/latest_release.h"
+#include "commands/update/update_install_archive.h"
+#include "commands/update/update_install_download.h"
+#include "commands/update/update_install_paths.h"
+#include "commands/update/update_install_replace.h"
+#include "errors/errors.h"
+#include "text/quote.h"
+
+namespace tovi::commands {
+namespace {
+
+constexpr std::string_view kPlatform = "linux-amd64";
+constexpr std::string_view kArchiveKey = "linux-amd64.tar.gz";
+
+double megabytes(std::int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
+
+errors::Error noBinary(const CliRelease& release) {
+  return errors::Error(
+      fmt::format("no binary for platform {} in release {}", text::quote(kPlatform), release.version));
+}
+
+std::string_view trimBlanks(std::string_view s) {
+  constexpr std::string_view kBlanks = " \t\n\r\v\f";
+  const std::size_t first = s.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(kBlanks) - first + 1);
+}
+
+// Only the exact lower-case digest matches; an empty or short expectation never does.
+void verifyChecksum(std::string_view expected, const std::string& actual) {
+  expected = trimBlanks(expected);
+  if (expected == actual) return;
+  throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)", expected.substr(0, 16),
+                                  std::string_view(actual).substr(0, 16)));
+}
+
+// Removes a file when the install leaves its scope, whatever the outcome.
+class RemoveAtExit {
+ public:
+  explicit RemoveAtExit(std::string path) : path_(std::move(path)) {}
+  ~RemoveAtExit() { ::unlink(path_.c_str()); }
+  RemoveAtExit(const RemoveAtExit&) = delete;
+  RemoveAtExit& operator=(const RemoveAtExit&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// The dry run looks at the plain program only, never the archive.
+void dryRun(const cliutil::Context& context, const cli::Command& command, const CliRelease& latest) {
+  const std::string& current = context.version;
+  const auto it = latest.platforms.find(std::string(kPlatform));
+  if (it == latest.platforms.end()) throw noBinary(latest);
+  if (const auto& logger = context.logger) {
+    logger->info("update dry-run", {{"from", current}, {"to", latest.version}, {"size", it->second.size}});
+  }
+  command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", latest.version,
+                               kPlatform, megabytes(it->second.size));
+}
+
+void runUpdateInstall(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const auto& logger = context.logger;
+  const std::string& current = context.version;
+  if (logger) logger->info("update install", {{"current", current}, {"platform", kPlatform}});
+
+  const CliRelease latest = latestRelease(context);
+  std::ostream& out = command.out();
+  if (!releaseIsNewer(current, latest.version)) {
+    out << fmt::format("✓ Already at the latest version ({})\n", latest.version);
+    return;
+  }
+  if (command.getBool("dry-run")) return dryRun(context, command, latest);
+
+  const auto asset = bestAsset(latest);
+  if (!asset) throw noBinary(latest);
+  const bool isArchive = asset->type == "archive";
+  const std::string dirFlag = command.getString("dir");
+  const std::string dest = installDest(dirFlag, context.homeDir);
+  const std::string folder = std::filesystem::path(dest).parent_path().string();
+  checkWritableDir(folder);
+
+  if (logger) {
+    logger->info("downloading",
+                 {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
+  }
+  out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", latest.version, kPlatform, megabytes(asset->size))
+      << std::flush;
+  const std::string downloaded = dest + ".new";
+  const RemoveAtExit removeDownload(downloaded);
+  const Download download = downloadTo(accountClient(context), asset->url, downloaded, folder);
+  verifyChecksum(asset->sha256, download.sha256);
+  if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
+  out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
+
+  std::optional<UnpackFolder> unpacked;
+  std::string program = downloaded;
+  if (isArchive) {
+    try {
+      unpacked.emplace(folder);
+      program = extractTarGz(downloaded, *unpacked);
+    } catch (const std::exception&) {
+      errors::rethrowWrapped("failed to extract archive");
+    }
+    out << "✓ Extracted from archive\n";
+  }
+
+  const bool backedUp = replaceBinary(program, dest);
+  if (logger) logger->info("update complete", {{"from", current}, {"to", latest.version}, {"dest", dest}});
+  out << fmt::format("✓ Updated to {} ({})\n", latest.version, dest);
+  if (backedUp) out << fmt::format("  Old binary saved as {}.old\n", dest);
+  if (!dirFlag.empty()) out << fmt::format("  Make sure {} is on your PATH.\n", folder);
+}
+
+}  // namespace
+
+std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
+  for (const std::string_view key : {kArchiveKey, kPlatform}) {
+    if (const auto it = release.platforms.find(std::string(key)); it != release.platforms.end()) return it->second;
+  }
+  return std::nullopt;
+}
+
+std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context) {
+  auto install = std::make_unique<cli::Command>(
+      "install", "Download and install the latest version",
+      "Download the latest tovi-cli binary for your platform, verify its SHA256\n"
+      "checksum, and replace the current binary atomically.");
+  install->flags()
+      .addBool("dry-run", '\0', false, "Preview only, do not install")
+      .addText("dir", '\0', "",
+               "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)");
+  install->run = cliutil::withContext(context, runUpdateInstall);
+  return install;
+}
+
+}  // namespace tovi::commands

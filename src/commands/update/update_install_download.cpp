@@ -1,0 +1,87 @@
+#include "commands/update/update_install_download.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <string_view>
+
+#include "client/client.h"
+#include "client/http.h"
+#include "platform/libcrypto_loader.h"
+#include "commands/update/release.h"
+#include "commands/update/update_install_errors.h"
+#include "errors/errors.h"
+
+namespace tovi::commands {
+namespace {
+
+// Where the body goes: the file and the digest, and the first failure to store it.
+class BodyStore {
+ public:
+  BodyStore(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+
+  bool take(std::string_view chunk) {
+    try {
+      digest_.update(chunk);
+      for (std::string_view rest = chunk; !rest.empty();) {
+        const ssize_t n = ::write(fd_, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw osError(errno, "write", path_);
+        rest.remove_prefix(static_cast<std::size_t>(n));
+      }
+      bytes_ += static_cast<std::int64_t>(chunk.size());
+      return true;
+    } catch (const std::exception&) {
+      failure_ = std::current_exception();
+      return false;
+    }
+  }
+
+  // Flushes the file to disk and closes it; a failure is kept like a failed write.
+  void finish() {
+    const bool ok = ::fsync(fd_) == 0;
+    const int err = errno;
+    if (::close(fd_) != 0 && ok) failure_ = std::make_exception_ptr(osError(errno, "close", path_));
+    if (!ok) failure_ = std::make_exception_ptr(osError(err, "sync", path_));
+  }
+
+  const std::exception_ptr& failure() const { return failure_; }
+  Download result() { return {bytes_, digest_.hexDigest()}; }
+
+ private:
+  int fd_;
+  std::string path_;
+  platform::Sha256 digest_;
+  std::int64_t bytes_ = 0;
+  std::exception_ptr failure_;
+};
+
+}  // namespace
+
+Download downloadTo(const AccountClient& via, const std::string& url, const std::string& path,
+                    const std::string& folder) {
+  ::unlink(path.c_str());
+  // Exclusive and without following links: a file planted under this name cannot redirect the download.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
+  if (fd < 0) throwFileFailure(errno, "open", path, folder, "cannot create temp file");
+  BodyStore store(fd, path);
+
+  client::HTTPRequest request = via.plainGet(url);
+  request.bodySink = [&store](std::string_view chunk) { return store.take(chunk); };
+  try {
+    via.transport(request);
+  } catch (const client::TransportError&) {
+    store.finish();
+    errors::rethrowWrapped("download failed");
+  } catch (const client::ReadError&) {
+    store.finish();
+    errors::throwWrapped("download interrupted", store.failure() ? store.failure() : std::current_exception());
+  }
+  store.finish();
+  if (store.failure()) errors::throwWrapped("download interrupted", store.failure());
+  return store.result();
+}
+
+}  // namespace tovi::commands
