@@ -3,7 +3,7 @@
 namespace tovi::cliutil::detail {
 
 cli::Command& attachLeaf(const Context& context, cli::Command& group, LeafDecl decl, BuildRequest build,
-                         std::function<void(const cli::Command&, const Request&, const client::Client&)> sendAndPrint) {
+                         std::function<void(const Context&, const Request&, const client::Client&)> sendAndPrint) {
   auto leaf = std::make_unique<cli::Command>(std::move(decl.use), std::move(decl.shortHelp), std::move(decl.longHelp));
   leaf->args = std::move(decl.args);
   declareParams(*leaf, decl.params);
@@ -14,7 +14,7 @@ cli::Command& attachLeaf(const Context& context, cli::Command& group, LeafDecl d
     Request request = build(command, args);
     request.params(command, params);
     if (!client) client.emplace(getClient(context));
-    sendAndPrint(command, request, *client);
+    sendAndPrint(context, request, *client);
   };
   return group.addCommand(std::move(leaf));
 }

@@ -55,7 +55,7 @@ struct RawAnswer {};
 
 namespace detail {
 cli::Command& attachLeaf(const Context& context, cli::Command& group, LeafDecl decl, BuildRequest build,
-                         std::function<void(const cli::Command&, const Request&, const client::Client&)> sendAndPrint);
+                         std::function<void(const Context&, const Request&, const client::Client&)> sendAndPrint);
 }  // namespace detail
 
 // Attaches a leaf whose answer decodes into R (or is printed raw for RawAnswer); returns it. The
@@ -63,11 +63,11 @@ cli::Command& attachLeaf(const Context& context, cli::Command& group, LeafDecl d
 template <class R>
 cli::Command& addLeaf(const Context& context, cli::Command& group, LeafDecl decl, BuildRequest build) {
   return detail::attachLeaf(context, group, std::move(decl), std::move(build),
-                            [](const cli::Command& command, const Request& request, const client::Client& client) {
+                            [](const Context& run, const Request& request, const client::Client& client) {
                               if constexpr (std::is_same_v<R, RawAnswer>)
-                                printAnswer(request.sendRaw(client), command);
+                                printAnswer(request.sendRaw(client), run);
                               else
-                                print(request.template send<R>(client), command);
+                                print(request.template send<R>(client), run);
                             });
 }
 

@@ -43,7 +43,7 @@ class ContextTest : public ::testing::Test {
 };
 
 TEST_F(ContextTest, ClientComesFromTheContext) {
-  context.logger = std::make_shared<log::Logger>(log::Level::Error);
+  context.logger = std::make_shared<log::Logger>(log::Level::Error, out);
   const client::Client client = getClient(context);
   EXPECT_EQ(client.logger, context.logger);
   EXPECT_EQ(client.get("/api/v1/x", {{"b", {"2"}}, {"a", {"1"}}}), R"({"data":{}})");

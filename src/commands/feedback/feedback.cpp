@@ -69,9 +69,10 @@ std::string submitContent(const cli::Command& command) {
 }
 
 // The flag's value, or the detected one when it is empty.
-std::string givenOr(const cli::Command& command, std::string_view flag, std::string (*detect)()) {
+std::string givenOr(const cliutil::Context& context, const cli::Command& command, std::string_view flag,
+                    std::string (*detect)(const cliutil::Context&)) {
   std::string value = command.getString(flag);
-  return value.empty() ? detect() : value;
+  return value.empty() ? detect(context) : value;
 }
 
 void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
@@ -79,8 +80,8 @@ void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, c
   // Sent as written: only the check for blank content trims it.
   const std::string content = submitContent(command);
   if (text::trimSpace(content).empty()) throw errors::Error("feedback content is required; use --content or --file");
-  const std::string account = givenOr(command, "account", detectAccount);
-  const std::string version = givenOr(command, "version", detectVersion);
+  const std::string account = givenOr(context, command, "account", detectAccount);
+  const std::string version = givenOr(context, command, "version", detectVersion);
 
   SubmitResponse receipt;
   try {
@@ -141,8 +142,8 @@ void runFeedbackResend(const cliutil::Context& context, cli::Command& command, c
     return;
   }
 
-  const std::string account = detectAccount();
-  const std::string version = detectVersion();
+  const std::string account = detectAccount(context);
+  const std::string version = detectVersion(context);
   std::size_t sent = 0;
   for (const std::string& path : *pending) {
     if (resendFile(out, client, path, account, version)) ++sent;

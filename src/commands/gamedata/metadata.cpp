@@ -55,12 +55,12 @@ void addMetaKind(const cliutil::Context& context, cli::Command& meta, const Meta
 }
 
 // Prints the built-in table; it needs neither a profile nor a client.
-std::unique_ptr<cli::Command> newLanguagesCommand() {
+std::unique_ptr<cli::Command> newLanguagesCommand(const cliutil::Context& context) {
   auto languages = std::make_unique<cli::Command>(
       "languages", "List supported language codes for --language",
       "List all languages accepted by the API. Pass these values to the --language (-l) flag of other commands.");
   languages->args = cli::noArgs();
-  languages->run = [](cli::Command& cmd, const Args&) { cliutil::print(types::builtinLanguages(), cmd); };
+  languages->run = [&context](cli::Command&, const Args&) { cliutil::print(types::builtinLanguages(), context); };
   return languages;
 }
 
@@ -72,7 +72,7 @@ std::unique_ptr<cli::Command> newMetaCommand(const cliutil::Context& context) {
                                                                                                      kCategories);
   addMetaKind<types::GenreGetResponse, types::GenreAllResponse, types::GenreByNameResponse>(context, *meta, kGenres);
   addMetaKind<types::TagGetResponse, types::TagAllResponse, types::TagByNameResponse>(context, *meta, kTags);
-  meta->addCommand(newLanguagesCommand());
+  meta->addCommand(newLanguagesCommand(context));
   return meta;
 }
 

@@ -147,7 +147,7 @@ void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std:
   if (wait) {
     pollAndFanout(context, cmd, taskID, fanoutDir, noStream, out);
   } else {
-    cliutil::printResult(answer, cmd);
+    cliutil::printResult(answer, context);
   }
 }
 
@@ -168,8 +168,8 @@ void runAskSample(const cliutil::Context& context, cli::Command& cmd, const std:
   client::Body body;
   overlayCLIFlags(body, cmd);
   const client::Client c = cliutil::getClient(context);
-  cliutil::print(client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body),
-                 cmd);
+  cliutil::print(
+      client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body), context);
 }
 
 }  // namespace
@@ -242,7 +242,7 @@ void pollAndFanout(const cliutil::Context& context, const cli::Command& cmd, std
   if (waitFailure) std::rethrow_exception(waitFailure);
 
   if (out.empty()) {
-    cliutil::printResult(answer, cmd);
+    cliutil::printResult(answer, context);
   } else {
     saveAskResult(answer, out);
   }

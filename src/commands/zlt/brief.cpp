@@ -123,7 +123,7 @@ void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, cons
     const std::string answer =
         pollResultPayload(context, cmd, fmt::format("/brief/{}", id), cmd.getDuration("poll-interval"),
                           cmd.getInt64("timeout"), resumeHint(cmd, id, out));
-    writeResultOut(cmd, answer, out);
+    writeResultOut(context, answer, out);
   };
 
   if (cmd.getBool("resume")) {
@@ -158,7 +158,7 @@ void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, cons
     makeResultDir(out);
     files::replaceFile(out, answer, 0644);
   } else {
-    cliutil::printResult(answer, cmd);
+    cliutil::printResult(answer, context);
   }
 }
 

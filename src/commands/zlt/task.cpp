@@ -70,7 +70,7 @@ void runAsyncZLTTask(const cliutil::Context& context, const cli::Command& cmd, s
       throw errors::Error("--resume requires --wait (without it resume is a silent no-op); drop --wait=false");
     }
     writeRunLine(fmt::format("resuming task_id={}", taskID));
-    writeResultOut(cmd, waitFor(taskID), out);
+    writeResultOut(context, waitFor(taskID), out);
     return;
   }
 
@@ -80,7 +80,7 @@ void runAsyncZLTTask(const cliutil::Context& context, const cli::Command& cmd, s
   const SubmittedTask task = parseSubmitTaskID(answer, submitPath);
   writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", task.id, task.estimatedSeconds));
   writeTaskJSON(out, task.id, "");
-  writeResultOut(cmd, wait ? waitFor(task.id) : answer, out);
+  writeResultOut(context, wait ? waitFor(task.id) : answer, out);
 }
 
 void runParamTask(const cliutil::Context& context, const cli::Command& cmd, std::span<const cliutil::Param> params,
@@ -113,7 +113,7 @@ void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, c
   } catch (...) {
     std::rethrow_exception(classifyTaskFetchError(std::current_exception()));
   }
-  cliutil::printAnswer(answer, cmd);
+  cliutil::printAnswer(answer, context);
 }
 
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {

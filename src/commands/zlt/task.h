@@ -83,7 +83,7 @@ void saveResultFile(const std::string& answer, const std::string& out);
 
 // Without an out path the answer is printed in the command's output format; with one it is
 // saved there and "[ZLT_RUN] wrote <out>" follows.
-void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out);
+void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out);
 
 // ---- Waiting --------------------------------------------------------------------------------
 

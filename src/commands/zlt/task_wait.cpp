@@ -153,7 +153,7 @@ std::string pollResultPayload(const cliutil::Context& context, const cli::Comman
 void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                      std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                      const std::string& resumeHint) {
-  cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), cmd);
+  cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), context);
 }
 
 }  // namespace tovi::zlt

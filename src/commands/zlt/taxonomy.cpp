@@ -233,7 +233,7 @@ void runTaxonomyVersion(const cliutil::Context& context, cli::Command& cmd, cons
   ensureTaxonomyCache(context);
   // The taxonomy endpoints take no response language.
   const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
-  cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), cmd);
+  cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
 }
 
 void runTaxonomySync(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {

@@ -47,6 +47,10 @@ class AsyncFlowTest : public ::testing::Test {
 
     root = std::make_unique<cli::Command>("tovi-cli");
     root->persistentFlags().addText("profile", 'p', "", "").addText("output", 'o', "table", "");
+    // As the program's root hook does: the run's format goes into the context.
+    root->persistentPreRun = [this](cli::Command& cmd, const std::vector<std::string>&) {
+      context.options.outputFormat = cmd.getString("output");
+    };
     cli::Command& zlt = root->addCommand(newZltCommand(context));
     cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
 
@@ -67,11 +71,11 @@ class AsyncFlowTest : public ::testing::Test {
     typed->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
       if (!cmd.getBool("post")) {
         const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
-        cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), cmd);
+        cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
         return;
       }
       const Request request = Request::post(std::string(kPanelPrefix) + "/cohort/lattice").set("min_pool_n", 5);
-      cliutil::print(request.send<types::ZLTCohortLatticeResponse>(cliutil::getClient(context)), cmd);
+      cliutil::print(request.send<types::ZLTCohortLatticeResponse>(cliutil::getClient(context)), context);
     };
     probe.addCommand(std::move(typed));
 
