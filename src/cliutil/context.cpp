@@ -25,8 +25,8 @@ Context Context::fromEnvironment(std::string version) {
       client::withoutTrailingSlashes(endpoint && !endpoint->empty() ? *endpoint : std::string(build::kDataBaseURL));
   context.accountBaseURL = client::withoutTrailingSlashes(build::kAccountBaseURL);
   context.version = std::move(version);
-  context.configDir = profile::configDir();
   if (const auto home = context.environment("HOME")) context.homeDir = *home;
+  context.configDir = profile::configDir(context.environment("XDG_CONFIG_HOME").value_or(""), context.homeDir);
   return context;
 }
 

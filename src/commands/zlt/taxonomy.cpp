@@ -5,7 +5,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -109,7 +108,8 @@ T decodeAnswer(const std::string& body, std::string_view context) {
   }
 }
 
-void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// In one write, so that it never splits around another thread's output.
+void warn(const cliutil::Context& context, const std::string& line) { *context.err << (line + "\n") << std::flush; }
 
 // The cache folder inside the run's configuration folder.
 std::string taxonomyCacheDir(const cliutil::Context& context) { return context.configDir + "/taxonomy"; }
@@ -208,13 +208,13 @@ void ensureTaxonomyCache(const cliutil::Context& context) {
   try {
     client.emplace(cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout));
   } catch (const std::exception& e) {
-    warn(fmt::format("[taxonomy] cache refresh skipped: {}", e.what()));
+    warn(context, fmt::format("[taxonomy] cache refresh skipped: {}", e.what()));
     return;
   }
   try {
     syncTaxonomy(*client, dir, false);
   } catch (const std::exception& e) {
-    warn(fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
+    warn(context, fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
   }
 }
 
