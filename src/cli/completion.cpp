@@ -24,13 +24,24 @@ std::string identifier(std::string_view program) {
   return id;
 }
 
+// A flag's file or folder value gets the shell's own names; for anything else that has no
+// candidates (arguments, other values) bash offers file names, as it always did.
 constexpr const char* kBash = R"SCRIPT(# bash completion for {prog}
 _{id}_complete() {{
     local cur="${{COMP_WORDS[COMP_CWORD]}}"
     local IFS=$'\n'
     local candidates
     candidates="$({prog} {callback} "${{COMP_WORDS[@]:1:COMP_CWORD}}" 2>/dev/null)"
-    COMPREPLY=($(compgen -W "${{candidates}}" -- "${{cur}}"))
+    case "${{candidates}}" in
+        {file})
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -- "${{cur}}")) ;;
+        {folder})
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -d -- "${{cur}}")) ;;
+        *)
+            COMPREPLY=($(compgen -W "${{candidates}}" -- "${{cur}}")) ;;
+    esac
 }}
 complete -o default -F _{id}_complete {prog}
 )SCRIPT";
@@ -41,7 +52,11 @@ _{id}() {{
     local -a candidates
     candidates=("${{(@f)$({prog} {callback} "${{(@)words[2,CURRENT]}}" 2>/dev/null)}}")
     candidates=(${{candidates:#}})
-    compadd -a candidates
+    case "${{candidates[*]}}" in
+        {file}) _files ;;
+        {folder}) _files -/ ;;
+        *) compadd -a candidates ;;
+    esac
 }}
 if [[ "${{funcstack[1]}}" == "_{id}" ]]; then
     _{id} "$@"
@@ -55,18 +70,27 @@ function __{id}_complete
     set -l tokens (commandline -opc)
     set -e tokens[1]
     set -l current (commandline -ct)
-    {prog} {callback} $tokens "$current" 2>/dev/null
+    set -l candidates ({prog} {callback} $tokens "$current" 2>/dev/null)
+    switch "$candidates"
+        case {file}
+            __fish_complete_path "$current"
+        case {folder}
+            __fish_complete_directories "$current"
+        case '*'
+            string join \n -- $candidates
+    end
 end
 complete -c {prog} -f -a '(__{id}_complete)'
 )SCRIPT";
 
-// PowerShell drops empty native arguments, so an empty current word goes out as "".
+// PowerShell drops empty native arguments, so an empty current word goes out as "". Without
+// candidates it offers paths itself, so the file and folder markers are left out.
 constexpr const char* kPowerShell = R"SCRIPT(# powershell completion for {prog}
 Register-ArgumentCompleter -Native -CommandName '{prog}' -ScriptBlock {{
     param($wordToComplete, $commandAst, $cursorPosition)
     $words = @($commandAst.CommandElements | Select-Object -Skip 1 | ForEach-Object {{ $_.ToString() }})
     if ($wordToComplete -eq '') {{ $words += '""' }}
-    & '{prog}' {callback} @words 2>$null | ForEach-Object {{
+    & '{prog}' {callback} @words 2>$null | Where-Object {{ -not $_.StartsWith(':') }} | ForEach-Object {{
         [System.Management.Automation.CompletionResult]::new($_, $_, 'ParameterValue', $_)
     }}
 }}
@@ -93,6 +117,16 @@ std::vector<std::string> flagCandidates(const Command& command, std::string_view
   return names;
 }
 
+// The word is the flag's value: the marker of a path, else nothing to offer.
+std::vector<std::string> valueCandidates(const Flag& flag) {
+  switch (flag.path) {
+    case PathValue::file: return {std::string(kFileValue)};
+    case PathValue::folder: return {std::string(kFolderValue)};
+    case PathValue::none: break;
+  }
+  return {};
+}
+
 std::unique_ptr<Command> newShellCommand(std::string_view shell) {
   auto command = std::make_unique<Command>(std::string(shell),
                                            fmt::format("Generate the autocompletion script for {}", shell));
@@ -114,7 +148,8 @@ std::string completionScript(std::string_view shell, std::string_view program) {
   const auto script = std::find_if(std::begin(kScripts), std::end(kScripts), [&](const Script& s) { return s.shell == shell; });
   if (script == std::end(kScripts)) throw errors::Error(fmt::format("no completion script for shell {}", shell));
   return fmt::format(fmt::runtime(script->text), fmt::arg("prog", program), fmt::arg("id", identifier(program)),
-                     fmt::arg("callback", kCompleteCommandName));
+                     fmt::arg("callback", kCompleteCommandName), fmt::arg("file", kFileValue),
+                     fmt::arg("folder", kFolderValue));
 }
 
 std::vector<std::string> completionCandidates(Command& root, const std::vector<std::string>& words) {
@@ -127,8 +162,8 @@ std::vector<std::string> completionCandidates(Command& root, const std::vector<s
   if (current == "\"\"") current.clear();  // the empty word as PowerShell sends it
 
   const Walk walk = walkToCommand(root, before);
-  if (!before.empty() && before.back().starts_with("-") && takesValueWord(*walk.command, before.back())) {
-    return {};  // the word is a flag's value
+  if (!before.empty() && before.back().starts_with("-")) {
+    if (const Flag* flag = flagTakingNextWord(*walk.command, before.back())) return valueCandidates(*flag);
   }
   if (current.starts_with("-")) return flagCandidates(*walk.command, current);
   if (walk.stoppedAt) return {};  // past the command path only arguments follow

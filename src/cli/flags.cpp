@@ -274,6 +274,16 @@ FlagSet& FlagSet::markHidden(std::string_view name) {
   return *this;
 }
 
+FlagSet& FlagSet::markTakesFile(std::string_view name) {
+  existing(name).path = PathValue::file;
+  return *this;
+}
+
+FlagSet& FlagSet::markTakesFolder(std::string_view name) {
+  existing(name).path = PathValue::folder;
+  return *this;
+}
+
 Flag* FlagSet::find(std::string_view name) {
   return const_cast<Flag*>(std::as_const(*this).find(name));
 }

@@ -24,6 +24,9 @@ enum class FlagKind {
   TextArray,  // repeatable, never split
 };
 
+// What a flag's value names, so that shell completion offers file or folder names for it.
+enum class PathValue { none, file, folder };
+
 // Int, Int64 and Count hold int64_t; TextList and TextArray hold strings.
 // The kind's name for messages: "string", "bool", "int" ...
 std::string kindName(FlagKind kind);
@@ -41,6 +44,7 @@ struct Flag {
   bool changed = false;  // set by the user on the command line
   bool required = false;
   bool hidden = false;
+  PathValue path = PathValue::none;
 
   // Bool and Count need no value word after them.
   bool isSwitch() const;
@@ -68,9 +72,12 @@ class FlagSet {
   FlagSet& addIntList(std::string name, char shorthand, std::vector<int64_t> defaultValues, std::string usage);
   FlagSet& addTextArray(std::string name, char shorthand, std::vector<std::string> defaultValues, std::string usage);
 
-  // Both throw errors::Error for a name that is not declared here.
+  // These throw errors::Error for a name that is not declared here.
   FlagSet& markRequired(std::string_view name);
   FlagSet& markHidden(std::string_view name);
+  // The flag's value is the path of a file, or of a folder.
+  FlagSet& markTakesFile(std::string_view name);
+  FlagSet& markTakesFolder(std::string_view name);
 
   Flag* find(std::string_view name);
   const Flag* find(std::string_view name) const;

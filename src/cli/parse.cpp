@@ -142,20 +142,20 @@ class FlagParser {
 
 }  // namespace
 
-bool takesValueWord(const Command& command, std::string_view word) {
+const Flag* flagTakingNextWord(const Command& command, std::string_view word) {
   if (word.starts_with("--")) {
     const std::string_view body = word.substr(2);
-    if (body.find('=') != std::string_view::npos) return false;
+    if (body.find('=') != std::string_view::npos) return nullptr;
     const Flag* flag = command.lookupFlag(body);
-    return flag != nullptr && !flag->isSwitch();
+    return flag != nullptr && !flag->isSwitch() ? flag : nullptr;
   }
   const std::string_view run = word.substr(1);
   for (size_t i = 0; i < run.size(); ++i) {
     const Flag* flag = command.lookupShorthand(run[i]);
-    if (flag == nullptr || (i + 1 < run.size() && run[i + 1] == '=')) return false;
-    if (!flag->isSwitch()) return i + 1 == run.size();
+    if (flag == nullptr || (i + 1 < run.size() && run[i + 1] == '=')) return nullptr;
+    if (!flag->isSwitch()) return i + 1 == run.size() ? flag : nullptr;
   }
-  return false;
+  return nullptr;
 }
 
 Walk walkToCommand(Command& root, const std::vector<std::string>& words) {
@@ -164,7 +164,7 @@ Walk walkToCommand(Command& root, const std::vector<std::string>& words) {
     const std::string& word = words[i];
     if (word == "--") break;
     if (isFlagWord(word)) {
-      if (takesValueWord(*walk.command, word)) ++i;
+      if (flagTakingNextWord(*walk.command, word) != nullptr) ++i;
       continue;
     }
     Command* child = walk.command->findCommand(word);

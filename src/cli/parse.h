@@ -24,9 +24,9 @@ struct Walk {
   std::vector<size_t> nameIndices;  // positions of the words that named commands
   std::optional<size_t> stoppedAt;  // the first non-flag word that named no subcommand
 };
-// Whether a flag word ("--limit", "-l", "-vl") needs the next word as its value; unknown flags
-// count as switches.
-bool takesValueWord(const Command& command, std::string_view word);
+// The flag that takes the word after a flag word ("--limit", "-l", "-vl") as its value; none
+// when the word needs no value word (unknown flags count as switches).
+const Flag* flagTakingNextWord(const Command& command, std::string_view word);
 
 Walk walkToCommand(Command& root, const std::vector<std::string>& words);
 

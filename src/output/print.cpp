@@ -9,12 +9,6 @@ namespace tovi::output {
 
 namespace {
 
-bool writeAll(std::string_view text, std::ostream& out) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  return !out.fail();
-}
-
 // None when the body is not JSON.
 std::optional<json::Document> parseBody(std::string_view body) {
   try {
@@ -55,8 +49,15 @@ void printRawTable(const json::Value& root, std::ostream& out) {
 
 }  // namespace
 
+void flushOut(std::ostream& out) {
+  out.flush();
+  // A failed stream does nothing more, so errno is still the reason its write failed.
+  if (out.fail()) throw errors::Error(std::string("write error: ") + std::strerror(errno));
+}
+
 void writeOut(std::string_view text, std::ostream& out) {
-  if (!writeAll(text, out)) throw errors::Error(std::string("write error: ") + std::strerror(errno));
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  flushOut(out);
 }
 
 void printRaw(std::string_view body, std::string_view format, std::ostream& out) {

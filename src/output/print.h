@@ -14,8 +14,10 @@
 
 namespace tovi::output {
 
-// Writes text to out in one piece and flushes; throws errors::Error ("write error: ...") when
-// that fails, whatever the format, so that a full disk is never reported as success.
+// Flushes out; throws errors::Error ("write error: <reason>") when it or an earlier write to it
+// failed, so that a full disk is never reported as success.
+void flushOut(std::ostream& out);
+// Writes text to out in one piece and flushes it (flushOut), whatever the format.
 void writeOut(std::string_view text, std::ostream& out);
 
 // The value as JSON indented by two blanks, then a newline: records with their declared

@@ -30,9 +30,13 @@ std::string configDir(std::string_view xdgConfigHome, std::string_view home);
 // config.yaml in the folder.
 std::string configFileIn(const std::string& folder);
 
-// Reads the folder's config.yaml; a missing file is the empty configuration. A file that would be read only in
-// part (a NUL byte, an unclosed quote, a second document, a profile named twice) fails to parse.
+// Reads and parses the folder's config.yaml; a missing file is the empty configuration.
 Config loadConfig(const std::string& folder);
+
+// The configuration a config.yaml text holds. Refuses ("line N: ...") what a save would write back
+// with part of it missing or changed: a NUL byte, an unclosed quote, a second document, a key or
+// profile given twice, a merge key.
+Config parseConfig(std::string_view content);
 
 // Writes the whole file (owner-only, through a temporary file and a rename).
 void saveConfig(const std::string& folder, const Config& config);

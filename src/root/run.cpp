@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "errors/errors.h"
+#include "output/print.h"
 #include "root/root.h"
 #include "text/controls.h"
 
@@ -14,6 +15,8 @@ int runCommandLine(cliutil::Context& context, const std::vector<std::string>& ar
   try {
     auto rootCommand = newRootCommand(context);
     cli::execute(*rootCommand, args);
+    // Whatever the command printed must have arrived: a full disk is an error, not success.
+    output::flushOut(*context.out);
   } catch (const std::exception& e) {
     context.out->flush();
     // The text may quote the service (an HTML error page, a request id): shown, never obeyed.

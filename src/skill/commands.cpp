@@ -145,7 +145,7 @@ std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir) {
   install->run = [homeDir](cli::Command& cmd, const std::vector<std::string>& args) {
     runSkillInstall(homeDir, cmd, args);
   };
-  install->flags().addText("dir", 'd', "", "target install directory");
+  install->flags().addText("dir", 'd', "", "target install directory").markTakesFolder("dir");
   install->flags().addText("agent", 'a', "", "target agent: claude, copilot");
 
   group->addCommand(std::move(list));

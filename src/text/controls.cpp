@@ -6,7 +6,9 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-bool isC0OrDel(unsigned char c) { return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7f; }
+bool isC0OrDel(unsigned char c, Newlines newlines) {
+  return (c < 0x20 && c != '\t' && (c != '\n' || newlines == Newlines::escape)) || c == 0x7f;
+}
 
 // A C1 control encoded as UTF-8 is C2 80 .. C2 9F.
 bool isEncodedC1(const char* p, const char* end) {
@@ -35,14 +37,14 @@ void appendU00(std::string& out, unsigned char c) {
 
 }  // namespace
 
-void appendControlsEscaped(std::string& out, std::string_view s) {
+void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlines) {
   const char* begin = s.data();
   const char* end = begin + s.size();
   const char* run = begin;  // start of bytes not yet copied
   for (const char* p = begin; p < end; ++p) {
     auto c = static_cast<unsigned char>(*p);
     if (c >= 0x20 && c < 0x7f) continue;
-    if (isC0OrDel(c) || isLoneC1(p, begin)) {
+    if (isC0OrDel(c, newlines) || isLoneC1(p, begin)) {
       out.append(run, p);
       appendU00(out, c);
       run = p + 1;
@@ -55,10 +57,10 @@ void appendControlsEscaped(std::string& out, std::string_view s) {
   out.append(run, end);
 }
 
-std::string escapeControls(std::string_view s) {
+std::string escapeControls(std::string_view s, Newlines newlines) {
   std::string out;
   out.reserve(s.size());
-  appendControlsEscaped(out, s);
+  appendControlsEscaped(out, s, newlines);
   return out;
 }
 

@@ -6,12 +6,16 @@
 
 namespace tovi::text {
 
+// Whether a newline stays a line break (texts of several lines) or is escaped too (texts shown
+// on one line, where a line break would forge the next line).
+enum class Newlines { keep, escape };
+
 // Appends s with every C0 control but tab and newline, DEL, and every C1 control (as UTF-8
 // or as a lone byte) written as \u00XX, so that it cannot move the cursor, retitle the
 // window or forge lines; everything else is kept byte for byte.
-void appendControlsEscaped(std::string& out, std::string_view s);
+void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlines = Newlines::keep);
 
 // The same as a new text.
-std::string escapeControls(std::string_view s);
+std::string escapeControls(std::string_view s, Newlines newlines = Newlines::keep);
 
 }  // namespace tovi::text

@@ -1,4 +1,4 @@
-// Completion candidates, and the bash script driving them in a real bash.
+// Completion candidates, and the scripts driving them in a real bash, zsh and fish.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -34,16 +34,20 @@ TEST_P(Candidates, ListsWhatFits) { EXPECT_EQ(complete(GetParam().words), GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Candidates,
-    ::testing::Values(CandidateCase{{""}, "apps\ncompletion\nhelp\nprofile\nzlt\n"}, CandidateCase{{}, "apps\ncompletion\nhelp\nprofile\nzlt\n"},
-                      CandidateCase{{"ap"}, "apps\n"}, CandidateCase{{"gen"}, ""},
-                      CandidateCase{{"apps", ""}, "get\nlist\n"}, CandidateCase{{"-o", "json", "apps", "l"}, "list\n"},
+    ::testing::Values(CandidateCase{{""}, "apps\ncompletion\nhelp\nprofile\nzlt\n"},
+                      CandidateCase{{}, "apps\ncompletion\nhelp\nprofile\nzlt\n"}, CandidateCase{{"ap"}, "apps\n"},
+                      CandidateCase{{"gen"}, ""}, CandidateCase{{"apps", ""}, "get\nlist\n"},
+                      CandidateCase{{"-o", "json", "apps", "l"}, "list\n"},
                       CandidateCase{{"completion", ""}, "bash\nfish\npowershell\nzsh\n"},
                       CandidateCase{{"--"}, "--help\n--output\n--profile\n--verbose\n--version\n"},
                       CandidateCase{{"apps", "list", "--ti"}, "--timeout\n"},
                       CandidateCase{{"apps", "list", "--se"}, ""},
                       CandidateCase{{"zlt", "ask", "--"}, "--help\n--lang\n--output\n--profile\n--verbose\n"},
-                      CandidateCase{{"apps", "list", "--limit", ""}, ""},
-                      CandidateCase{{"apps", "get", "730", ""}, ""},
+                      CandidateCase{{"apps", "list", "--limit", ""}, ""}, CandidateCase{{"apps", "get", "730", ""}, ""},
+                      CandidateCase{{"profile", "list", "--file", ""}, ":file\n"},
+                      CandidateCase{{"profile", "list", "-f", "no"}, ":file\n"},
+                      CandidateCase{{"profile", "list", "--into", "n"}, ":folder\n"},
+                      CandidateCase{{"profile", "list", "--file=no"}, ""},
                       CandidateCase{{"apps", "\"\""}, "get\nlist\n"}));
 
 TEST(CompletionCommand, PrintsAScriptPerShell) {
@@ -64,9 +68,9 @@ std::string readAll(const fs::path& path) {
   return text.str();
 }
 
-std::string runBash(const fs::path& scriptFile) {
-  const std::string command = "bash --norc --noprofile " + scriptFile.string() + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
+// What the shell command printed, error output included.
+std::string shellOutput(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return "popen failed";
   std::string output;
   char buffer[256];
@@ -75,45 +79,116 @@ std::string runBash(const fs::path& scriptFile) {
   return output;
 }
 
-struct BashCase {
-  std::vector<std::string> compWords;  // after the program name; the last is the word being completed
-  std::string reply;                   // COMPREPLY, one item per line
+std::string quoted(const std::string& word) { return "'" + word + "'"; }
+
+struct ShellCase {
+  std::vector<std::string> words;  // after the program name; the last is the word being completed
+  std::string bash;                // COMPREPLY, one item per line
+  std::string zsh;                 // the command line after one Tab
+  std::string fish;                // what fish offers, one per line
 };
 
-class BashCompletion : public ::testing::TestWithParam<BashCase> {};
+const std::vector<ShellCase> kShellCases = {
+    {{"ap"}, "apps\n", "tovi-cli apps ", "apps\n"},
+    {{"apps", ""}, "get\nlist\n", "tovi-cli apps ", "get\nlist\n"},
+    {{"apps", "list", "--ti"}, "--timeout\n", "tovi-cli apps list --timeout ", "--timeout\n"},
+    {{"profile", "list", "--file", "no"}, "notes.md\n", "tovi-cli profile list --file notes.md ", "notes.md\n"},
+    {{"profile", "list", "-f", "nested/"},
+     "nested/inner.md\n",
+     "tovi-cli profile list -f nested/inner.md ",
+     "nested/inner.md\n"},
+    {{"profile", "list", "--into", "n"}, "nested\n", "tovi-cli profile list --into nested/", "nested/\tDirectory\n"},
+};
 
-// bash sources the generated script; the program it calls back is a shell function that
-// records its arguments and answers with what the real callback prints for them.
-TEST_P(BashCompletion, CompletesFromTheCallback) {
-  const BashCase& c = GetParam();
-  const fs::path dir = fs::temp_directory_path() / ("tovi-cli-completion-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+// Each shell sources the generated script and completes in a folder holding notes.md and
+// nested/inner.md; the program it calls back is a shell function that records its arguments
+// and answers with what the real callback prints for them. One test per shell runs every case.
+class ShellCompletion : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tovi-cli-completion-" + std::to_string(::getpid()));
+    fs::create_directories(work() / "nested");
+    std::ofstream(work() / "notes.md") << "";
+    std::ofstream(work() / "nested" / "inner.md") << "";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
 
-  testing::TestTree tree;
-  ASSERT_EQ(tree.run({"completion", "bash"}), "");
-  std::ofstream(dir / "completion.bash") << tree.out.str();
-  std::ofstream(dir / "answer") << complete(c.compWords);
+  fs::path work() const { return dir_ / "work"; }
+  fs::path file(const std::string& name) const { return dir_ / name; }
+  // The generated script of the shell, saved beside the work folder.
+  std::string script(const std::string& shell) const {
+    testing::TestTree tree;
+    EXPECT_EQ(tree.run({"completion", shell}), "");
+    std::ofstream(file("completion." + shell)) << tree.out.str();
+    return quoted(file("completion." + shell).string());
+  }
+  // The stub's commands: save its arguments (the shell's word for them) one a line, and answer.
+  std::string stubBody(const std::string& all) const {
+    return "printf '%s\\n' " + all + " > " + quoted(file("args").string()) + "; cat " + quoted(file("answer").string());
+  }
+  // Runs the driver with the shell, started with the options, in the work folder, after the
+  // callback's answer for the case is in place; checks the words the callback was given.
+  std::string run(const ShellCase& c, const std::string& shell, const std::string& options,
+                  const std::string& driver) const {
+    std::ofstream(file("answer")) << complete(c.words);
+    std::ofstream(file("driver." + shell)) << driver;
+    const std::string output = shellOutput("cd " + quoted(work().string()) + " && " + shell + " " + options + " " +
+                                           quoted(file("driver." + shell).string()));
+    std::string args = "__complete\n";
+    for (const std::string& word : c.words) args += word + "\n";
+    EXPECT_EQ(readAll(file("args")), args) << shell << ": " << typed(c);
+    fs::remove(file("args"));
+    return output;
+  }
+  // The words as typed after the program name.
+  static std::string typed(const ShellCase& c) {
+    std::string line = "tovi-cli";
+    for (const std::string& word : c.words) line += " " + word;
+    return line;
+  }
 
-  std::string words;
-  for (const std::string& word : c.compWords) words += " '" + word + "'";
-  std::ofstream(dir / "driver.sh") << "tovi-cli() { printf '%s\\n' \"$@\" > '" << (dir / "args").string() << "'; cat '"
-                                   << (dir / "answer").string() << "'; }\n"
-                                   << "source '" << (dir / "completion.bash").string() << "'\n"
-                                   << "COMP_WORDS=(tovi-cli" << words << ")\n"
-                                   << "COMP_CWORD=" << c.compWords.size() << "\n"
-                                   << "_tovi_cli_complete\n"
-                                   << "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
-  EXPECT_EQ(runBash(dir / "driver.sh"), c.reply);
+ private:
+  fs::path dir_;
+};
 
-  std::string expectedArgs = "__complete\n";
-  for (const std::string& word : c.compWords) expectedArgs += word + "\n";
-  EXPECT_EQ(readAll(dir / "args"), expectedArgs);
-  fs::remove_all(dir);
+TEST_F(ShellCompletion, Bash) {
+  const std::string script = this->script("bash");
+  for (const ShellCase& c : kShellCases) {
+    std::string words;
+    for (const std::string& word : c.words) words.append(" ").append(quoted(word));
+    const std::string driver = "tovi-cli() { " + stubBody("\"$@\"") + "; }\nsource " + script +
+                               "\nCOMP_WORDS=(tovi-cli" + words + ")\nCOMP_CWORD=" + std::to_string(c.words.size()) +
+                               "\n_tovi_cli_complete\nprintf '%s\\n' \"${COMPREPLY[@]}\"\n";
+    EXPECT_EQ(run(c, "bash", "--norc --noprofile", driver), c.bash) << typed(c);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BashCompletion,
-                         ::testing::Values(BashCase{{"ap"}, "apps\n"}, BashCase{{"apps", ""}, "get\nlist\n"},
-                                           BashCase{{"apps", "list", "--ti"}, "--timeout\n"}));
+// zsh completes only in its line editor: a second zsh runs in a pseudo-terminal, the words and
+// a Tab are typed into it, and a key bound to a widget writes the line and ends that shell. The
+// completion system's scan of its functions is kept in a dump after the first case.
+TEST_F(ShellCompletion, Zsh) {
+  std::ofstream(file("setup.zsh")) << "PS1='> '\nautoload -Uz compinit && compinit -C -u -d "
+                                   << quoted(file("zcompdump").string()) << "\nsource " << script("zsh") << "\n"
+                                   << "tovi-cli() { " << stubBody("\"$@\"") << " }\n"
+                                   << "dump() { print -r -- \"$BUFFER\" > " << quoted(file("line").string())
+                                   << "; exit }\nzle -N dump\nbindkey '^X' dump\n";
+  for (const ShellCase& c : kShellCases) {
+    const std::string driver = "zmodload zsh/zpty\nzpty z zsh -f -i\nzpty -w z " +
+                               quoted("source " + file("setup.zsh").string()) + "\nzpty -w -n z " + quoted(typed(c)) +
+                               "$'\\t\\x18'\nwhile zpty -r z line; do :; done\ncat " + quoted(file("line").string()) +
+                               " && rm " + quoted(file("line").string()) + "\n";
+    EXPECT_EQ(run(c, "zsh", "-f", driver), c.zsh + "\n") << typed(c);
+  }
+}
+
+TEST_F(ShellCompletion, Fish) {
+  const std::string script = this->script("fish");
+  for (const ShellCase& c : kShellCases) {
+    const std::string driver = "function tovi-cli; " + stubBody("$argv") + "; end\nsource " + script +
+                               "\ncomplete -C " + quoted(typed(c)) + "\n";
+    EXPECT_EQ(run(c, "fish", "--no-config", driver), c.fish) << typed(c);
+  }
+}
 
 }  // namespace
 }  // namespace tovi::cli

@@ -62,7 +62,13 @@ TestTree::TestTree() : root(std::make_unique<Command>("tovi-cli", "Root short", 
 
   auto profile = std::make_unique<Command>("profile", "Manage API connection profiles");
   profile->groupID = "config";
-  profile->addCommand(leaf("list", "List profiles"));
+  auto profiles = leaf("list", "List profiles");
+  profiles->flags()
+      .addText("file", 'f', "", "Read profiles from a file")
+      .addText("into", '\0', "", "Write one file per profile into a folder")
+      .markTakesFile("file")
+      .markTakesFolder("into");
+  profile->addCommand(std::move(profiles));
   root->addCommand(std::move(profile));
 
   auto zlt = std::make_unique<Command>("zlt", "Research panel");

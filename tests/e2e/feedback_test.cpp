@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/cli_runner.h"
@@ -226,6 +230,99 @@ TEST_F(FeedbackTest, ResendFailedSendKeepsTheFilePendingAndExitsZero) {
   EXPECT_EQ(readFile(inWork(".zando/feedback/1.md")), "remote: pending\none\n");
   EXPECT_EQ(readFile(inWork(".zando/feedback/2.md")), "remote: submitted\ntwo\n");
   EXPECT_EQ(mock.requests().size(), 2u);
+}
+
+TEST_F(FeedbackTest, ResendKeepsAnEditMadeWhileTheFileWasSent) {
+  const std::string path = ".zando/feedback/a.md";
+  const std::string before = "---\nremote: pending\n---\nfirst\n";
+  struct Case {
+    std::string label;
+    std::string edited;  // what the file holds once the send is under way
+    bool savedByRename;  // the editor writes a new file over the old one
+    std::string after;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"edited in place", "---\nremote: pending\n---\nfirst\nadded while sending\n", false,
+       "---\nremote: submitted\n---\nfirst\nadded while sending\n", ""},
+      {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true,
+       "---\ntitle: A\nremote: submitted\n---\nrewritten\n", ""},
+      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false,
+       "---\nremote: submitted\n---\nsent by hand\n",
+       "warning: " + path + ": sent, but the file no longer holds \"remote: pending\"; left as it is\n"},
+  };
+  for (const auto& c : cases) {
+    writeWork(path, before);
+    mock.reset();
+    mock.onPrefix("POST", kFeedbackPath, [&](const RecordedRequest&) {
+      const std::string target = inWork(path);
+      writeFile(c.savedByRename ? target + ".swp" : target, c.edited);
+      if (c.savedByRename) fs::rename(target + ".swp", target);
+      return dataReply(kReceipt);
+    });
+    const RunResult r = run({"feedback", "resend"}, knownAccount());
+    EXPECT_EQ(r.status, 0) << c.label << r.err;
+    EXPECT_EQ(r.err, c.err) << c.label;
+    EXPECT_EQ(r.out,
+              "Found 1 pending file(s) in .zando/feedback:\n  " + path + "\n  ✓ " + path + "\n\nSent: 1, Failed: 0\n")
+        << c.label;
+    EXPECT_EQ(bodies(), std::vector<std::string>{body(knownAccountText(), "first", "unknown")}) << c.label;
+    EXPECT_EQ(readFile(inWork(path)), c.after) << c.label;
+  }
+}
+
+TEST_F(FeedbackTest, ConcurrentResendsSendEachFileOnce) {
+  const std::vector<std::string> names = {"1.md", "2.md", "3.md"};
+  for (const auto& name : names) writeWork(".zando/feedback/" + name, "remote: pending\nabout " + name + "\n");
+  // The first run's send of 1.md is held until the other two runs have ended.
+  std::promise<void> firstArrived;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  mock.reset();
+  mock.onPrefix("POST", kFeedbackPath, [&](const RecordedRequest& request) {
+    if (request.body.find("about 1.md") != std::string::npos) {
+      firstArrived.set_value();
+      released.wait();
+    }
+    return dataReply(kReceipt);
+  });
+  const auto env = knownAccount();
+  RunResult first;
+  std::thread holder([&] { first = run({"feedback", "resend"}, env); });
+  const bool arrived = firstArrived.get_future().wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+  std::vector<RunResult> others(2);
+  if (arrived) {
+    std::vector<std::thread> runs;
+    for (RunResult& other : others) runs.emplace_back([&] { other = run({"feedback", "resend"}, env); });
+    for (std::thread& t : runs) t.join();
+  }
+  release.set_value();
+  holder.join();
+  ASSERT_TRUE(arrived) << first.err;
+
+  const std::string p = ".zando/feedback/";
+  EXPECT_EQ(first.out, "Found 3 pending file(s) in .zando/feedback:\n  " + p + "1.md\n  " + p + "2.md\n  " + p +
+                           "3.md\n  ✓ " + p + "1.md\n  - " + p + "2.md: skipped, no longer pending\n  - " + p +
+                           "3.md: skipped, no longer pending\n\nSent: 1, Failed: 0, Skipped: 2\n");
+  std::size_t sentByOthers = 0;
+  for (const RunResult& other : others) {
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_NE(other.out.find("  - " + p + "1.md: skipped, another resend is sending it\n"), std::string::npos)
+        << other.out;
+    const std::size_t at = other.out.find("\nSent: ");
+    ASSERT_NE(at, std::string::npos) << other.out;
+    sentByOthers += std::stoul(other.out.substr(at + 7));
+    EXPECT_NE(other.out.find(", Failed: 0, Skipped: "), std::string::npos) << other.out;
+  }
+  EXPECT_EQ(sentByOthers, 2u);
+  std::vector<std::string> sent = bodies();
+  std::sort(sent.begin(), sent.end());
+  std::vector<std::string> expected;
+  for (const auto& name : names) {
+    expected.push_back(body(knownAccountText(), "remote: pending\nabout " + name + "\n", "unknown"));
+    EXPECT_EQ(readFile(inWork(".zando/feedback/" + name)), "remote: submitted\nabout " + name + "\n");
+  }
+  EXPECT_EQ(sent, expected);
 }
 
 TEST_F(FeedbackTest, ResendWithNothingToSend) {

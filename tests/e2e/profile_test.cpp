@@ -1,6 +1,8 @@
 // The profile commands end to end: what they print and the configuration file they leave.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -176,6 +178,9 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
       {{"profile", "remove", "home"}, ": a quoted text is not closed",
        "default_profile: work\nprofiles:\n    home:\n        api_key: \"1234\n    work:\n        api_key: k\n"},
       {{"profile", "add", "x\ny", "--key", "k\r\nX-Evil: 1"}, "Error: API key must not hold control characters\n"},
+      // YAML cannot carry it, so the file would not read back.
+      {{"profile", "add", "caf\xe9", "--key", "k"},
+       "Error: failed to serialize config: a profile name or API key is not valid UTF-8\n"},
   };
   for (const auto& c : cases) {
     const std::string before = c.file.empty() ? config : c.file;
@@ -194,6 +199,58 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
     expectNoKeyShown(r, label);
     EXPECT_EQ(readFile(configPath()), before) << label;
   }
+}
+
+// Whatever the bytes, a command that reads the file ends at once (a runaway parse is killed after
+// a second) with one parse error line, and nothing is written: a save would drop what a lenient
+// reading left out (the second of two equal keys, what a merge key brought in).
+TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
+  const std::string work = "profiles:\n    work:\n        api_key: sk-live-abcdefghijkl\n";
+  const std::string block = "did not find expected node content while parsing a block node";
+  const std::string flow = "did not find expected node content while parsing a flow node";
+  struct Case {
+    std::string file;
+    std::string err;  // after "parse config file PATH: "
+  };
+  const std::vector<Case> cases = {
+      {",", "line 1: " + block},
+      {",: \\", "line 1: " + block},
+      {"[:", "line 1: " + flow},
+      {"]", "line 1: " + block},
+      {"{", "line 2: " + flow},
+      {"- [", "line 2: " + flow},
+      {"*a", "line 1: alias *a names no anchor"},
+      {"&a [*a]", "line 1: alias *a names no anchor"},
+      {"\"", "a quoted text is not closed"},
+      {"\xff", "line 1: invalid leading UTF-8 octet"},
+      {"\t", "line 1: found character that cannot start any token while scanning for the next token"},
+      {"a: b: c", "line 1: mapping values are not allowed in this context"},
+      {"default_profile: work\ndefault_profile: home\n" + work, "line 2: key \"default_profile\" is listed twice"},
+      {work + "profiles:\n    home:\n        api_key: \"12345678\"\n", "line 4: key \"profiles\" is listed twice"},
+      {work + "        api_key: \"12345678\"\n", "line 4: key \"api_key\" is listed twice"},
+      {work + "    work: {}\n", "line 4: profile \"work\" is listed twice"},
+      {work + "extra:\n    deeper: {a: 1, a: 2}\n", "line 5: key \"a\" is listed twice"},
+      {"base: &b {api_key: k}\n<<: *b\n" + work, "line 2: merge keys (<<) are not supported"},
+      {"base: &b {work: {api_key: k}}\nprofiles:\n    <<: *b\n", "line 3: merge keys (<<) are not supported"},
+      {"base: &b {api_key: k}\n" + work + "    home:\n        <<: *b\n",
+       "line 6: merge keys (<<) are not supported"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"profile", "add", "new", "--key", kShortKey}, {"apps", "get", "730"}}) {
+      writeFile(configPath(), c.file);
+      const auto start = std::chrono::steady_clock::now();
+      RunOptions options;
+      options.signal = {SIGKILL, [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); }};
+      const RunResult r = run(args, {}, options);
+      const std::string label = joined(args) + " over " + c.file;
+      EXPECT_EQ(r.status, 1) << label;
+      EXPECT_EQ(r.out, "") << label;
+      EXPECT_EQ(r.err, "Error: parse config file " + configPath() + ": " + c.err + "\n") << label;
+      EXPECT_EQ(readFile(configPath()), c.file) << label;
+    }
+  }
+  EXPECT_TRUE(mock.requests().empty());
 }
 
 // A key reaches a request header, where CR or LF would add headers or a second request.

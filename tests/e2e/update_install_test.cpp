@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/cli_runner.h"
@@ -87,6 +90,28 @@ class UpdateInstallTest : public CliTest {
     return "✓ Updated to v1.4.0 (" + dest + ")\n" + (backup ? "  Old binary saved as " + dest + ".old\n" : "");
   }
 
+  // Installs from the archive over a fresh copy of the program. Without an error expected the
+  // program becomes "good" beside its backup; with one the install fails with it before the
+  // program's folder is touched.
+  void expectArchiveInstall(const std::string& name, const std::string& archive, const std::string& error) {
+    fs::remove(program() + ".old");
+    fs::copy_file(TOVI_CLI_ACCOUNT_TEST_PATH, program(), fs::copy_options::overwrite_existing);
+    serveRelease({serveFile(kArchiveKey, "/dl/archive", archive, "archive")});
+    const RunResult r = installRun();
+    if (error.empty()) {
+      EXPECT_EQ(r.status, 0) << name << r.err;
+      EXPECT_EQ(readFile(program()), "good") << name;
+      EXPECT_EQ(fileMode(program()), 0755u) << name;
+      EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"})) << name;
+    } else {
+      EXPECT_EQ(r.status, 1) << name;
+      EXPECT_EQ(r.out.find("Extracted"), std::string::npos) << name << r.out;
+      EXPECT_EQ(r.err, "Error: failed to extract archive: " + error + "\n") << name;
+      EXPECT_EQ(readFile(program()), original) << name;
+      EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << name;
+    }
+  }
+
   TempDir install;
   std::string original;
 };
@@ -153,23 +178,82 @@ TEST_F(UpdateInstallTest, HostileArchivesNeverWriteOutsideThePrivateFolder) {
        ""},
   };
   for (const auto& c : cases) {
-    fs::remove(program() + ".old");
-    fs::copy_file(TOVI_CLI_ACCOUNT_TEST_PATH, program(), fs::copy_options::overwrite_existing);
-    serveRelease({serveFile(kArchiveKey, "/dl/archive", c.archive, "archive")});
-    const RunResult r = installRun();
-    if (c.error.empty()) {
-      EXPECT_EQ(r.status, 0) << c.name << r.err;
-      EXPECT_EQ(readFile(program()), "good") << c.name;
-      EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"})) << c.name;
-    } else {
-      EXPECT_EQ(r.status, 1) << c.name;
-      EXPECT_EQ(r.err, "Error: failed to extract archive: " + c.error + "\n") << c.name;
-      EXPECT_EQ(readFile(program()), original) << c.name;
-      EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
-    }
+    expectArchiveInstall(c.name, c.archive, c.error);
     EXPECT_FALSE(fileExists(install.path() + "/escaped")) << c.name;
     EXPECT_FALSE(fileExists(binDir() + "/../escaped")) << c.name;
   }
+}
+
+TEST_F(UpdateInstallTest, TheProgramIsTheMemberNamedToviCliOrTheOnlyFile) {
+  struct Case {
+    const char* name;
+    std::string archive;
+    std::string error;  // empty: the install succeeds with the program "good"
+  };
+  const std::vector<Case> cases = {
+      {"a folder packed the usual way",
+       makeTarGz({{"tovi-cli-v1.4.0/", "", Kind::Folder},
+                  {"tovi-cli-v1.4.0/README.md", "read me"},
+                  {"tovi-cli-v1.4.0/LICENSE", "licence"},
+                  {"tovi-cli-v1.4.0/tovi-cli", "good"}}),
+       ""},
+      {"a lone file under another name",
+       makeTarGz({{"dist/", "", Kind::Folder}, {"dist/tovi-cli-linux-amd64", "good"}}), ""},
+      {"several files, none named tovi-cli",
+       makeTarGz({{"README.md", "read me"}, {"tovi-cli-linux-amd64", "program?"}, {"tovi-cli.sha256", "ab"}}),
+       "archive holds no tovi-cli among its 3 files"},
+  };
+  for (const auto& c : cases) expectArchiveInstall(c.name, c.archive, c.error);
+}
+
+TEST_F(UpdateInstallTest, ASecondInstallIntoTheFolderStopsWhileTheFirstRuns) {
+  // The first install's download is held until the second has ended, so the two overlap.
+  const std::string bytes(400000, 'n');
+  std::promise<void> secondEnded;
+  std::shared_future<void> released = secondEnded.get_future().share();
+  mock.onPrefix("GET", "/dl/slow", [bytes, released](const RecordedRequest&) {
+    released.wait_for(std::chrono::seconds(30));
+    return Reply(200, bytes);
+  });
+  serveRelease({{kPlainKey, "/dl/slow", sha256Hex(bytes), "binary", static_cast<std::int64_t>(bytes.size())}});
+
+  auto first = std::async(std::launch::async, [this] { return installRun(); });
+  for (int i = 0; i < 6000 && downloadsOf("/dl/slow") == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(downloadsOf("/dl/slow"), 1);
+  const RunResult second = installRun();
+  secondEnded.set_value();
+  const RunResult firstResult = first.get();
+
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.out, "");
+  EXPECT_EQ(second.err,
+            "Error: another tovi-cli update install is running in " + binDir() + "; try again when it has finished\n");
+  EXPECT_EQ(firstResult.status, 0) << firstResult.err;
+  EXPECT_EQ(downloadsOf("/dl/slow"), 1);
+  EXPECT_EQ(readFile(program()), bytes);
+  EXPECT_EQ(readFile(program() + ".old"), original);
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"}));
+}
+
+TEST_F(UpdateInstallTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
+  const std::string outside = install.path() + "/outside";
+  writeFile(outside + "/keep", "not the install's");
+  writeFile(binDir() + "/.tovi-cli-unpack-Ab12Cd/tovi-cli", "half a program");
+  writeFile(binDir() + "/.tovi-cli-download-Xy9Zz0", "half a download");
+  writeFile(binDir() + "/.tovi-cli-write-probe-QwErTy", "");
+  fs::create_directory_symlink(outside, binDir() + "/.tovi-cli-unpack-Link00");
+  writeFile(binDir() + "/.tovi-cli-unpack-keep-me", "a name the install never makes");
+  writeFile(binDir() + "/tovi-cli.new", "a name the install no longer makes");
+  writeFile(binDir() + "/notes.txt", "the user's");
+  serveRelease({serveFile(kArchiveKey, "/dl/archive", makeTarGz({{"tovi-cli", "good"}}), "archive")});
+
+  const RunResult r = installRun();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(program()), "good");
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old", ".tovi-cli-unpack-keep-me",
+                                                      "tovi-cli.new", "notes.txt"}));
+  EXPECT_EQ(readFile(outside + "/keep"), "not the install's");
 }
 
 TEST_F(UpdateInstallTest, BrokenArchiveFailsBeforeTheProgramIsTouched) {
@@ -351,13 +435,23 @@ TEST_F(UpdateInstallTest, DryRunLooksAtThePlainFileOnly) {
 }
 
 TEST_F(UpdateInstallTest, NothingToDoWithoutANewerRelease) {
-  for (const std::string version : {"v1.3.13", "v1.3.13-hotfix", "1.2.0"}) {
+  struct Case {
+    std::string served;  // as the release record's JSON text
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"v1.3.13", "v1.3.13"},
+      {"v1.3.13-hotfix", "v1.3.13-hotfix"},
+      {"1.2.0", "1.2.0"},
+      {"v1.3.13-\\u001b]0;pwned\\u0007\\n", "v1.3.13-\\u001b]0;pwned\\u0007\\u000a"},
+  };
+  for (const auto& c : cases) {
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--dry-run"}}) {
-      serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")}, version);
+      serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")}, c.served);
       const RunResult r = installRun(extra);
-      EXPECT_EQ(r.status, 0) << version;
-      EXPECT_EQ(r.out, "✓ Already at the latest version (" + version + ")\n") << version;
-      EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0) << version;
+      EXPECT_EQ(r.status, 0) << c.served;
+      EXPECT_EQ(r.out, "✓ Already at the latest version (" + c.shown + ")\n") << c.served;
+      EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0) << c.served;
     }
   }
   EXPECT_EQ(readFile(program()), original);

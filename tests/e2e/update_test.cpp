@@ -1,4 +1,5 @@
-// The update group end to end, as far as it needs no account endpoint: help and argument errors.
+// The update group end to end: help and argument errors, and `update check` against the mock as
+// the account endpoint of the test build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +41,26 @@ TEST_F(UpdateTest, GroupListsCheckThenInstall) {
   const auto check = r.out.find("\n  check ");
   ASSERT_NE(check, std::string::npos) << r.out;
   EXPECT_LT(check, r.out.find("\n  install ")) << r.out;
+}
+
+TEST_F(UpdateTest, CheckShowsTheServiceTextsWithControlsEscaped) {
+  // A version and date that would retitle the window and forge a line; a changelog that would colour the rest.
+  mock.on(
+      "GET", "/api/v1/cli/releases/latest",
+      dataReply(R"({"version":"v1.4.0\u001b]0;pwned\u0007\n✓ You are up to date","released_at":"2026-12-01\r\u009b2J",)"
+                R"("changelog":"Faster polls.\n\u001b[31mred\u001b[0m\tand a tab\u0085","platforms":{}})"));
+  const RunResult r = runAt(TOVI_CLI_ACCOUNT_TEST_PATH, {"update", "check"}, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string version = "v1.4.0\\u001b]0;pwned\\u0007\\u000a✓ You are up to date";
+  EXPECT_EQ(r.out, "Current version: v1.3.13\nNew version available: → " + version +
+                       "\nReleased: 2026-12-01\\u000d\\u009b2J\n"
+                       "\nFaster polls.\n\\u001b[31mred\\u001b[0m\tand a tab\\u0085\n"
+                       "\nRun 'tovi-cli update install' to upgrade.\n");
+  // The background notice beside it may come too late to be printed; when it comes, it is escaped alike.
+  if (!r.err.empty()) {
+    EXPECT_EQ(r.err, "\n💡 tovi-cli " + version +
+                         " is available (you have v1.3.13). Run 'tovi-cli update install' to upgrade.\n\n");
+  }
 }
 
 TEST_F(UpdateTest, GroupTakesNoArguments) {

@@ -18,7 +18,13 @@ TEST(EscapeControls, Cases) {
       {"\xc3\x89 \xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\xa0", "\xc3\x89 \xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\xa0"},
       {"\xc3\x89\x89", "\xc3\x89\\u0089"},
   };
-  for (const auto& [in, want] : cases) EXPECT_EQ(escapeControls(in), want) << in;
+  for (const auto& [in, want] : cases) {
+    EXPECT_EQ(escapeControls(in), want) << in;
+    // A one-line text differs only in its newlines.
+    std::string oneLine = want;
+    for (std::size_t at; (at = oneLine.find('\n')) != std::string::npos;) oneLine.replace(at, 1, "\\u000a");
+    EXPECT_EQ(escapeControls(in, Newlines::escape), oneLine) << in;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "commands/feedback/feedback.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "client/body.h"
 #include "client/typed.h"
 #include "cliutil/client_factory.h"
+#include "cliutil/context.h"
 #include "cliutil/group.h"
 #include "commands/feedback/feedback_detect.h"
 #include "commands/feedback/feedback_file.h"
+#include "commands/feedback/feedback_lock.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "text/utf8.h"
@@ -93,33 +96,67 @@ void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, c
                                account, version);
 }
 
-// Sends one pending file and marks it submitted; false when it was not sent.
-bool resendFile(std::ostream& out, const client::Client& client, const std::string& path, const std::string& account,
-                const std::string& version) {
+// What one resend run needs for each of its files.
+struct Resender {
+  std::ostream& out;
+  std::ostream& err;
+  const client::Client& client;
+  std::string account;
+  std::string version;
+};
+
+enum class ResendOutcome { sent, failed, skipped };
+
+// Marks a sent file submitted in the text it holds now, so that an edit made while it was on its
+// way is kept; one whose marker the edit took away is left as it is.
+void markFileSubmitted(const Resender& resender, const std::string& path) {
+  const std::string fresh = files::readFile(path);
+  if (fresh.find(kPendingMarker) == std::string::npos) {
+    resender.err << fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n", path,
+                                kPendingMarker);
+    return;
+  }
+  rewriteFeedbackFile(path, markSubmitted(fresh));
+}
+
+// Sends one pending file and marks it submitted, holding its lock throughout; a file that
+// another run is sending, or has sent meanwhile, is skipped.
+ResendOutcome resendFile(const Resender& resender, const std::string& path) {
+  std::ostream& out = resender.out;
+  std::optional<FeedbackFileLock> lock;
   std::string text;
   try {
-    text = files::readFile(path);
+    lock = FeedbackFileLock::tryLock(path);
+    if (lock) text = files::readFile(path);
   } catch (const std::exception& e) {
     out << fmt::format("  ✗ {}: read error: {}\n", path, e.what());
-    return false;
+    return ResendOutcome::failed;
+  }
+  if (!lock) {
+    out << fmt::format("  - {}: skipped, another resend is sending it\n", path);
+    return ResendOutcome::skipped;
+  }
+  if (text.find(kPendingMarker) == std::string::npos) {
+    out << fmt::format("  - {}: skipped, no longer pending\n", path);
+    return ResendOutcome::skipped;
   }
   std::string content = extractFeedbackContent(text);
   if (content.empty()) content = text;
   try {
-    postFeedback(client, account, version, content);
+    postFeedback(resender.client, resender.account, resender.version, content);
   } catch (const std::exception& e) {
     out << fmt::format("  ✗ {}: send failed: {}\n", path, e.what());
-    return false;
+    return ResendOutcome::failed;
   }
   // Left pending when this fails, so the next resend delivers it again.
   try {
-    rewriteFeedbackFile(path, markSubmitted(text));
+    markFileSubmitted(resender, path);
   } catch (const std::exception& e) {
     out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", path, e.what());
-    return true;
+    return ResendOutcome::sent;
   }
   out << fmt::format("  ✓ {}\n", path);
-  return true;
+  return ResendOutcome::sent;
 }
 
 void runFeedbackResend(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
@@ -142,14 +179,17 @@ void runFeedbackResend(const cliutil::Context& context, cli::Command& command, c
     return;
   }
 
-  const std::string account = detectAccount(context);
-  const std::string version = detectVersion(context);
+  const Resender resender{out, *context.err, client, detectAccount(context), detectVersion(context)};
   std::size_t sent = 0;
+  std::size_t skipped = 0;
   for (const std::string& path : *pending) {
-    if (resendFile(out, client, path, account, version)) ++sent;
+    const ResendOutcome outcome = resendFile(resender, path);
+    sent += outcome == ResendOutcome::sent;
+    skipped += outcome == ResendOutcome::skipped;
   }
   // Failed sends are reported above and never change the exit status.
-  out << fmt::format("\nSent: {}, Failed: {}\n", sent, pending->size() - sent);
+  const std::string skippedCount = skipped == 0 ? "" : fmt::format(", Skipped: {}", skipped);
+  out << fmt::format("\nSent: {}, Failed: {}{}\n", sent, pending->size() - sent - skipped, skippedCount);
 }
 
 }  // namespace
@@ -163,7 +203,8 @@ std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context
       .addText("content", '\0', "", "Feedback content (Markdown)")
       .addText("file", '\0', "", "Read content from a file instead of --content")
       .addText("version", '\0', "", "ZANDO version (auto-detected if omitted)")
-      .addText("account", '\0', "", "Account display name (auto-detected if omitted)");
+      .addText("account", '\0', "", "Account display name (auto-detected if omitted)")
+      .markTakesFile("file");
   group->addCommand(std::move(submit));
 
   auto resend = std::make_unique<cli::Command>(
@@ -171,7 +212,8 @@ std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context
   resend->run = cliutil::withContext(context, runFeedbackResend);
   resend->flags()
       .addText("dir", '\0', ".zando/feedback", "Directory containing feedback .md files")
-      .addBool("dry-run", '\0', false, "List files without sending");
+      .addBool("dry-run", '\0', false, "List files without sending")
+      .markTakesFolder("dir");
   group->addCommand(std::move(resend));
   return group;
 }

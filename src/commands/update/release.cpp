@@ -11,6 +11,7 @@
 
 #include "client/http.h"
 #include "errors/errors.h"
+#include "text/controls.h"
 
 namespace tovi::commands {
 namespace {
@@ -97,7 +98,7 @@ bool releaseIsNewer(std::string_view running, std::string_view release) {
 std::optional<std::string> updateNotice(const std::string& releaseVersion, const std::string& runningVersion) {
   if (withoutV(runningVersion) == "unknown" || !releaseIsNewer(runningVersion, releaseVersion)) return std::nullopt;
   return fmt::format("\n💡 tovi-cli {} is available (you have {}). Run 'tovi-cli update install' to upgrade.\n\n",
-                     releaseVersion, runningVersion);
+                     text::escapeControls(releaseVersion, text::Newlines::escape), runningVersion);
 }
 
 void writeToStderr(const std::string& notice) {

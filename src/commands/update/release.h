@@ -56,7 +56,8 @@ bool semverLess(std::string_view a, std::string_view b);
 // The release is newer than the running version; both may carry a leading "v".
 bool releaseIsNewer(std::string_view running, std::string_view release);
 
-// The notice for a newer release, or none (also when the running version is "unknown").
+// The notice for a newer release, or none (also when the running version is "unknown"). The
+// release's version comes from the service and is shown with its control characters escaped.
 std::optional<std::string> updateNotice(const std::string& releaseVersion, const std::string& runningVersion);
 
 using NoticeSink = std::function<void(const std::string& notice)>;

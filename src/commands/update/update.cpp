@@ -10,6 +10,7 @@
 #include "commands/update/release.h"
 #include "commands/update/update_install.h"
 #include "errors/errors.h"
+#include "text/controls.h"
 
 namespace tovi::commands {
 namespace {
@@ -32,9 +33,11 @@ void runUpdateCheck(const cliutil::Context& context, cli::Command& command, cons
     return;
   }
   if (logger) logger->info("update available", {{"current", current}, {"latest", latest.version}});
-  out << fmt::format("Current version: {}\nNew version available: → {}\nReleased: {}\n", current, latest.version,
-                     latest.releasedAt);
-  if (!latest.changelog.empty()) out << "\n" << latest.changelog << "\n";
+  // The service's texts reach the terminal: controls shown escaped, and only the changelog may break lines.
+  out << fmt::format("Current version: {}\nNew version available: → {}\nReleased: {}\n", current,
+                     text::escapeControls(latest.version, text::Newlines::escape),
+                     text::escapeControls(latest.releasedAt, text::Newlines::escape));
+  if (!latest.changelog.empty()) out << "\n" << text::escapeControls(latest.changelog) << "\n";
   out << "\nRun 'tovi-cli update install' to upgrade.\n";
 }
 

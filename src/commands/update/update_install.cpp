@@ -1,7 +1,5 @@
 #include "commands/update/update_install.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -14,9 +12,12 @@
 #include "commands/update/latest_release.h"
 #include "commands/update/update_install_archive.h"
 #include "commands/update/update_install_download.h"
+#include "commands/update/update_install_lock.h"
 #include "commands/update/update_install_paths.h"
 #include "commands/update/update_install_replace.h"
+#include "commands/update/update_install_temp.h"
 #include "errors/errors.h"
+#include "text/controls.h"
 #include "text/quote.h"
 
 namespace tovi::commands {
@@ -27,9 +28,8 @@ constexpr std::string_view kArchiveKey = "linux-amd64.tar.gz";
 
 double megabytes(std::int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
-errors::Error noBinary(const CliRelease& release) {
-  return errors::Error(
-      fmt::format("no binary for platform {} in release {}", text::quote(kPlatform), release.version));
+errors::Error noBinary(const std::string& shownVersion) {
+  return errors::Error(fmt::format("no binary for platform {} in release {}", text::quote(kPlatform), shownVersion));
 }
 
 std::string_view trimBlanks(std::string_view s) {
@@ -47,27 +47,16 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
                                   std::string_view(actual).substr(0, 16)));
 }
 
-// Removes a file when the install leaves its scope, whatever the outcome.
-class RemoveAtExit {
- public:
-  explicit RemoveAtExit(std::string path) : path_(std::move(path)) {}
-  ~RemoveAtExit() { ::unlink(path_.c_str()); }
-  RemoveAtExit(const RemoveAtExit&) = delete;
-  RemoveAtExit& operator=(const RemoveAtExit&) = delete;
-
- private:
-  std::string path_;
-};
-
 // The dry run looks at the plain program only, never the archive.
-void dryRun(const cliutil::Context& context, const cli::Command& command, const CliRelease& latest) {
+void dryRun(const cliutil::Context& context, const cli::Command& command, const CliRelease& latest,
+            const std::string& shownVersion) {
   const std::string& current = context.version;
   const auto it = latest.platforms.find(std::string(kPlatform));
-  if (it == latest.platforms.end()) throw noBinary(latest);
+  if (it == latest.platforms.end()) throw noBinary(shownVersion);
   if (const auto& logger = context.logger) {
     logger->info("update dry-run", {{"from", current}, {"to", latest.version}, {"size", it->second.size}});
   }
-  command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", latest.version,
+  command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", shownVersion,
                                kPlatform, megabytes(it->second.size));
 }
 
@@ -78,48 +67,54 @@ void runUpdateInstall(const cliutil::Context& context, cli::Command& command, co
 
   const CliRelease latest = latestRelease(context);
   std::ostream& out = command.out();
+  // The version comes from the service: shown with its controls and newlines escaped.
+  const std::string shownVersion = text::escapeControls(latest.version, text::Newlines::escape);
   if (!releaseIsNewer(current, latest.version)) {
-    out << fmt::format("✓ Already at the latest version ({})\n", latest.version);
+    out << fmt::format("✓ Already at the latest version ({})\n", shownVersion);
     return;
   }
-  if (command.getBool("dry-run")) return dryRun(context, command, latest);
+  if (command.getBool("dry-run")) return dryRun(context, command, latest, shownVersion);
 
   const auto asset = bestAsset(latest);
-  if (!asset) throw noBinary(latest);
+  if (!asset) throw noBinary(shownVersion);
   const bool isArchive = asset->type == "archive";
   const std::string dirFlag = command.getString("dir");
   const std::string dest = installDest(dirFlag, context.homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
+  const InstallLock lock(folder);
+  if (lock.held()) removeLeftovers(folder);
 
   if (logger) {
     logger->info("downloading",
                  {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
   }
-  out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", latest.version, kPlatform, megabytes(asset->size))
+  out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
-  const std::string downloaded = dest + ".new";
-  const RemoveAtExit removeDownload(downloaded);
-  const Download download = downloadTo(accountClient(context), asset->url, downloaded, folder);
+  DownloadFile downloaded(folder);
+  const Download download = downloadTo(accountClient(context), asset->url, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
 
   std::optional<UnpackFolder> unpacked;
-  std::string program = downloaded;
+  std::string program = downloaded.path();
   if (isArchive) {
     try {
       unpacked.emplace(folder);
-      program = extractTarGz(downloaded, *unpacked);
+      program = extractTarGz(downloaded.fd(), *unpacked);
     } catch (const std::exception&) {
       errors::rethrowWrapped("failed to extract archive");
     }
     out << "✓ Extracted from archive\n";
+  } else if (!downloaded.stillAtPath()) {
+    throw errors::Error(fmt::format("cannot replace binary: {} is no longer the file that was downloaded", program));
   }
 
   const bool backedUp = replaceBinary(program, dest);
+  if (!isArchive) downloaded.moved();
   if (logger) logger->info("update complete", {{"from", current}, {"to", latest.version}, {"dest", dest}});
-  out << fmt::format("✓ Updated to {} ({})\n", latest.version, dest);
+  out << fmt::format("✓ Updated to {} ({})\n", shownVersion, dest);
   if (backedUp) out << fmt::format("  Old binary saved as {}.old\n", dest);
   if (!dirFlag.empty()) out << fmt::format("  Make sure {} is on your PATH.\n", folder);
 }
@@ -141,7 +136,8 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& co
   install->flags()
       .addBool("dry-run", '\0', false, "Preview only, do not install")
       .addText("dir", '\0', "",
-               "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)");
+               "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)")
+      .markTakesFolder("dir");
   install->run = cliutil::withContext(context, runUpdateInstall);
   return install;
 }

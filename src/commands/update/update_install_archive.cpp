@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
-#include <system_error>
 
 #include <fmt/format.h>
 
@@ -18,6 +17,9 @@
 
 namespace tovi::commands {
 namespace {
+
+// The program's name in a release archive.
+constexpr std::string_view kProgramName = "tovi-cli";
 
 struct ArchiveFree {
   void operator()(archive* a) const { platform::libarchive().readFree(a); }
@@ -48,6 +50,11 @@ std::string archiveError(archive* a) {
   return text != nullptr ? text : "unknown archive error";
 }
 
+std::string_view lastElement(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
 // A name that is absolute or climbs out with "..": no element of it may ever be followed.
 bool leavesFolder(std::string_view name) {
   if (name.empty() || name.front() == '/') return true;
@@ -76,12 +83,12 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 // Writes the current member's content into a new file of the folder and returns its path.
 std::string writeMember(archive* a, archive_entry* entry, const std::string& name, const std::string& folder) {
   const platform::LibArchive& la = platform::libarchive();
-  const std::string base = std::filesystem::path(name).filename().string();
+  const std::string base(lastElement(name));
   if (base.empty() || base == ".") throw errors::Error(fmt::format("extract {}: member has no file name", name));
   const std::string path = folder + "/" + base;
   // Exclusive and without following links: nothing planted in the folder can redirect the write.
-  FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             la.entryPerm(entry) & 0755));
+  FileDescriptor file(
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, la.entryPerm(entry) & 0755));
   if (file.get() < 0) throw errors::Error(fmt::format("extract {}: {}", name, osError(errno, "open", path).what()));
 
   char buffer[65536];
@@ -100,52 +107,76 @@ std::string writeMember(archive* a, archive_entry* entry, const std::string& nam
   return path;
 }
 
-}  // namespace
-
-UnpackFolder::UnpackFolder(const std::string& parent) {
-  std::string pattern = parent + "/.tovi-cli-unpack-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw osError(errno, "mkdir", parent + "/.tovi-cli-unpack-*");
-  path_ = pattern;
-}
-
-UnpackFolder::~UnpackFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string extractTarGz(const std::string& archivePath, const UnpackFolder& into) {
+// A reader over the archive from its first byte; the archive must be gzip-compressed.
+std::unique_ptr<archive, ArchiveFree> openArchive(int fd) {
   const platform::LibArchive& la = platform::libarchive();
-  FileDescriptor source(::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (source.get() < 0) throw osError(errno, "open", archivePath);
+  if (::lseek(fd, 0, SEEK_SET) != 0) throw osError(errno, "seek", "archive");
   std::unique_ptr<archive, ArchiveFree> reader(la.readNew());
   if (!reader) throw errors::Error("gzip read: cannot start the decompressor");
   archive* a = reader.get();
   la.supportFilterGzip(a);
   la.supportFormatTar(a);
-  if (la.openFd(a, source.get(), 65536) != ARCHIVE_OK) throw errors::Error("gzip read: " + archiveError(a));
+  if (la.openFd(a, fd, 65536) != ARCHIVE_OK) throw errors::Error("gzip read: " + archiveError(a));
   if (la.filterCode(a, 0) != ARCHIVE_FILTER_GZIP) throw errors::Error("gzip read: gzip: invalid header");
+  return reader;
+}
 
-  std::string program;
-  for (;;) {
-    archive_entry* entry = nullptr;
-    const int rc = la.nextHeader(a, &entry);
-    if (rc == ARCHIVE_EOF) break;
-    if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) throw errors::Error("tar read: " + archiveError(a));
-    const char* stored = la.entryPathname(entry);
-    const std::string name = stored != nullptr ? stored : "";
+// The next member, or null at the end of the archive.
+archive_entry* nextMember(archive* a) {
+  archive_entry* entry = nullptr;
+  const int rc = platform::libarchive().nextHeader(a, &entry);
+  if (rc == ARCHIVE_EOF) return nullptr;
+  if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) throw errors::Error("tar read: " + archiveError(a));
+  return entry;
+}
+
+std::string memberName(archive_entry* entry) {
+  const char* stored = platform::libarchive().entryPathname(entry);
+  return stored != nullptr ? stored : "";
+}
+
+// Links, devices, FIFOs and folders are never created; a hard link arrives typed as a file.
+bool isRegularFile(archive_entry* entry) {
+  const platform::LibArchive& la = platform::libarchive();
+  return la.entryFiletype(entry) == AE_IFREG && la.entryHardlink(entry) == nullptr;
+}
+
+// The first pass: the position of the program among the members.
+std::size_t findProgram(int fd) {
+  const auto reader = openArchive(fd);
+  archive* a = reader.get();
+  std::size_t regularFiles = 0;
+  std::size_t lastRegular = 0;
+  std::optional<std::size_t> named;
+  for (std::size_t index = 0; archive_entry* entry = nextMember(a); ++index) {
+    const std::string name = memberName(entry);
     if (leavesFolder(name)) {
       throw errors::Error(fmt::format("extract {}: member name is absolute or holds \"..\"", name));
     }
-    // Links, devices, FIFOs and folders are never created; a hard link arrives typed as a file.
-    const bool regular = la.entryFiletype(entry) == AE_IFREG && la.entryHardlink(entry) == nullptr;
-    if (regular && program.empty()) {
-      program = writeMember(a, entry, name, into.path());
-    } else if (la.dataSkip(a) != ARCHIVE_OK) {
-      throw errors::Error("tar read: " + archiveError(a));
+    if (isRegularFile(entry)) {
+      ++regularFiles;
+      lastRegular = index;
+      if (!named && lastElement(name) == kProgramName) named = index;
     }
+    if (platform::libarchive().dataSkip(a) != ARCHIVE_OK) throw errors::Error("tar read: " + archiveError(a));
   }
-  if (program.empty()) throw errors::Error("archive holds no regular file");
-  return program;
+  if (named) return *named;
+  if (regularFiles == 1) return lastRegular;
+  if (regularFiles == 0) throw errors::Error("archive holds no regular file");
+  throw errors::Error(fmt::format("archive holds no {} among its {} files", kProgramName, regularFiles));
+}
+
+}  // namespace
+
+std::string extractTarGz(int archiveFd, const UnpackFolder& into) {
+  const std::size_t program = findProgram(archiveFd);
+  const auto reader = openArchive(archiveFd);
+  archive* a = reader.get();
+  for (std::size_t index = 0; archive_entry* entry = nextMember(a); ++index) {
+    if (index == program) return writeMember(a, entry, memberName(entry), into.path());
+    if (platform::libarchive().dataSkip(a) != ARCHIVE_OK) throw errors::Error("tar read: " + archiveError(a));
+  }
+  throw errors::Error("tar read: the archive changed while it was read");
 }
 
 }  // namespace tovi::commands

@@ -1,6 +1,5 @@
 #include "commands/update/update_install_download.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,12 +38,9 @@ class BodyStore {
     }
   }
 
-  // Flushes the file to disk and closes it; a failure is kept like a failed write.
+  // Flushes the file to disk; a failure is kept like a failed write.
   void finish() {
-    const bool ok = ::fsync(fd_) == 0;
-    const int err = errno;
-    if (::close(fd_) != 0 && ok) failure_ = std::make_exception_ptr(osError(errno, "close", path_));
-    if (!ok) failure_ = std::make_exception_ptr(osError(err, "sync", path_));
+    if (::fsync(fd_) != 0) failure_ = std::make_exception_ptr(osError(errno, "sync", path_));
   }
 
   const std::exception_ptr& failure() const { return failure_; }
@@ -60,13 +56,8 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const AccountClient& via, const std::string& url, const std::string& path,
-                    const std::string& folder) {
-  ::unlink(path.c_str());
-  // Exclusive and without following links: a file planted under this name cannot redirect the download.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0755);
-  if (fd < 0) throwFileFailure(errno, "open", path, folder, "cannot create temp file");
-  BodyStore store(fd, path);
+Download downloadTo(const AccountClient& via, const std::string& url, const DownloadFile& into) {
+  BodyStore store(into.fd(), into.path());
 
   client::HTTPRequest request = via.plainGet(url);
   request.bodySink = [&store](std::string_view chunk) { return store.take(chunk); };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/update/release.h"
+#include "commands/update/update_install_temp.h"
 
 namespace tovi::commands {
 
@@ -14,11 +15,9 @@ struct Download {
 };
 
 // GETs the address through the account client (its plain GET and transport) and
-// stores whatever body arrives, whatever the status, in path: any file there is removed first and the new one is created exclusive,
-// without following links, with mode 0755. Throws the not-writable error for folder or
-// "cannot create temp file: ...", "download failed: ..." (no answer) or "download interrupted:
-// ..." (the body broke off or could not be stored). The caller removes path.
-Download downloadTo(const AccountClient& via, const std::string& url, const std::string& path,
-                    const std::string& folder);
+// stores whatever body arrives, whatever the status, in the file, flushed to disk; the digest
+// is of exactly the bytes written. Throws "download failed: ..." (no answer) or "download
+// interrupted: ..." (the body broke off or could not be stored).
+Download downloadTo(const AccountClient& via, const std::string& url, const DownloadFile& into);
 
 }  // namespace tovi::commands

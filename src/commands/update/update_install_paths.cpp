@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "commands/update/update_install_errors.h"
+#include "commands/update/update_install_temp.h"
 #include "errors/errors.h"
 
 namespace tovi::commands {
@@ -79,10 +80,10 @@ std::string installDest(const std::string& dir, const std::string& home) {
 }
 
 void checkWritableDir(const std::string& folder) {
-  std::string probe = (fs::path(folder) / ".tovi-cli-write-probe-XXXXXX").string();
+  std::string probe = (fs::path(folder) / kWriteProbePrefix).string() + "XXXXXX";
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) {
-    throwFileFailure(errno, "open", (fs::path(folder) / ".tovi-cli-write-probe-*").string(), folder,
+    throwFileFailure(errno, "open", (fs::path(folder) / kWriteProbePrefix).string() + "*", folder,
                      fmt::format("install directory {} is not usable", folder));
   }
   ::close(fd);

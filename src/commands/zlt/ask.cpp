@@ -3,13 +3,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <algorithm>
 #include <exception>
-#include <filesystem>
+#include <memory>
 
-#include "client/envelope.h"
 #include "cliutil/client_factory.h"
-#include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 #include "commands/zlt/fanout.h"
 #include "commands/zlt/panel.h"
@@ -22,10 +19,6 @@
 
 namespace tovi::zlt {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr std::int64_t kMaxAskHold = 30;
 
 constexpr const char* kSubmitLong =
     "Submit focus group questions to the ZLT personas. Returns task_id immediately;\n"
@@ -66,19 +59,6 @@ constexpr auto kAskParams = whenSet(std::to_array<Param>({
     intListParam("canonical-ids", "canonical_ids", "Explicit canonical_id list (skips pool/sample)"),
 }));
 
-// The poll interval's whole seconds, kept within 1 to 30.
-std::int64_t askHold(std::chrono::nanoseconds interval) {
-  return std::clamp<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(interval).count(), 1, kMaxAskHold);
-}
-
-// The final answer in the --out file, with its size.
-void saveAskResult(const std::string& answer, const std::string& out) {
-  saveResultFile(answer, out);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(out, error);
-  writeRunLine(fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
-}
-
 struct FinalSession {
   std::int64_t sessionID = 0;
 
@@ -95,71 +75,52 @@ std::int64_t finalSessionID(const std::string& answer) {
   }
 }
 
-// The ask submit command line that re-attaches to the task with the same files.
-std::string askResumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir, bool noStream,
-                          const std::string& out) {
-  std::string hint = resumeHint(cmd, taskID, out);
-  if (!fanoutDir.empty()) hint += " --fanout-dir " + fanoutDir;
-  if (noStream) hint += " --no-stream-fanout";
-  return hint;
-}
+// Per-player feedback fetched into --fanout-dir: streamed while the task runs (unless
+// --no-stream-fanout), the missing players after it is done, then the report and coverage.
+class AskFanout final : public WaitCompanion {
+ public:
+  AskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir)
+      : config_{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")), cmd.getString("client-token"),
+                zltResponseLanguage(cmd)},
+        client_(clientAfterMakingDir(context, fanoutDir)),
+        streaming_(!cmd.getBool("no-stream-fanout")),
+        slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
-void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  const bool resume = cmd.getBool("resume");
-  const std::int64_t resumeID = cmd.getInt64("task-id");
-  const bool wait = cmd.getBool("wait");
-  const std::string fanoutDir = cmd.getString("fanout-dir");
-  const bool noStream = cmd.getBool("no-stream-fanout");
-  const std::string requestFile = cmd.getString("request-file");
-  const std::string out = cmd.getString("out");
+  void onProgress(const ProgressUpdate& update) override {
+    if (streaming_) streamingFanout(client_, config_, update.newIDs, fetches_, slots_);
+  }
 
-  if (resume) {
-    if (resumeID <= 0) throw errors::Error("--task-id is required with --resume");
-    if (!wait) {
-      throw errors::Error(
-          "--resume requires --wait (without it resume is a silent no-op); add --wait and optionally --fanout-dir");
+  void waitEnded() override { fetches_.wait(); }
+
+  void afterDelivery(const std::string& answer) override {
+    if (!streaming_) return;
+    if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
+    const FanoutOutcome outcome = fanoutRemaining(client_, config_, answer);
+    writeFanoutReportOrWarn(config_, outcome);
+    writeCoverageLine(outcome);
+    failIfAnyFailed(outcome);
+  }
+
+ private:
+  // The folder first, so that a folder that cannot be made fails before the profile is read.
+  static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
+    try {
+      files::makeDirs(fanoutDir, 0755);
+    } catch (const std::exception&) {
+      errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
     }
-    writeRunLine(fmt::format("resuming task_id={}", resumeID));
-    pollAndFanout(context, cmd, resumeID, fanoutDir, noStream, out);
-    return;
+    return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
-  if (requestFile.empty() && cmd.getStringList("question").empty()) {
-    throw errors::Error("at least one --question is required (or use --request-file)");
-  }
-  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
-  overlayCLIFlags(body, cmd);
+  FanoutConfig config_;  // its session changes only in afterDelivery, once every fetch has ended
+  const client::Client client_;
+  const bool streaming_;
+  // One set of slots for the whole wait bounds the fetches of every progress answer together.
+  const std::shared_ptr<Slots> slots_;
+  TaskGroup fetches_;
+};
 
-  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
-  const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + "/ask", body)));
-  const SubmitAnswer submitted = decodeSubmitAnswer(answer);
-  if (!submitted.error.empty() && submitted.taskID <= 0) {
-    throw errors::Error("zlt_ask rejected: " + submitted.error);
-  }
-  const std::int64_t taskID = submitted.taskID > 0 ? submitted.taskID : submitted.sessionID;
-  if (taskID <= 0) {
-    throw errors::Error(fmt::format("submit returned no task_id: {{{} {} {} {} {}}}", submitted.taskID,
-                                    submitted.sessionID, submitted.status, submitted.estimatedSeconds,
-                                    submitted.error));
-  }
-  writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", taskID, submitted.estimatedSeconds));
-  writeTaskJSON(out, taskID, requestFile);
-  if (wait) {
-    pollAndFanout(context, cmd, taskID, fanoutDir, noStream, out);
-  } else {
-    cliutil::printResult(answer, context);
-  }
-}
-
-void runAskResult(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>& args) {
-  const std::string taskPath = "/ask/" + cliutil::pathArg("task_id", args[0]);
-  if (!cmd.getBool("wait")) {
-    fetchTaskResult(context, cmd, taskPath);
-    return;
-  }
-  pollTaskBounded(context, cmd, taskPath, cmd.getDuration("poll-interval"), cmd.getInt64("timeout"),
-                  resultResumeHint(cmd, args[0]));
-}
+void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAskTask, context, cmd); }
 
 void runAskSample(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   if (cmd.getStringList("question").empty()) {
@@ -200,85 +161,48 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
   return line;
 }
 
-void pollAndFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID,
-                   const std::string& fanoutDir, bool noStream, const std::string& out) {
-  const std::int64_t hold = askHold(cmd.getDuration("poll-interval"));
-  std::optional<FanoutConfig> config;
-  if (!fanoutDir.empty()) {
-    config = FanoutConfig{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")),
-                          cmd.getString("client-token"), zltResponseLanguage(cmd)};
-    try {
-      files::makeDirs(fanoutDir, 0755);
-    } catch (const std::exception&) {
-      errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
-    }
-  }
-  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
-  const bool streaming = config.has_value() && !noStream;
+ProgressCallback newAskProgressPrinter() {
+  return [](const ProgressUpdate& update) {
+    if (auto line = askProgressLine(update)) writeRunLine(*line);
+  };
+}
 
-  const std::string taskPath = fmt::format("/ask/{}", taskID);
-  const std::string hint = askResumeHint(cmd, taskID, fanoutDir, noStream, out);
-  std::string answer;
-  std::exception_ptr waitFailure;
-  {
-    // Until every fetch has ended the result is not delivered, so an interruption tells how to
-    // re-attach.
-    const InterruptNotice notice(taskPath, hint);
-    // One set of slots for the whole wait bounds the fetches of every progress answer together.
-    const std::shared_ptr<Slots> slots = streaming ? fanoutSlots(*config) : nullptr;
-    // Declared inside so that it has waited for its tasks before the configuration changes.
-    TaskGroup fetches;
-    const auto onProgress = [&](const ProgressUpdate& update) {
-      if (auto line = askProgressLine(update)) writeRunLine(*line);
-      if (streaming) streamingFanout(c, *config, update.newIDs, fetches, slots);
-    };
-    try {
-      answer = pollTaskWithProgress(context, cmd, onProgress, taskPath, hold, std::nullopt, hint);
-    } catch (...) {
-      waitFailure = std::current_exception();
-    }
-    fetches.wait();
+client::Body askBody(const cli::Command& cmd) {
+  const std::string requestFile = cmd.getString("request-file");
+  if (requestFile.empty() && cmd.getStringList("question").empty()) {
+    throw errors::Error("at least one --question is required (or use --request-file)");
   }
-  if (waitFailure) std::rethrow_exception(waitFailure);
+  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
+  overlayCLIFlags(body, cmd);
+  return body;
+}
 
-  if (out.empty()) {
-    cliutil::printResult(answer, context);
-  } else {
-    saveAskResult(answer, out);
-  }
-  if (!streaming) return;
+std::string askReattachFlags(const cli::Command& cmd) {
+  std::string flags;
+  if (const std::string dir = cmd.getString("fanout-dir"); !dir.empty()) flags += " --fanout-dir " + dir;
+  if (cmd.getBool("no-stream-fanout")) flags += " --no-stream-fanout";
+  return flags;
+}
 
-  if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config->sessionID = sessionID;
-  const FanoutOutcome outcome = fanoutRemaining(c, *config, answer);
-  writeFanoutReportOrWarn(*config, outcome);
-  writeCoverageLine(outcome);
-  failIfAnyFailed(outcome);
+std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID) {
+  const std::string fanoutDir = cmd.getString("fanout-dir");
+  if (fanoutDir.empty()) return nullptr;
+  return std::make_unique<AskFanout>(context, cmd, taskID, fanoutDir);
 }
 
 void addAskCommands(const cliutil::Context& context, cli::Command& ask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
+  addAsyncTaskFlags(*submit, kAskTask);
   submit->flags()
-      .addBool("wait", '\0', false, "Poll until task completes")
-      .addDuration("poll-interval", '\0', 10s, "Poll interval when --wait")
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
       .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
-      .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
-      .addInt("task-id", '\0', 0, "Task ID for resume mode")
-      .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
-      .addText("out", '\0', "", "Path to write final result JSON (default: stdout)");
+      .markTakesFolder("fanout-dir");
   submit->run = cliutil::withContext(context, runAskSubmit);
   ask.addCommand(std::move(submit));
 
-  auto result = std::make_unique<cli::Command>("result <task_id>", "Fetch focus group results", kResultLong);
-  result->args = cli::exactArgs(1);
-  result->flags()
-      .addInt("timeout", '\0', 0, "Server-side wait timeout in seconds (0=immediate)")
-      .addBool("wait", '\0', false, "Client-side poll until task completes")
-      .addDuration("poll-interval", '\0', 10s, "Poll interval when --wait");
-  result->run = cliutil::withContext(context, runAskResult);
-  ask.addCommand(std::move(result));
+  ask.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);

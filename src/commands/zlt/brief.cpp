@@ -1,24 +1,15 @@
 // The brief group: the Olvenar Brief (submit and result) and mirror discovery (an async task).
-#include <fmt/format.h>
-
 #include <array>
-#include <chrono>
-#include <cstdint>
 #include <optional>
+#include <string>
 
-#include "client/envelope.h"
-#include "cliutil/client_factory.h"
-#include "cliutil/print.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
 #include "errors/errors.h"
-#include "files/files.h"
 #include "json/json.h"
 
 namespace tovi::zlt {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr const char* kSubmitLong = "Submit Olvenar Brief diagnostic. Returns task_id immediately. MCP: zlt_brief";
 
@@ -95,15 +86,6 @@ bool hasGDDContext(const client::Body& body) {
   return context && !(context->root().isString() && context->root().asString().empty());
 }
 
-// The answer's "task_id"; 0 when it has none or does not decode.
-std::int64_t submittedTaskID(const std::string& answer) {
-  try {
-    return decodeSubmitAnswer(answer).taskID;
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 // Declares the sixteen body flags of brief submit.
 void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, kBriefFlags); }
 
@@ -114,27 +96,15 @@ void overlayCalibrateFlags(const cli::Command& cmd, client::Body& body) {
   overlayResponseLanguage(body, cmd);
 }
 
-// The run handler of brief submit: reads a request file and waits only when asked.
-void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  const bool wait = cmd.getBool("wait");
-  const std::string out = cmd.getString("out");
+// The run handler of brief submit: the task driver for briefs.
+void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kBriefTask, context, cmd); }
+
+void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kMirrorTask, context, cmd); }
+
+}  // namespace
+
+client::Body briefBody(const cli::Command& cmd) {
   const std::string requestFile = cmd.getString("request-file");
-  const auto waitAndDeliver = [&](std::int64_t id) {
-    const std::string answer =
-        pollResultPayload(context, cmd, fmt::format("/brief/{}", id), cmd.getDuration("poll-interval"),
-                          cmd.getInt64("timeout"), resumeHint(cmd, id, out));
-    writeResultOut(context, answer, out);
-  };
-
-  if (cmd.getBool("resume")) {
-    const std::int64_t taskID = cmd.getInt64("task-id");
-    if (taskID <= 0) throw errors::Error("--task-id is required with --resume");
-    if (!wait) throw errors::Error("--resume requires --wait (without it resume is a silent no-op); add --wait");
-    writeRunLine(fmt::format("resuming task_id={}", taskID));
-    waitAndDeliver(taskID);
-    return;
-  }
-
   client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
   overlayCalibrateFlags(cmd, body);
   if (cmd.getIntList("reference-games").empty() && !hasReferenceGames(body)) {
@@ -143,56 +113,29 @@ void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, cons
   if (cmd.getString("gdd-context").empty() && !hasGDDContext(body)) {
     throw errors::Error("--gdd-context is required (or in --request-file)");
   }
-
-  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
-  const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + "/brief", body)));
-  const std::int64_t taskID = submittedTaskID(answer);
-  if (taskID > 0) {
-    writeRunLine(fmt::format("submitted task_id={}", taskID));
-    writeTaskJSON(out, taskID, requestFile);
-  }
-  if (wait && taskID > 0) {
-    waitAndDeliver(taskID);
-  } else if (!wait && !out.empty()) {
-    // Written silently, and a failed write reports the system's error as it is.
-    makeResultDir(out);
-    files::replaceFile(out, answer, 0644);
-  } else {
-    cliutil::printResult(answer, context);
-  }
+  return body;
 }
 
-void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  runParamTask(context, cmd, kMirrorFlags, "gdd-context", "/brief/mirror");
-}
-
-}  // namespace
+client::Body mirrorBody(const cli::Command& cmd) { return paramTaskBody(cmd, kMirrorFlags, "gdd-context"); }
 
 void addBriefCommands(const cliutil::Context& context, cli::Command& brief) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
-  submit->flags()
-      .addBool("wait", '\0', false, "Poll until task completes")
-      .addDuration("poll-interval", '\0', 15s, "Poll interval when --wait")
-      .addInt("timeout", '\0', 3600, "Overall client-side deadline in seconds for the submit+poll cycle")
-      .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
-      .addInt("task-id", '\0', 0, "Task ID for resume mode")
-      .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
-      .addText("out", '\0', "", "Path to write final result JSON (default: stdout)");
+  addAsyncTaskFlags(*submit, kBriefTask);
   submit->run = cliutil::withContext(context, runCalibrateSubmit);
   brief.addCommand(std::move(submit));
 
-  brief.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, "/brief"));
+  brief.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, kMirrorFlags);
-  addAsyncTaskFlags(*mirror, 1800);
+  addAsyncTaskFlags(*mirror, kMirrorTask);
   mirror->run = cliutil::withContext(context, runMirror);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results",
-                                    kMirrorResultLong, "/brief/mirror"));
+  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results", kMirrorResultLong,
+                                    kMirrorTask));
 }
 
 }  // namespace tovi::zlt

@@ -1,5 +1,9 @@
 #include "commands/zlt/panel.h"
 
+#include <fmt/format.h>
+
+#include "errors/errors.h"
+
 namespace tovi::zlt {
 
 std::string zltResponseLanguage(const cli::Command& cmd) {
@@ -24,6 +28,14 @@ std::vector<Param> whenSet(std::initializer_list<Param> rows) {
   std::vector<Param> all;
   for (const Param& row : rows) all.push_back(row.sent(cliutil::Send::ifSet));
   return all;
+}
+
+client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> params, std::string_view required) {
+  client::Body body;
+  cliutil::applyParams(body, cmd, params);
+  if (cmd.getString(required).empty()) throw errors::Error(fmt::format("--{} is required", required));
+  overlayResponseLanguage(body, cmd);
+  return body;
 }
 
 }  // namespace tovi::zlt

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,25 +99,30 @@ inline constexpr Param kLayer1MinParam =
         .sent(cliutil::Send::ifSet)
         .mappedBy(applyLayer1Min);
 
-// Where each group file attaches its leaves; newZltCommand calls these in order.
+// The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
+// user set and the response language; the text flag `required` must not be empty
+// ("--<required> is required").
+client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> params, std::string_view required);
 
-// query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(const cliutil::Context& context, cli::Command& query);
-// cohort lattice.
-void addCohortCommands(const cliutil::Context& context, cli::Command& cohort);
-// taxonomy version and sync.
-void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
-// session list, detail and feedback.
-void addSessionCommands(const cliutil::Context& context, cli::Command& session);
+// Where each group file attaches its leaves; newZltCommand calls these in this order.
+
+// ask submit, result and sample.
+void addAskCommands(const cliutil::Context& context, cli::Command& ask);
 // audit run and result.
 void addAuditCommands(const cliutil::Context& context, cli::Command& audit);
 // brief submit, result, mirror and mirror-result.
 void addBriefCommands(const cliutil::Context& context, cli::Command& brief);
-// ask submit, result and sample.
-void addAskCommands(const cliutil::Context& context, cli::Command& ask);
+// cohort lattice.
+void addCohortCommands(const cliutil::Context& context, cli::Command& cohort);
+// query stats, profile-detail, profile-search and dimension-stats.
+void addQueryCommands(const cliutil::Context& context, cli::Command& query);
+// session list, detail and feedback.
+void addSessionCommands(const cliutil::Context& context, cli::Command& session);
 // session fanout, after the other session leaves.
 void addSessionFanoutCommand(const cliutil::Context& context, cli::Command& session);
 // tasks cancel.
 void addTasksCommands(const cliutil::Context& context, cli::Command& tasks);
+// taxonomy version and sync.
+void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
 
 }  // namespace tovi::zlt

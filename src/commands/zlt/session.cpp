@@ -105,11 +105,8 @@ void addSessionCommands(const cliutil::Context& context, cli::Command& session) 
   // The limit always goes out, unchecked: the service owns the range.
   addPanelLeaf<types::ZLTSessionList>(
       context, session,
-      {"list",
-       "List recent ZLT sessions",
-       "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
-       cli::noArgs(),
-       {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
+      {"list", "List recent ZLT sessions", "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
+       cli::noArgs(), {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
       [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/sessions"); });
 
   addPanelLeaf<types::ZLTSessionDetail>(
@@ -145,7 +142,8 @@ void addSessionFanoutCommand(const cliutil::Context& context, cli::Command& sess
   fanout->flags()
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (required)")
       .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
-      .addText("client-token", '\0', "", "Audit identifier");
+      .addText("client-token", '\0', "", "Audit identifier")
+      .markTakesFolder("fanout-dir");
   fanout->run = cliutil::withContext(context, runSessionFanout);
   session.addCommand(std::move(fanout));
 }

@@ -11,6 +11,7 @@
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
+#include "files/files.h"
 
 namespace tovi::zlt {
 namespace {
@@ -18,10 +19,79 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBodyQuoteLimit = 300;
+constexpr std::int64_t kMaxAskHold = 30;
 
 std::string quotedBody(std::string_view answer) {
   if (answer.size() <= kBodyQuoteLimit) return std::string(answer);
   return std::string(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
+}
+
+// The task a submit answer names; none when the kind delivers such an answer as it came.
+std::optional<SubmittedTask> readSubmitAnswer(const TaskKind& kind, const std::string& answer) {
+  switch (kind.submitAnswer) {
+    case SubmitAnswerRule::idOrRefusal: return parseSubmitTaskID(answer, kind.path);
+    case SubmitAnswerRule::askRefusal: {
+      const SubmitAnswer a = decodeSubmitAnswer(answer);
+      if (!a.error.empty() && a.taskID <= 0) throw errors::Error("zlt_ask rejected: " + a.error);
+      const std::int64_t id = a.taskID > 0 ? a.taskID : a.sessionID;
+      if (id <= 0) {
+        throw errors::Error(fmt::format("submit returned no task_id: {{{} {} {} {} {}}}", a.taskID, a.sessionID,
+                                        a.status, a.estimatedSeconds, a.error));
+      }
+      return SubmittedTask{id, a.estimatedSeconds};
+    }
+    case SubmitAnswerRule::idOrAnswer:
+      try {
+        const SubmitAnswer a = decodeSubmitAnswer(answer);
+        if (a.taskID > 0) return SubmittedTask{a.taskID, a.estimatedSeconds};
+      } catch (const std::exception&) {
+      }
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::int64_t holdSeconds(HoldRule rule, std::chrono::nanoseconds interval) {
+  const std::int64_t whole = std::chrono::duration_cast<std::chrono::seconds>(interval).count();
+  return rule == HoldRule::oneToThirty ? std::clamp<std::int64_t>(whole, 1, kMaxAskHold) : whole;
+}
+
+// The submit command line that re-attaches to the task with the same files.
+std::string reattachHint(const TaskKind& kind, const cli::Command& cmd, std::int64_t taskID) {
+  std::string hint = resumeHint(cmd, taskID, cmd.getString("out"));
+  if (kind.reattachFlags != nullptr) hint += kind.reattachFlags(cmd);
+  return hint;
+}
+
+// Waits for the task and delivers its result; the companion, when the kind starts one, works
+// beside the wait and after the delivery.
+void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID) {
+  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(context, cmd, taskID) : nullptr;
+  TaskWait wait{.taskPath = fmt::format("{}/{}", kind.path, taskID),
+                .holdSeconds = holdSeconds(kind.hold, cmd.getDuration("poll-interval")),
+                .resumeHint = reattachHint(kind, cmd, taskID),
+                .timeoutAdvice = kind.timeout.has_value()};
+  if (kind.timeout && cmd.getInt64("timeout") > 0) wait.deadline = deadlineAfter(cmd.getInt64("timeout"));
+  const std::string answer = awaitTask(context, cmd, wait, kind.progress(), companion.get());
+  writeResultOut(context, answer, cmd.getString("out"), kind.wrote);
+  if (companion) companion->afterDelivery(answer);
+}
+
+// A submit answer that is not waited for: without --wait, or with it when the answer names no
+// task, when it is printed.
+void deliverSubmitAnswer(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd, const std::string& answer) {
+  const std::string out = cmd.getString("out");
+  switch (cmd.getBool("wait") ? SubmitDelivery::printed : kind.withoutWait) {
+    case SubmitDelivery::asResult: writeResultOut(context, answer, out); return;
+    case SubmitDelivery::silentFile:
+      if (!out.empty()) {
+        makeResultDir(out);
+        files::replaceFile(out, answer, 0644);
+        return;
+      }
+      [[fallthrough]];
+    case SubmitDelivery::printed: cliutil::printResult(answer, context); return;
+  }
 }
 
 }  // namespace
@@ -42,56 +112,49 @@ SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submit
   throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
 }
 
-void addAsyncTaskFlags(cli::Command& cmd, int defaultTimeoutSeconds) {
+void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind) {
   cmd.flags()
-      .addBool("wait", '\0', true, "Long-poll until the task completes (--wait=false returns task_id immediately)")
-      .addDuration("poll-interval", '\0', 15s, "Server-side long-poll timeout per request when --wait")
+      .addBool("wait", '\0', kind.waitByDefault, std::string(kind.waitHelp))
+      .addDuration("poll-interval", '\0', kind.pollInterval, std::string(kind.pollHelp))
       .addText("out", '\0', "", "Path to write final result JSON (default: stdout)")
       .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
       .addInt("task-id", '\0', 0, "Task ID for resume mode")
-      .addInt("timeout", '\0', defaultTimeoutSeconds, "Overall deadline in seconds for the submit+poll cycle");
+      .markTakesFile("out");
+  if (kind.timeout) cmd.flags().addInt("timeout", '\0', kind.timeout->value, std::string(kind.timeout->help));
+  if (kind.requestFile) {
+    cmd.flags()
+        .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
+        .markTakesFile("request-file");
+  }
 }
 
-bool mustResume(const cli::Command& cmd) { return cmd.hasFlag("resume") && cmd.getBool("resume"); }
-
-void runAsyncZLTTask(const cliutil::Context& context, const cli::Command& cmd, std::string_view submitPath,
-                     std::string_view pollPrefix, const client::Body& body) {
-  const bool wait = cmd.hasFlag("wait") && cmd.getBool("wait");
-  const std::string out = cmd.getString("out");
-  const std::int64_t taskID = cmd.getInt64("task-id");
-  const auto waitFor = [&](std::int64_t id) {
-    return pollResultPayload(context, cmd, fmt::format("{}/{}", pollPrefix, id), cmd.getDuration("poll-interval"),
-                             cmd.getInt64("timeout"), resumeHint(cmd, id, out));
-  };
-
-  if (mustResume(cmd)) {
+void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli::Command& cmd) {
+  if (cmd.getBool("resume")) {
+    const std::int64_t taskID = cmd.getInt64("task-id");
     if (taskID <= 0) throw errors::Error("--task-id is required with --resume");
-    if (!wait) {
-      throw errors::Error("--resume requires --wait (without it resume is a silent no-op); drop --wait=false");
-    }
+    if (!cmd.getBool("wait")) throw errors::Error(std::string(kind.resumeWithoutWait));
     writeRunLine(fmt::format("resuming task_id={}", taskID));
-    writeResultOut(context, waitFor(taskID), out);
+    waitAndDeliver(kind, context, cmd, taskID);
     return;
   }
 
+  const client::Body body = kind.body(cmd);
   const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
-  const std::string answer(
-      client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(submitPath), body)));
-  const SubmittedTask task = parseSubmitTaskID(answer, submitPath);
-  writeRunLine(fmt::format("submitted task_id={} estimated_seconds={}", task.id, task.estimatedSeconds));
-  writeTaskJSON(out, task.id, "");
-  writeResultOut(context, wait ? waitFor(task.id) : answer, out);
-}
-
-void runParamTask(const cliutil::Context& context, const cli::Command& cmd, std::span<const cliutil::Param> params,
-                  std::string_view required, std::string_view path) {
-  client::Body body;
-  cliutil::applyParams(body, cmd, params);
-  if (cmd.getString(required).empty() && !mustResume(cmd)) {
-    throw errors::Error(fmt::format("--{} is required", required));
+  const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(kind.path), body)));
+  const std::optional<SubmittedTask> task = readSubmitAnswer(kind, answer);
+  if (!task) {
+    deliverSubmitAnswer(kind, context, cmd, answer);
+    return;
   }
-  body.set("response_language", zltResponseLanguage(cmd));
-  runAsyncZLTTask(context, cmd, path, path, body);
+  std::string line = fmt::format("submitted task_id={}", task->id);
+  if (kind.submittedShowsEstimate) line += fmt::format(" estimated_seconds={}", task->estimatedSeconds);
+  writeRunLine(line);
+  writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "");
+  if (cmd.getBool("wait")) {
+    waitAndDeliver(kind, context, cmd, task->id);
+  } else {
+    deliverSubmitAnswer(kind, context, cmd, answer);
+  }
 }
 
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out) {
@@ -125,27 +188,25 @@ std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
 }
 
 std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg) {
-  return fmt::format("{} {} --wait --timeout {}", cmd.commandPath(), taskArg, suggestedTimeout(cmd.getInt64("timeout")));
+  return fmt::format("{} {} --wait --timeout {}", cmd.commandPath(), taskArg,
+                     suggestedTimeout(cmd.getInt64("timeout")));
 }
 
-std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
-                                               std::string longHelp, std::string taskPrefix) {
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp, std::string longHelp,
+                                               const TaskKind& kind) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
   cmd->args = cli::exactArgs(1);
   cmd->flags()
-      .addInt("timeout", '\0', 0,
-              "With --wait: overall client-side deadline in seconds (0=default). Without --wait: server-side hold "
-              "in seconds (0=immediate)")
+      .addInt("timeout", '\0', 0, std::string(kind.resultTimeoutHelp))
       .addBool("wait", '\0', false, "Client-side poll until task completes")
-      .addDuration("poll-interval", '\0', 15s, "Poll interval when --wait");
-  cmd->run = [&context, taskPrefix = std::move(taskPrefix)](cli::Command& c, const std::vector<std::string>& args) {
-    const std::string taskPath = taskPrefix + "/" + cliutil::pathArg("task_id", args[0]);
+      .addDuration("poll-interval", '\0', kind.pollInterval, "Poll interval when --wait");
+  cmd->run = [&context, &kind](cli::Command& c, const std::vector<std::string>& args) {
+    const std::string taskPath = std::string(kind.path) + "/" + cliutil::pathArg("task_id", args[0]);
     if (!c.getBool("wait")) {
       fetchTaskResult(context, c, taskPath);
       return;
     }
-    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"),
-                    resultResumeHint(c, args[0]));
+    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
   };
   return cmd;
 }

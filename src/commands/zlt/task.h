@@ -1,6 +1,8 @@
-// The panel's task protocol: submitting or resuming an asynchronous task, waiting for it with
-// progress lines, delivering its result, and the exit statuses of its failures.
-//   task.cpp            submit, resume, one-shot and waited result fetches, the result commands
+// The panel's task protocol: one description per kind of task (TaskKind) and one driver that
+// submits or resumes a task, waits for it with progress lines and delivers its result, and the
+// exit statuses of its failures.
+//   task.cpp            the driver: flags, submit, resume, wait and delivery, the result commands
+//   task_kinds.cpp      the kinds, whose rows hold every way in which the task commands differ
 //   task_wait.cpp       the long-poll loop and its progress printer
 //   task_interrupt.cpp  the re-attach notice on Ctrl-C and SIGTERM during a wait
 //   task_errors.cpp     failures mapped to exit statuses
@@ -15,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -23,9 +24,9 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "client/api_error.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "cliutil/param.h"
 #include "errors/errors.h"
 #include "errors/exit_status.h"
 #include "json/json.h"
@@ -46,6 +47,8 @@ bool containsIgnoreCase(std::string_view text, std::string_view word);
 bool mentionsTaskLost(std::string_view text);
 // Exit 4 "task lost: <text>" when the text mentions a lost task, else exit 3 "task error: <text>".
 ExitError taskFailure(std::string_view text);
+// "\n  resume with: <hint>", or nothing without a hint.
+std::string resumeLine(std::string_view resumeHint);
 // What a user needs to know when a wait ends while the task runs on: that it is billed and
 // not to be submitted again, and the command that re-attaches to it (when there is one).
 std::string reattachText(std::string_view resumeHint);
@@ -53,6 +56,11 @@ std::string reattachText(std::string_view resumeHint);
 // The advice to raise --timeout is given only by commands that have the flag.
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
                            std::chrono::steady_clock::time_point start, bool hasTimeoutFlag);
+// The service refused a poll (an HTTP status or an in-band error), which says nothing about the
+// task itself: a 404 or lost-task message gives exit 4; anything else exit 3 "task error: <text>"
+// with the resume line, since the task may still run, billed, and is to be re-attached, not
+// submitted again.
+ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHint);
 // A one-shot result fetch's failure: a 404 or lost-task message gives exit 4, an in-band
 // failure exit 3; anything else comes back unchanged.
 std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
@@ -62,6 +70,11 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 // Writes "[ZLT_RUN] <text>\n" on standard error in a single write, so that lines of
 // concurrent tasks never mix.
 void writeRunLine(std::string_view text);
+
+// Service text for a run line, with its control characters shown escaped as table cells show
+// them and its newlines too, so that it can never end the line early or forge another
+// "[ZLT_RUN]" line.
+std::string escapeForRunLine(std::string_view serviceText);
 
 // The top-level object of a JSON request file as a body. Failures:
 // "cannot read --request-file <path>: ..." and "invalid JSON in --request-file <path>: ...".
@@ -81,9 +94,16 @@ void makeResultDir(const std::string& out);
 // Failures: "cannot create output dir: ..." and "cannot write output: ...".
 void saveResultFile(const std::string& answer, const std::string& out);
 
+// How the run line after a saved result reads.
+enum class WroteLine {
+  path,         // "[ZLT_RUN] wrote <out>"
+  pathAndSize,  // "[ZLT_RUN] wrote <out> size=<KiB, one decimal>KB"
+};
+
 // Without an out path the answer is printed in the command's output format; with one it is
-// saved there and "[ZLT_RUN] wrote <out>" follows.
-void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out);
+// saved there and the wrote line follows.
+void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
+                    WroteLine line = WroteLine::path);
 
 // ---- Waiting --------------------------------------------------------------------------------
 
@@ -109,6 +129,15 @@ using ProgressCallback = std::function<void(const ProgressUpdate&)>;
 // None: kDefaultWait from the start of the wait.
 using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
+// One wait for a task.
+struct TaskWait {
+  std::string taskPath{};        // under kPanelPrefix, escaped already
+  std::int64_t holdSeconds = 0;  // how long the service holds each poll; below 1: 15
+  Deadline deadline{};
+  std::string resumeHint{};   // the command line that re-attaches; empty: none
+  bool timeoutAdvice = true;  // the deadline message advises --timeout: the command has the flag
+};
+
 // timeoutSeconds (not negative) from now, or the latest time the clock holds when that lies
 // beyond it: a huge --timeout waits as long as it can instead of overflowing into the past.
 std::chrono::steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds);
@@ -117,27 +146,41 @@ std::chrono::steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds)
 // hold plus kHoldMargin, at most the longest wait the clock holds.
 std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 
-// Long-polls kPanelPrefix + taskPath (already escaped) until the task is done and returns
-// the answer with a lone "data" envelope taken off. The service holds each request up to
-// holdSeconds (below 1: 15). Transport failures are retried after 2 s; every failure the
-// service reports ends the wait with exit 3 or 4, the deadline with exit 5 and the hint.
-std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
-                                 const ProgressCallback& onProgress, const std::string& taskPath,
-                                 std::int64_t holdSeconds, Deadline deadline, const std::string& resumeHint);
+// Long-polls the task until it is done and returns the answer with a lone "data" envelope
+// taken off. Transport failures are retried after 2 s; a refused poll ends the wait with exit 3
+// (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5.
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait);
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
 ProgressCallback newProgressPrinter();
 
-// The loop with the progress printer: the hold is the interval's whole seconds, the deadline
+// What a kind of task does beside its wait (ask's per-player fan-out).
+class WaitCompanion {
+ public:
+  virtual ~WaitCompanion() = default;
+  // After each progress line; it may hold the poll loop up.
+  virtual void onProgress(const ProgressUpdate& update) = 0;
+  // The wait has ended, however: returns once the companion's own work has ended.
+  virtual void waitEnded() = 0;
+  // After the result was delivered; may end the command with an exit status of its own.
+  virtual void afterDelivery(const std::string& answer) = 0;
+};
+
+// The wait with the re-attach notice on Ctrl-C and SIGTERM, which lasts until the companion's
+// work has ended too.
+std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
+                      WaitCompanion* companion);
+
+// The wait with the progress printer: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).
 std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                               std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                               const std::string& resumeHint);
 
 // pollResultPayload, then the answer printed in the command's output format.
-void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
-                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds, const std::string& resumeHint);
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
+                     std::int64_t timeoutSeconds, const std::string& resumeHint);
 
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
 // user is told how to re-attach before the process ends. While one lives, SIGINT or SIGTERM
@@ -164,7 +207,7 @@ class InterruptNotice {
   std::thread watcher_;
 };
 
-// ---- Submitting and resuming ----------------------------------------------------------------
+// ---- Submit answers -------------------------------------------------------------------------
 
 // A submit answer, after a lone "data" envelope was taken off.
 struct SubmitAnswer {
@@ -194,27 +237,99 @@ struct SubmittedTask {
 // returned no task_id (body: <the answer, cut at 300 bytes>)".
 SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath);
 
-// Declares --wait, --poll-interval, --out, --resume, --task-id and --timeout.
-void addAsyncTaskFlags(cli::Command& cmd, int defaultTimeoutSeconds);
-// --resume, false when the command has no such flag; callers skip their required-flag checks then.
-bool mustResume(const cli::Command& cmd);
+// ---- Task kinds -----------------------------------------------------------------------------
 
-// Submits the body to kPanelPrefix + submitPath, or with --resume attaches to --task-id; waits
-// on pollPrefix + "/<id>" when --wait is set and delivers the answer with writeResultOut.
-void runAsyncZLTTask(const cliutil::Context& context, const cli::Command& cmd, std::string_view submitPath,
-                     std::string_view pollPrefix, const client::Body& body);
+// How a submit command turns --poll-interval into the hold the service gives each poll.
+enum class HoldRule {
+  wholeSeconds,  // the interval's whole seconds; below 1 the wait's default of 15
+  oneToThirty,   // the interval's whole seconds kept within 1 to 30
+};
 
-// The run handler of a task whose body is its parameter table (audit, mirror discovery):
-// unless resuming, the text flag `required` must be non-empty ("--<required> is required");
-// the rows the user set, with the response language, are submitted to `path` and polled under
-// `path` (runAsyncZLTTask).
-void runParamTask(const cliutil::Context& context, const cli::Command& cmd, std::span<const cliutil::Param> params,
-                  std::string_view required, std::string_view path);
+// How a submit answer names the task, and what an answer that names none does.
+enum class SubmitAnswerRule {
+  idOrRefusal,  // parseSubmitTaskID with the kind's path
+  askRefusal,   // an error without a positive task_id is "zlt_ask rejected: <error>"; then task_id,
+                // else session_id; without one "submit returned no task_id: {<the five fields>}"
+  idOrAnswer,   // task_id alone; an answer without one, or that does not decode, is delivered as it came
+};
+
+// Where a submit command that does not wait puts the submit answer.
+enum class SubmitDelivery {
+  asResult,    // writeResultOut, as it would a result
+  printed,     // printed; --out receives only _task.json
+  silentFile,  // into --out without a run line, a failed write being the system's error; else printed
+};
+
+// An integer flag's default and help.
+struct IntFlag {
+  std::int64_t value;
+  std::string_view help;
+};
+
+// One kind of panel task and its two commands: the submit command (submit, or resume, then wait
+// and deliver) and the "result <task_id>" command. The defaults are those of audit run and
+// brief mirror; a kind's row in task_kinds.cpp sets only where its commands differ.
+struct TaskKind {
+  std::string_view path;  // the submit path under kPanelPrefix; the task is polled at path + "/<id>"
+
+  bool waitByDefault = true;
+  std::string_view waitHelp = "Long-poll until the task completes (--wait=false returns task_id immediately)";
+  std::chrono::seconds pollInterval{15};  // --poll-interval of both commands
+  std::string_view pollHelp = "Server-side long-poll timeout per request when --wait";
+  HoldRule hold = HoldRule::wholeSeconds;
+  std::optional<IntFlag> timeout = IntFlag{1800, "Overall deadline in seconds for the submit+poll cycle"};
+  bool requestFile = false;  // declares --request-file, whose value goes into _task.json
+  std::string_view resumeWithoutWait =
+      "--resume requires --wait (without it resume is a silent no-op); drop --wait=false";
+
+  // The body of a submit, with the kind's checks; none runs when resuming.
+  client::Body (*body)(const cli::Command& cmd) = nullptr;
+  SubmitAnswerRule submitAnswer = SubmitAnswerRule::idOrRefusal;
+  bool submittedShowsEstimate = true;  // "submitted task_id=<id>" ends with " estimated_seconds=<s>"
+  SubmitDelivery withoutWait = SubmitDelivery::asResult;
+
+  ProgressCallback (*progress)() = newProgressPrinter;
+  WroteLine wrote = WroteLine::path;
+  // What a re-attaching command line repeats beyond --out; none: nothing.
+  std::string (*reattachFlags)(const cli::Command& cmd) = nullptr;
+  // Work beside the wait of task `taskID`; none, or a companion that returns none: nothing.
+  std::unique_ptr<WaitCompanion> (*companion)(const cliutil::Context& context, const cli::Command& cmd,
+                                                std::int64_t taskID) = nullptr;
+
+  std::string_view resultTimeoutHelp =
+      "With --wait: overall client-side deadline in seconds (0=default). Without --wait: server-side hold in "
+      "seconds (0=immediate)";
+};
+
+// The kinds, one per submitting command.
+extern const TaskKind kAuditTask;   // zlt audit run and result
+extern const TaskKind kMirrorTask;  // zlt brief mirror and mirror-result
+extern const TaskKind kBriefTask;   // zlt brief submit and result
+extern const TaskKind kAskTask;     // zlt ask submit and result
+
+// Their bodies, built and checked in their group files.
+client::Body auditBody(const cli::Command& cmd);
+client::Body mirrorBody(const cli::Command& cmd);
+client::Body briefBody(const cli::Command& cmd);
+client::Body askBody(const cli::Command& cmd);
+// Ask's progress lines, re-attach flags and fan-out (ask.cpp).
+ProgressCallback newAskProgressPrinter();
+std::string askReattachFlags(const cli::Command& cmd);
+std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID);
+
+// ---- The driver -----------------------------------------------------------------------------
+
+// Declares the submit command's --wait, --poll-interval, --out, --resume, --task-id, and the
+// kind's --timeout and --request-file.
+void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind);
+
+// The run handler of a submit command: with --resume, waits for --task-id; otherwise submits
+// the kind's body to kPanelPrefix + path and, with --wait and a task id, waits for the task.
+// The result (or the submit answer) is delivered as the kind says.
+void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli::Command& cmd);
 
 // "<command path> --resume --task-id <id> --wait", plus " --out <path>" when there is one.
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out);
-
-// ---- Fetching results -----------------------------------------------------------------------
 
 // One fetch of a task's answer, without waiting on the client side: GET kPanelPrefix + taskPath
 // (escaped already), held by the service up to --timeout seconds when that is positive; failures
@@ -229,9 +344,9 @@ std::int64_t suggestedTimeout(std::int64_t timeoutSeconds);
 // command that gave up waiting re-attaches.
 std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg);
 
-// A "result <task_id>" command for the tasks under taskPrefix ("/audit"): one fetch, or with
-// --wait a bounded wait whose deadline message suggests a longer --timeout.
-std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
-                                               std::string longHelp, std::string taskPrefix);
+// The "result <task_id>" command of the kind's tasks: one fetch, or with --wait a bounded wait
+// whose deadline message suggests a longer --timeout.
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp, std::string longHelp,
+                                               const TaskKind& kind);
 
 }  // namespace tovi::zlt

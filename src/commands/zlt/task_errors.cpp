@@ -37,10 +37,20 @@ ExitError taskFailure(std::string_view text) {
   return ExitError(kExitTaskError, fmt::format("task error: {}", text));
 }
 
+std::string resumeLine(std::string_view resumeHint) {
+  return resumeHint.empty() ? std::string() : fmt::format("\n  resume with: {}", resumeHint);
+}
+
 std::string reattachText(std::string_view resumeHint) {
-  std::string text = "the server-side task is STILL RUNNING and already billed; do NOT re-submit, re-attach instead";
-  if (!resumeHint.empty()) text += fmt::format("\n  resume with: {}", resumeHint);
-  return text;
+  return "the server-side task is STILL RUNNING and already billed; do NOT re-submit, re-attach instead" +
+         resumeLine(resumeHint);
+}
+
+ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHint) {
+  if (refusal.statusCode() == 404 || mentionsTaskLost(refusal.message())) {
+    return ExitError(kExitTaskLost, fmt::format("task lost: {}", refusal.message()));
+  }
+  return ExitError(kExitTaskError, fmt::format("task error: {}{}", refusal.message(), resumeLine(resumeHint)));
 }
 
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,

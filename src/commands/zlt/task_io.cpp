@@ -1,14 +1,18 @@
 #include "commands/zlt/task.h"
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "cliutil/print.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 
@@ -40,6 +44,16 @@ void writeRunLine(std::string_view text) {
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+}
+
+std::string escapeForRunLine(std::string_view serviceText) {
+  std::string out;
+  for (std::size_t nl; (nl = serviceText.find('\n')) != std::string_view::npos; serviceText.remove_prefix(nl + 1)) {
+    text::appendControlsEscaped(out, serviceText.substr(0, nl));
+    out += "\\u000a";
+  }
+  text::appendControlsEscaped(out, serviceText);
+  return out;
 }
 
 void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile) {
@@ -78,13 +92,19 @@ void saveResultFile(const std::string& answer, const std::string& out) {
   }
 }
 
-void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out) {
+void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out, WroteLine line) {
   if (out.empty()) {
     cliutil::printResult(answer, context);
     return;
   }
   saveResultFile(answer, out);
-  writeRunLine("wrote " + out);
+  if (line == WroteLine::path) {
+    writeRunLine("wrote " + out);
+    return;
+  }
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(out, error);
+  writeRunLine(fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
 }
 
 }  // namespace tovi::zlt

@@ -71,34 +71,31 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
   return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
-std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
-                                 const ProgressCallback& onProgress, const std::string& taskPath,
-                                 std::int64_t holdSeconds, Deadline deadline, const std::string& resumeHint) {
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait) {
   const auto start = steady_clock::now();
-  const auto until = deadline.value_or(start + kDefaultWait);
-  if (holdSeconds < 1) holdSeconds = kDefaultHoldSeconds;
-  const auto gaveUp = [&] { return deadlineExceeded(taskPath, resumeHint, start, cmd.hasFlag("timeout")); };
+  const auto until = wait.deadline.value_or(start + kDefaultWait);
+  const std::int64_t hold = wait.holdSeconds < 1 ? kDefaultHoldSeconds : wait.holdSeconds;
+  const auto gaveUp = [&] { return deadlineExceeded(wait.taskPath, wait.resumeHint, start, wait.timeoutAdvice); };
   if (steady_clock::now() > until) throw gaveUp();
 
-  const client::Client c = cliutil::getClientWithTimeout(context, heldRequestTimeout(holdSeconds));
+  const client::Client c = cliutil::getClientWithTimeout(context, heldRequestTimeout(hold));
   std::set<std::int64_t> seen;
   for (;;) {
     if (steady_clock::now() > until) throw gaveUp();
     // The query is part of the path so that its order stays as the service documents it.
-    const std::string path = fmt::format("{}{}?timeout_seconds={}&response_language={}", kPanelPrefix, taskPath,
-                                         holdSeconds, zltResponseLanguage(cmd));
+    const std::string path = fmt::format("{}{}?timeout_seconds={}&response_language={}", kPanelPrefix, wait.taskPath,
+                                         hold, zltResponseLanguage(cmd));
     std::string body;
     try {
       body = c.get(path);
     } catch (const std::exception& e) {
       const auto* api = errors::findInChain<client::APIError>(e);
       if (api == nullptr) {
-        writeRunLine(fmt::format("poll-error {}", e.what()));
+        writeRunLine("poll-error " + escapeForRunLine(e.what()));
         std::this_thread::sleep_for(kRetryPause);
         continue;
       }
-      if (api->statusCode() == 404) throw ExitError(kExitTaskLost, fmt::format("task lost: {}", api->message()));
-      throw taskFailure(api->message());
+      throw pollRefused(*api, wait.resumeHint);
     }
 
     const std::string answerText(client::unwrapData(body));
@@ -133,26 +130,47 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
 ProgressCallback newProgressPrinter() {
   // Every printed line holds "/", so the empty text never matches one.
   return [last = std::string()](const ProgressUpdate& p) mutable {
-    std::string line = fmt::format("{} {}/{} {}", p.status, p.done, p.total, p.message);
+    std::string line =
+        fmt::format("{} {}/{} {}", escapeForRunLine(p.status), p.done, p.total, escapeForRunLine(p.message));
     if (line == last) return;
     writeRunLine(line);
     last = std::move(line);
   };
 }
 
+std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
+                      WaitCompanion* companion) {
+  const InterruptNotice notice(wait.taskPath, wait.resumeHint);
+  if (companion == nullptr) return pollTaskWithProgress(context, cmd, onProgress, wait);
+  std::string answer;
+  try {
+    answer = pollTaskWithProgress(
+        context, cmd,
+        [&](const ProgressUpdate& update) {
+          onProgress(update);
+          companion->onProgress(update);
+        },
+        wait);
+  } catch (...) {
+    companion->waitEnded();
+    throw;
+  }
+  companion->waitEnded();
+  return answer;
+}
+
 std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                               std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                               const std::string& resumeHint) {
-  const std::int64_t hold = std::chrono::duration_cast<seconds>(pollInterval).count();
-  Deadline deadline;
-  if (timeoutSeconds > 0) deadline = deadlineAfter(timeoutSeconds);
-  const InterruptNotice notice(taskPath, resumeHint);
-  return pollTaskWithProgress(context, cmd, newProgressPrinter(), taskPath, hold, deadline, resumeHint);
+  TaskWait wait{.taskPath = taskPath,
+                .holdSeconds = std::chrono::duration_cast<seconds>(pollInterval).count(),
+                .resumeHint = resumeHint};
+  if (timeoutSeconds > 0) wait.deadline = deadlineAfter(timeoutSeconds);
+  return awaitTask(context, cmd, wait, newProgressPrinter(), nullptr);
 }
 
-void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
-                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
-                     const std::string& resumeHint) {
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
+                     std::int64_t timeoutSeconds, const std::string& resumeHint) {
   cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), context);
 }
 

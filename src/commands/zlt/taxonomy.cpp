@@ -229,7 +229,7 @@ constexpr const char* kSyncLong =
     "  tovi-cli zlt taxonomy sync --check   # report cache status, write nothing\n"
     "  tovi-cli zlt taxonomy sync --force   # refetch unconditionally";
 
-void runTaxonomyVersion(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+void runTaxonomyVersion(const cliutil::Context& context, cli::Command&, const std::vector<std::string>&) {
   ensureTaxonomyCache(context);
   // The taxonomy endpoints take no response language.
   const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");

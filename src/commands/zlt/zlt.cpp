@@ -64,17 +64,17 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 }
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
-// brief, cohort, query, session, tasks, taxonomy.
+// brief, cohort, query, session (fanout last), tasks, taxonomy.
 void attachLeaves(const cliutil::Context& context, cli::Command& zlt) {
-  addQueryCommands(context, *zlt.findCommand("query"));
-  addCohortCommands(context, *zlt.findCommand("cohort"));
-  addTaxonomyCommands(context, *zlt.findCommand("taxonomy"));
-  addSessionCommands(context, *zlt.findCommand("session"));
+  addAskCommands(context, *zlt.findCommand("ask"));
   addAuditCommands(context, *zlt.findCommand("audit"));
   addBriefCommands(context, *zlt.findCommand("brief"));
-  addAskCommands(context, *zlt.findCommand("ask"));
+  addCohortCommands(context, *zlt.findCommand("cohort"));
+  addQueryCommands(context, *zlt.findCommand("query"));
+  addSessionCommands(context, *zlt.findCommand("session"));
   addSessionFanoutCommand(context, *zlt.findCommand("session"));
   addTasksCommands(context, *zlt.findCommand("tasks"));
+  addTaxonomyCommands(context, *zlt.findCommand("taxonomy"));
 }
 
 }  // namespace

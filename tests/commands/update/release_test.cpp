@@ -70,6 +70,12 @@ TEST(VersionOrderTest, ReleaseIsNewerAndTheNotice) {
             "\n💡 tovi-cli v1.4.0 is available (you have v1.3.13). Run 'tovi-cli update install' to upgrade.\n\n");
 }
 
+TEST(VersionOrderTest, NoticeShowsTheServiceVersionEscaped) {
+  EXPECT_EQ(updateNotice("v1.4.0\x1b]0;pwned\x07\n[forged] \u009b2J", "v1.3.13"),
+            "\n💡 tovi-cli v1.4.0\\u001b]0;pwned\\u0007\\u000a[forged] \\u009b2J is available (you have v1.3.13). Run "
+            "'tovi-cli update install' to upgrade.\n\n");
+}
+
 // The account endpoint in-process: every request gets the reply and is kept.
 class ReleaseTest : public ::testing::Test {
  protected:

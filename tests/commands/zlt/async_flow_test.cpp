@@ -35,6 +35,17 @@ struct Outcome {
   std::string err;  // progress lines, then the final error as the program entry prints it
 };
 
+// An audit whose body is two of its flags and the response language.
+client::Body probeBody(const cli::Command& cmd) {
+  client::Body body;
+  cliutil::setStr(body, cmd, "gdd-text", "gdd_text");
+  cliutil::setInt(body, cmd, "top-blindspots", "top_blindspots");
+  body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
+  return body;
+}
+
+const TaskKind kProbeTask{.path = "/audit", .body = probeBody};
+
 // The program's frame in miniature, with the panel under it and a "zlt probe" group holding a
 // submit command and a result command built the way the panel's async commands are.
 class AsyncFlowTest : public ::testing::Test {
@@ -56,13 +67,9 @@ class AsyncFlowTest : public ::testing::Test {
 
     auto submit = std::make_unique<cli::Command>("run");
     submit->flags().addText("gdd-text", '\0', "", "").addInt("top-blindspots", '\0', 3, "");
-    addAsyncTaskFlags(*submit, 1800);
+    addAsyncTaskFlags(*submit, kProbeTask);
     submit->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
-      client::Body body;
-      cliutil::setStr(body, cmd, "gdd-text", "gdd_text");
-      cliutil::setInt(body, cmd, "top-blindspots", "top_blindspots");
-      body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
-      runAsyncZLTTask(context, cmd, "/audit", "/audit", body);
+      runAsyncZLTTask(kProbeTask, context, cmd);
     };
     probe.addCommand(std::move(submit));
 
@@ -82,11 +89,10 @@ class AsyncFlowTest : public ::testing::Test {
     auto ids = std::make_unique<cli::Command>("ids");
     ids->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
       pollTaskWithProgress(
-          context, cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, "/ask/3", 1, std::nullopt,
-          "");
+          context, cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, TaskWait{.taskPath = "/ask/3", .holdSeconds = 1});
     };
     probe.addCommand(std::move(ids));
-    probe.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch a probe result", "", "/audit"));
+    probe.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch a probe result", "", kProbeTask));
   }
 
   Outcome run(const std::vector<std::string>& words) {
@@ -250,9 +256,12 @@ TEST_F(AsyncFlowTest, EveryServiceFailureEndsTheWait) {
       {dataReply(R"({"status": "error"})"), 3, "Error: task error: unknown\n"},
       {dataReply(R"({"status": "paused", "error": "quota"})"), 3, "Error: task error: quota\n"},
       {Reply{404, R"({"detail":"no such task"})"}, 4, "Error: task lost: no such task\n"},
-      {Reply{401, R"({"message":"bad key"})"}, 3, "Error: task error: bad key\n"},
+      // A refused poll leaves the task running: the resume line says how to re-attach.
+      {Reply{401, R"({"message":"bad key"})"}, 3,
+       "Error: task error: bad key\n  resume with: tovi-cli zlt probe run --resume --task-id 4 --wait\n"},
       {Reply{500, R"({"detail":"TASK LOST in shuffle"})"}, 4, "Error: task lost: TASK LOST in shuffle\n"},
-      {Reply{200, R"({"error":"quota exceeded"})"}, 3, "Error: task error: quota exceeded\n"},
+      {Reply{200, R"({"error":"quota exceeded"})"}, 3,
+       "Error: task error: quota exceeded\n  resume with: tovi-cli zlt probe run --resume --task-id 4 --wait\n"},
       {dataReply(R"({"status": 5})"), 1,
        "Error: failed to parse poll response: cannot unmarshal number into field taskPollAnswer.status of type "
        "string\n"},

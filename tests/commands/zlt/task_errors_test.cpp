@@ -49,6 +49,28 @@ TEST(TaskFailureTest, LostWordsGiveExitFour) {
   }
 }
 
+TEST(PollRefusedTest, ATaskErrorSaysHowToReattach) {
+  struct Case {
+    client::APIError refusal;
+    std::string hint;
+    int code;
+    std::string message;
+  };
+  const std::string hint = "tovi-cli zlt audit run --resume --task-id 9 --wait";
+  const std::vector<Case> cases = {
+      {{500, "internal error", "", false}, hint, 3, "task error: internal error\n  resume with: " + hint},
+      {{200, "throttled", "", true}, hint, 3, "task error: throttled\n  resume with: " + hint},
+      {{500, "internal error", "", false}, "", 3, "task error: internal error"},
+      {{404, "no such task", "", false}, hint, 4, "task lost: no such task"},
+      {{500, "worker: Server Restarted", "", false}, hint, 4, "task lost: worker: Server Restarted"},
+  };
+  for (const auto& c : cases) {
+    const ExitError e = pollRefused(c.refusal, c.hint);
+    EXPECT_EQ(e.exitCode(), c.code) << c.message;
+    EXPECT_EQ(std::string(e.what()), c.message);
+  }
+}
+
 TEST(DeadlineExceededTest, Message) {
   const std::string sentence =
       "gave up waiting after 45s (last poll at /ask/123) — the server-side task is STILL RUNNING and already "

@@ -1,5 +1,5 @@
-// Request bodies and request files (members re-sent exactly as written), the task file and
-// result files.
+// Request bodies and request files (members re-sent exactly as written), the task file, result
+// files and service text in run lines.
 #include "commands/zlt/task.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -150,6 +151,23 @@ TEST_F(FilesTest, ResultFileFailures) {
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()), "cannot write output: rename " + (dir / "taken.json").string() + ": is a directory");
   }
+}
+
+TEST(EscapeForRunLineTest, ControlsAndNewlinesAreShown) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"scoring 3/7 \"ok\" \\ é", "scoring 3/7 \"ok\" \\ é"},
+      {"tab\tkept", "tab\tkept"},
+      {"a\nb\n", "a\\u000ab\\u000a"},
+      {"\n[ZLT_RUN] done 9/9", "\\u000a[ZLT_RUN] done 9/9"},
+      {"\x1b]0;pwned\x07\r\x7f", "\\u001b]0;pwned\\u0007\\u000d\\u007f"},
+      {"\xc2\x9b" "2J and lone \x9b", "\\u009b2J and lone \\u009b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escapeForRunLine(c.text), c.shown) << c.text;
 }
 
 }  // namespace

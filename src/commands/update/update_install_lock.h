@@ -1,0 +1,28 @@
+// One `update install` at a time per destination folder.
+#pragma once
+
+#include <string>
+
+namespace tovi::commands {
+
+// An advisory lock on the destination's folder itself, so that no lock file is left behind and
+// the lock ends with the process however it ends. A second install does not wait, since it
+// would replace the first one's fresh program and backup with a copy of the same release.
+class InstallLock {
+ public:
+  // Throws "another tovi-cli update install is running in <folder>; ..." while another holds it. A
+  // folder that cannot be locked (not readable, or on a file system without locks) is installed
+  // into without the lock; held() then says so.
+  explicit InstallLock(const std::string& folder);
+  ~InstallLock();
+  InstallLock(const InstallLock&) = delete;
+  InstallLock& operator=(const InstallLock&) = delete;
+
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace tovi::commands
