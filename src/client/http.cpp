@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/huge_pages.h"
 #include "platform/dynamic_library.h"
 
 namespace tovi::client {
@@ -109,12 +110,20 @@ std::string_view trim(std::string_view s) {
 // header cannot make the client claim memory the answer never fills.
 constexpr std::size_t kMaxPresizedBody = std::size_t{256} << 20;
 
+// libcurl's receive buffer for a body kept whole: large reads, so that a big answer arrives in
+// a few hundred calls instead of thousands.
+constexpr long kReceiveBuffer = 512L * 1024;
+
 // Sizes the body buffer once from Content-Length, so a large answer is not copied as it grows.
 void presizeBody(std::string_view value, std::string& body) {
   value = trim(value);
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-  if (error == std::errc() && end == value.data() + value.size() && length <= kMaxPresizedBody) body.reserve(length);
+  if (error == std::errc() && end == value.data() + value.size() && length <= kMaxPresizedBody) {
+    body.reserve(length);
+    // Fewer page faults as the body arrives: each freshly touched small page costs far more than its copy.
+    json::preferHugePages(body.data(), body.capacity());
+  }
 }
 
 struct HeaderTarget {
@@ -249,6 +258,7 @@ HTTPResponse perform(const HTTPRequest& request) {
   } else {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
     c.easySetopt(h, CURLOPT_WRITEDATA, &response);
+    c.easySetopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   }
   c.easySetopt(h, CURLOPT_HEADERFUNCTION, readHeader);
   c.easySetopt(h, CURLOPT_HEADERDATA, &headerTarget);

@@ -1,10 +1,5 @@
 #include "cliutil/print.h"
 
-#include <optional>
-
-#include "client/envelope.h"
-#include "json/json.h"
-
 namespace tovi::cliutil {
 
 void printResult(std::string_view body, const Context& context) {
@@ -12,16 +7,7 @@ void printResult(std::string_view body, const Context& context) {
 }
 
 void printAnswer(std::string_view answer, const Context& context) {
-  const std::string& format = context.options.outputFormat;
-  std::optional<json::Document> doc;
-  try {
-    doc.emplace(json::parseView(answer));
-  } catch (const json::SyntaxError&) {
-    return output::printParsed(nullptr, answer, format, *context.out);
-  }
-  const json::Value* data = client::loneData(doc->root());
-  const json::Value& shown = data != nullptr ? *data : doc->root();
-  output::printParsed(&shown, data != nullptr ? data->raw() : answer, format, *context.out);
+  output::printAnswer(answer, context.options.outputFormat, *context.out);
 }
 
 }  // namespace tovi::cliutil

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "json/sorted_members.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -91,17 +92,8 @@ class SortedWalk {
   void collectMembers(const Value& v) {
     const auto first = static_cast<std::ptrdiff_t>(members_.size());
     for (const Member m : v.members()) members_.emplace_back(m.key, &m.value);
-    auto begin = members_.begin() + first;
-    auto byName = [](const MemberRef& a, const MemberRef& b) { return a.first < b.first; };
-    if (!std::is_sorted(begin, members_.end(), byName)) std::stable_sort(begin, members_.end(), byName);
-    auto out = begin;
-    for (auto it = begin; it != members_.end(); ++it) {
-      if (out != begin && std::prev(out)->first == it->first)
-        *std::prev(out) = *it;
-      else
-        *out++ = *it;
-    }
-    members_.erase(out, members_.end());
+    const auto byName = [](const MemberRef& m) { return m.first; };
+    members_.erase(sortByNameLastWins(members_.begin() + first, members_.end(), byName), members_.end());
     if (order_ != nullptr) {
       auto byOrder = [this](const MemberRef& a, const MemberRef& b) { return order_(a.first, b.first); };
       std::stable_sort(members_.begin() + first, members_.end(), byOrder);

@@ -116,7 +116,7 @@ class Value {
   };
 
  private:
-  friend class Parser;
+  friend class TreeBuilder;
   Value(Kind kind, const char* raw) : raw_(raw), rawLen_(0), kind_(static_cast<std::uint32_t>(kind)) {
     if (isContainer())
       count_ = 0;
@@ -151,7 +151,7 @@ class Document {
   std::string_view text() const;
 
  private:
-  friend class Parser;
+  friend class TreeBuilder;
   struct Storage;
   explicit Document(std::unique_ptr<Storage> storage);
   std::unique_ptr<Storage> storage_;

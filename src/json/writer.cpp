@@ -4,6 +4,7 @@
 
 #include "json/error.h"
 #include "json/huge_pages.h"
+#include "json/outline.h"
 #include "json/utf8.h"
 #include "json/value.h"
 
@@ -35,8 +36,8 @@ bool isDelimiter(char c) {
   }
 }
 
-void appendQuoted(std::string& out, std::string_view text) {
-  out += '"';
+// The text's characters as a string token carries them, without the quotes.
+void appendEscaped(std::string& out, std::string_view text) {
   const char* p = text.data();
   const char* end = p + text.size();
   const char* run = p;  // start of bytes not yet copied
@@ -75,6 +76,11 @@ void appendQuoted(std::string& out, std::string_view text) {
     run = p;
   }
   out.append(run, p);
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  appendEscaped(out, text);
   out += '"';
 }
 
@@ -160,6 +166,21 @@ void Writer::number(double x) {
 void Writer::string(std::string_view text) {
   beforeValue();
   appendQuoted(out_, text);
+}
+
+void Writer::numberLiteral(std::string_view literal) {
+  beforeValue();
+  out_ += literal;
+}
+
+void Writer::stringToken(std::string_view token) {
+  beforeValue();
+  out_ += '"';
+  forEachDecodedPiece(token, [this](std::string_view piece) {
+    appendEscaped(out_, piece);
+    if (drain_ && out_.size() >= blockSize) drain_(out_);
+  });
+  out_ += '"';
 }
 
 void Writer::value(const Value& v) { rawValue(v.raw()); }

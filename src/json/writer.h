@@ -42,6 +42,11 @@ class Writer {
   void unsignedInteger(std::uint64_t n);
   void number(double x);  // formatFloatJSON
   void string(std::string_view text);
+  // A number literal known to be valid JSON, as it stands.
+  void numberLiteral(std::string_view literal);
+  // A string token of valid JSON (quotes included), written as string() writes its decoded
+  // text, without holding that text whole.
+  void stringToken(std::string_view token);
 
   // A parsed value as it stands in its source (member order, duplicates, number literals and
   // string escapes kept), re-indented to this writer's mode.

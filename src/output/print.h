@@ -7,6 +7,7 @@
 
 #include "errors/errors.h"
 #include "json/json.h"
+#include "output/answer.h"
 #include "output/format.h"
 #include "output/table.h"
 #include "output/table_data.h"
@@ -64,12 +65,5 @@ void print(const T& value, std::string_view format, std::ostream& out) {
     printJSON(value, out);
   }
 }
-
-// An answer body as the service sent it: JSON with sorted member names or YAML from its
-// generic form; in table format a table of its "data" list or object. A body that is not
-// JSON is printed as it is, followed by a newline.
-void printRaw(std::string_view body, std::string_view format, std::ostream& out);
-// printRaw of a body already read: its value, or none when text is not JSON.
-void printParsed(const json::Value* value, std::string_view text, std::string_view format, std::ostream& out);
 
 }  // namespace tovi::output

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "json/error.h"
+#include "json/number_literal.h"
 #include "json/writer.h"
 #include "text/controls.h"
 #include "text/number.h"
@@ -119,21 +119,19 @@ std::string formatCell(const json::Value& v) {
     case json::Kind::Null: return "";
     case json::Kind::String: return std::string(v.asString());
     case json::Kind::Bool: return v.asBool() ? "true" : "false";
-    case json::Kind::Number: {
-      if (v.isInexactInteger()) return std::string(v.raw());
-      double x = 0;
-      try {
-        x = v.asDouble();
-      } catch (const json::TypeError&) {  // beyond double: shown as it stands
-        return std::string(v.raw());
-      }
-      // Whole numbers within the range of int64 print as integers.
-      if (x == std::trunc(x) && x >= -9223372036854775808.0 && x < 9223372036854775808.0)
-        return std::to_string(static_cast<long long>(x));
-      return text::shortestNumber(x);
-    }
+    case json::Kind::Number: return formatNumberCell(v.raw());
     default: return std::string(v.raw());
   }
+}
+
+std::string formatNumberCell(std::string_view literal) {
+  double x = 0;
+  // Beyond double, or digits a double would change: shown as it stands.
+  if (json::isInexactIntegerLiteral(literal) || !json::readDouble(literal, x)) return std::string(literal);
+  // Whole numbers within the range of int64 print as integers.
+  if (x == std::trunc(x) && x >= -9223372036854775808.0 && x < 9223372036854775808.0)
+    return std::to_string(static_cast<long long>(x));
+  return text::shortestNumber(x);
 }
 
 }  // namespace tovi::output

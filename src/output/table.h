@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json/value.h"
@@ -24,5 +25,7 @@ void writeKVTable(std::string& out, const json::Value& object);
 // double would change as it stands, a whole number in decimal,
 // another number in its shortest form, a boolean as true or false, anything else as its JSON text.
 std::string formatCell(const json::Value& v);
+// formatCell of a number by its literal.
+std::string formatNumberCell(std::string_view literal);
 
 }  // namespace tovi::output

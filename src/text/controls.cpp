@@ -1,5 +1,7 @@
 #include "text/controls.h"
 
+#include <algorithm>
+
 namespace tovi::text {
 
 namespace {
@@ -55,6 +57,12 @@ void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlin
     }
   }
   out.append(run, end);
+}
+
+std::size_t controlsPieceEnd(std::string_view s, std::size_t from, std::size_t size) {
+  std::size_t end = from + size;
+  while (end < s.size() && static_cast<unsigned char>(s[end - 1]) >= 0x80) ++end;
+  return std::min(end, s.size());
 }
 
 std::string escapeControls(std::string_view s, Newlines newlines) {

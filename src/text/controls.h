@@ -18,4 +18,9 @@ void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlin
 // The same as a new text.
 std::string escapeControls(std::string_view s, Newlines newlines = Newlines::keep);
 
+// Where a piece of s that starts at `from` and holds about `size` bytes ends, so that the
+// pieces escaped one by one give the same text as s escaped whole (and count the same
+// characters): after an ASCII byte, or at the end of s.
+std::size_t controlsPieceEnd(std::string_view s, std::size_t from, std::size_t size);
+
 }  // namespace tovi::text

@@ -51,6 +51,16 @@ TEST_F(HostileAnswerTest, TablesShowControlCharactersEscaped) {
   EXPECT_EQ(json.out, "{\n  \"name\": \"a\\u001b[2J\"\n}\n");
 }
 
+TEST_F(HostileAnswerTest, AnAnswerThatIsNotJSONShowsControlCharactersEscaped) {
+  // A window title, a colour, a carriage return and a C1 control; the line breaks stay.
+  mock.on("GET", "/api/v1/zlt/ask/92", Reply{200, "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\tend"});
+  for (const std::string format : {"table", "json", "yaml"}) {
+    const RunResult r = run({"-o", format, "zlt", "ask", "result", "92"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "\\u001b]0;pwned\\u0007\\u001b[31mRED\nline two\\u000d\\u009b\tend\n") << format;
+  }
+}
+
 TEST_F(HostileAnswerTest, TheErrorLineShowsControlCharactersEscaped) {
   mock.on("DELETE", "/api/v1/zlt/tasks/1", Reply{502, "<html>\x1b]0;owned\x07\r\x1b[1A</html>"});
   const RunResult r = run({"zlt", "tasks", "cancel", "1"});

@@ -1,0 +1,254 @@
+// The grammar of the reader, shared by the tree and the outline: one pass over the text with an
+// explicit stack, so deep nesting cannot overflow the call stack. Internal to the json module.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "json/error.h"
+#include "json/utf8.h"
+#include "json/value.h"
+
+namespace tovi::json::scan {
+
+inline constexpr std::size_t maxDepth = 10000;
+// A node keeps its source length in 29 bits.
+inline constexpr std::size_t maxText = std::size_t{1} << 29;
+
+std::string quoteChar(unsigned char c);
+int hexValue(char c);
+
+// Decodes the body of a string token (between its quotes) from r towards close into w, whole
+// escapes and characters at a time, while at least 4 bytes of room are left before wEnd:
+// escapes decoded, surrogate pairs joined, a lone surrogate and every byte that is not UTF-8
+// as U+FFFD. Returns where it stopped; w is moved past what it wrote.
+const char* decodeSome(const char* r, const char* close, char*& w, const char* wEnd);
+// Room that decodeSome needs to decode a body whole: every source byte yields at most three bytes.
+inline std::size_t maxDecodedSize(std::size_t bodySize) { return bodySize * 3 + 1; }
+
+inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Checks that text is one JSON value surrounded by optional white space and reports what it
+// holds to the builder, which provides:
+//   open(Kind, const char* at)      a container starts at its bracket
+//   close(const char* end)          the innermost open container ends before end
+//   key()                           a member of the innermost object begins
+//   scalar(Kind, const char* begin, const char* end)   a number, true, false or null
+//   string(const char* open, const char* close, bool plain)   a string token from its quote
+//                                   to its closing quote; plain when it holds neither escapes
+//                                   nor bytes that are not UTF-8
+// Throws SyntaxError with the reader's messages.
+template <class Builder>
+class Scanner {
+ public:
+  Scanner(std::string_view text, Builder& builder)
+      : builder_(builder), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+  void run() {
+    if (static_cast<std::size_t>(end_ - begin_) >= maxText) throw SyntaxError("JSON text too large", 0);
+    State state = State::Value;
+    skipSpace();
+    for (;;) {
+      switch (state) {
+        case State::Value:
+          if (p_ >= end_) failEnd();
+          switch (*p_) {
+            case '{':
+              open(Kind::Object);
+              skipSpace();
+              if (p_ < end_ && *p_ == '}') {
+                close();
+                state = State::AfterValue;
+              } else {
+                state = State::Key;
+              }
+              continue;
+            case '[':
+              open(Kind::Array);
+              skipSpace();
+              if (p_ < end_ && *p_ == ']') {
+                close();
+                state = State::AfterValue;
+              }
+              continue;
+            case '"': string(); break;
+            case 't': literal(Kind::Bool, "true"); break;
+            case 'f': literal(Kind::Bool, "false"); break;
+            case 'n': literal(Kind::Null, "null"); break;
+            default:
+              if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) {
+                number();
+                break;
+              }
+              fail("looking for beginning of value");
+          }
+          state = State::AfterValue;
+          continue;
+
+        case State::AfterValue: {
+          skipSpace();
+          if (objects_.empty()) {
+            if (p_ < end_) fail("after top-level value");
+            return;
+          }
+          if (p_ >= end_) failEnd();
+          const bool inObject = objects_.back();
+          const char closer = inObject ? '}' : ']';
+          if (*p_ == ',') {
+            ++p_;
+            skipSpace();
+            state = inObject ? State::Key : State::Value;
+          } else if (*p_ == closer) {
+            close();
+          } else {
+            fail(inObject ? "after object key:value pair" : "after array element");
+          }
+          continue;
+        }
+
+        case State::Key:
+          if (p_ >= end_) failEnd();
+          if (*p_ != '"') fail("looking for beginning of object key string");
+          builder_.key();
+          string();
+          skipSpace();
+          if (p_ >= end_) failEnd();
+          if (*p_ != ':') fail("after object key");
+          ++p_;
+          skipSpace();
+          state = State::Value;
+          continue;
+      }
+    }
+  }
+
+ private:
+  enum class State { Value, AfterValue, Key };
+
+  [[noreturn]] void fail(const std::string& what) const {
+    if (p_ >= end_) failEnd();
+    throw SyntaxError("invalid character " + quoteChar(static_cast<unsigned char>(*p_)) + " " + what, p_ - begin_);
+  }
+  [[noreturn]] void failEnd() const { throw SyntaxError("unexpected end of JSON input", end_ - begin_); }
+
+  void skipSpace() {
+    while (p_ < end_ && isSpace(*p_)) ++p_;
+  }
+  void open(Kind kind) {
+    if (objects_.size() >= maxDepth) throw SyntaxError("exceeded max depth", p_ - begin_);
+    builder_.open(kind, p_);
+    objects_.push_back(kind == Kind::Object);
+    ++p_;
+  }
+  void close() {
+    ++p_;
+    builder_.close(p_);
+    objects_.pop_back();
+  }
+
+  void literal(Kind kind, const char* word) {
+    const char* start = p_;
+    ++p_;
+    for (const char* w = word + 1; *w != '\0'; ++w, ++p_) {
+      if (p_ >= end_) failEnd();
+      if (*p_ != *w) fail(std::string("in literal ") + word + " (expecting '" + *w + "')");
+    }
+    builder_.scalar(kind, start, p_);
+  }
+
+  void number() {
+    auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
+    auto digits = [&] {
+      while (digit()) ++p_;
+    };
+    const char* start = p_;
+    if (*p_ == '-') {
+      ++p_;
+      if (!digit()) fail("in numeric literal");
+    }
+    if (*p_ == '0')
+      ++p_;
+    else
+      digits();
+    if (p_ < end_ && *p_ == '.') {
+      ++p_;
+      if (!digit()) fail("after decimal point in numeric literal");
+      digits();
+    }
+    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digit()) fail("in exponent of numeric literal");
+      digits();
+    }
+    builder_.scalar(Kind::Number, start, p_);
+  }
+
+  void string() {
+    const char* open = p_;
+    // Fast path: plain ASCII and valid UTF-8 need no decoding.
+    const char* q = open + 1;
+    for (;;) {
+      while (q < end_ && static_cast<unsigned char>(*q) >= 0x20 && *q != '"' && *q != '\\' &&
+             static_cast<unsigned char>(*q) < 0x80)
+        ++q;
+      if (q < end_ && static_cast<unsigned char>(*q) >= 0x80) {
+        std::size_t n = utf8::validLength(q, end_);
+        if (n == 0) break;
+        q += n;
+        continue;
+      }
+      break;
+    }
+    const bool plain = q < end_ && *q == '"';
+    const char* close = plain ? q : scanEscapedString(q);
+    builder_.string(open, close, plain);
+    p_ = close + 1;
+  }
+
+  // Checks the rest of a string from `from` and returns its closing quote.
+  const char* scanEscapedString(const char* from) {
+    p_ = from;
+    for (;;) {
+      if (p_ >= end_) failEnd();
+      unsigned char c = static_cast<unsigned char>(*p_);
+      if (c == '"') return p_;
+      if (c < 0x20) fail("in string literal");
+      if (c != '\\') {
+        ++p_;
+        continue;
+      }
+      ++p_;
+      if (p_ >= end_) failEnd();
+      switch (*p_) {
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't': ++p_; break;
+        case 'u':
+          ++p_;
+          for (int i = 0; i < 4; ++i, ++p_) {
+            if (p_ >= end_) failEnd();
+            if (hexValue(*p_) < 0) fail("in \\u hexadecimal character escape");
+          }
+          break;
+        default: fail("in string escape code");
+      }
+    }
+  }
+
+  Builder& builder_;
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+  std::vector<bool> objects_;  // per open container: whether it is an object
+};
+
+}  // namespace tovi::json::scan

@@ -1,0 +1,122 @@
+#include "json/source_print.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "json/number_literal.h"
+#include "json/sorted_members.h"
+
+namespace tovi::json {
+
+namespace {
+
+// A member of an open object; its name is in the text, or decoded in the walk's scratch.
+struct MemberRef {
+  const char* name;  // nullptr: at nameOffset in the scratch
+  std::uint32_t nameOffset;
+  std::uint32_t nameSize;
+  SourceValue value;
+};
+
+// One open container: arrays step through the text, objects through their sorted members.
+struct Frame {
+  bool object;
+  Outline::Cursor items;
+  std::size_t firstMember, nextMember, endMember;
+  std::size_t scratchMark;
+};
+
+class SourceWalk {
+ public:
+  SourceWalk(Writer& w, const Outline& outline) : w_(w), outline_(outline) {}
+
+  void run(const SourceValue& root) {
+    enter(root);
+    std::string_view unusedKey;
+    while (!stack_.empty()) {
+      Frame& f = stack_.back();
+      SourceValue item;
+      if (f.object && f.nextMember < f.endMember) {
+        const MemberRef m = members_[f.nextMember++];
+        w_.key(name(m));
+        enter(m.value);
+      } else if (!f.object && f.items.next(unusedKey, item)) {
+        enter(item);
+      } else {
+        const bool object = f.object;
+        if (object) {
+          members_.resize(f.firstMember);
+          scratch_.resize(f.scratchMark);
+        }
+        stack_.pop_back();
+        object ? w_.endObject() : w_.endArray();
+      }
+    }
+  }
+
+ private:
+  std::string_view name(const MemberRef& m) const {
+    return {m.name != nullptr ? m.name : scratch_.data() + m.nameOffset, m.nameSize};
+  }
+
+  void enter(const SourceValue& v) {
+    switch (v.kind()) {
+      case Kind::Object: {
+        const std::size_t mark = scratch_.size();
+        const std::size_t first = members_.size();
+        collectMembers(v);
+        w_.beginObject();
+        stack_.push_back({true, {}, first, first, members_.size(), mark});
+        return;
+      }
+      case Kind::Array:
+        w_.beginArray();
+        stack_.push_back({false, outline_.children(v), 0, 0, 0, 0});
+        return;
+      case Kind::String: return w_.stringToken(v.text());
+      case Kind::Null: return w_.null();
+      case Kind::Bool: return w_.boolean(*v.at == 't');
+      case Kind::Number: {
+        const std::string_view literal = v.text();
+        if (printsAsWritten(literal)) return w_.numberLiteral(literal);
+        double x = 0;
+        readDouble(literal, x);
+        return w_.number(x);
+      }
+    }
+  }
+
+  // Appends v's members sorted by name, the last of equal names counting.
+  void collectMembers(const SourceValue& v) {
+    const auto first = static_cast<std::ptrdiff_t>(members_.size());
+    Outline::Cursor c = outline_.children(v);
+    std::string_view key;
+    SourceValue value;
+    while (c.next(key, value)) members_.push_back(memberOf(key, value));
+    members_.erase(
+        sortByNameLastWins(members_.begin() + first, members_.end(), [this](const MemberRef& m) { return name(m); }),
+        members_.end());
+  }
+
+  MemberRef memberOf(std::string_view keyToken, const SourceValue& value) {
+    const std::string_view body = keyToken.substr(1, keyToken.size() - 2);
+    if (Outline::isPlainString(body)) return {body.data(), 0, static_cast<std::uint32_t>(body.size()), value};
+    const std::size_t at = scratch_.size();
+    appendDecoded(scratch_, keyToken);
+    const std::size_t size = scratch_.size() - at;
+    return {nullptr, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(size), value};
+  }
+
+  Writer& w_;
+  const Outline& outline_;
+  std::vector<Frame> stack_;
+  std::vector<MemberRef> members_;  // the sorted members of every open object, innermost last
+  std::string scratch_;             // decoded names of open objects that have escapes
+};
+
+}  // namespace
+
+void writeGenericSource(Writer& w, const Outline& outline, const SourceValue& v) { SourceWalk(w, outline).run(v); }
+
+}  // namespace tovi::json

@@ -1,0 +1,155 @@
+#include "output/answer.h"
+
+#include <optional>
+#include <string>
+
+#include "json/error.h"
+#include "json/generic.h"
+#include "json/outline.h"
+#include "json/source_print.h"
+#include "json/value.h"
+#include "json/writer.h"
+#include "output/format.h"
+#include "output/print.h"
+#include "output/source_table.h"
+#include "output/table.h"
+#include "output/yaml.h"
+#include "text/controls.h"
+
+namespace tovi::output {
+
+namespace {
+
+void printText(std::string_view body, std::ostream& out) {
+  std::string text(body);
+  text += '\n';
+  writeOut(text, out);
+}
+
+// Text that is not JSON reaches the terminal as it is only without its control characters.
+void printNotJSON(std::string_view body, std::ostream& out) {
+  std::string text;
+  text.reserve(body.size() + 1);
+  text::appendControlsEscaped(text, body);
+  text += '\n';
+  writeOut(text, out);
+}
+
+// The raw table rules: the "data" list, a list one level deeper, the members of an object,
+// or the value as JSON.
+void printTreeTable(const json::Value& root, std::ostream& out) {
+  const json::Value* data = root.memberFold("data");
+  const json::Value& candidate = data != nullptr && !data->isNull() ? *data : root;
+  std::string text;
+  if (candidate.isArray() || candidate.isNull()) {
+    writeSliceTable(text, candidate);
+  } else if (const json::Value* inner = candidate.memberFold("data");
+             inner != nullptr && inner->isArray() && inner->size() > 0) {
+    writeSliceTable(text, *inner);
+  } else if (candidate.isObject() && candidate.size() > 0) {
+    writeKVTable(text, candidate);
+  } else {
+    json::Writer w(text, 2);
+    w.value(candidate);
+    text += '\n';
+  }
+  writeOut(text, out);
+}
+
+// The JSON value `shown` (the whole body or a value in it, as its text) through its tree.
+void printTree(std::string_view shown, std::string_view format, std::ostream& out) {
+  const json::Document doc = json::parseView(shown);
+  const json::Value& root = doc.root();
+  if (format == tableFormat) {
+    // Only an object (or null) is taken apart; any other body is shown as it is.
+    if (!(root.isObject() || root.isNull())) return printText(shown, out);
+    return printTreeTable(root, out);
+  }
+  // A number beyond double has no generic form: such a body is shown as it is.
+  if (root.holdsNumberBeyondDouble()) return printText(shown, out);
+  std::string text;
+  if (format == yamlFormat) {
+    text = yamlText(root);
+  } else {
+    text.reserve(json::Writer::blockSize + 64 * 1024);
+    json::Writer w(text, 2, [&out](std::string& block) {
+      writeOut(block, out);
+      block.clear();
+    });
+    json::writeGeneric(w, root);
+    text += '\n';
+  }
+  writeOut(text, out);
+}
+
+// The envelope's lone "data" member: the only member of the answer, not null.
+std::optional<json::SourceValue> loneData(const json::Outline& outline) {
+  const json::SourceValue root = outline.root();
+  if (root.kind() != json::Kind::Object) return std::nullopt;
+  auto members = outline.children(root);
+  std::string_view key, next;
+  json::SourceValue data, other;
+  if (!members.next(key, data) || members.next(next, other)) return std::nullopt;
+  std::string name;
+  json::appendDecoded(name, key);
+  if (name != "data" || data.kind() == json::Kind::Null) return std::nullopt;
+  return data;
+}
+
+// The value written from the text itself; false where only the tree gives the same bytes.
+bool printSource(const json::Outline& outline, const json::SourceValue& shown, std::string_view format,
+                 std::ostream& out) {
+  std::string text;
+  text.reserve(json::Writer::blockSize + 64 * 1024);
+  const json::Writer::Drain drain = [&out](std::string& block) {
+    writeOut(block, out);
+    block.clear();
+  };
+  if (format == tableFormat) {
+    const json::Kind kind = shown.kind();
+    if (kind != json::Kind::Object && kind != json::Kind::Null) return false;
+    if (!writeSourceTable(outline, shown, text, drain)) return false;
+  } else {
+    if (outline.holdsNumberBeyondDouble()) return false;
+    json::Writer w(text, 2, drain);
+    json::writeGenericSource(w, outline, shown);
+    text += '\n';
+  }
+  writeOut(text, out);
+  return true;
+}
+
+void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+  std::optional<json::Outline> outline;
+  try {
+    outline.emplace(json::Outline::read(body));
+  } catch (const json::SyntaxError&) {
+    return printNotJSON(body, out);
+  }
+  json::SourceValue shown = outline->root();
+  std::string_view shownText = body;  // with the white space around it, as a body shown as it is keeps it
+  if (which == Shown::loneData) {
+    if (const std::optional<json::SourceValue> data = loneData(*outline)) {
+      shown = *data;
+      shownText = data->text();
+    }
+  }
+  if (direct && format != yamlFormat && printSource(*outline, shown, format, out)) return;
+  printTree(shownText, format, out);
+}
+
+}  // namespace
+
+void printRaw(std::string_view body, std::string_view format, std::ostream& out) {
+  print(body, Shown::body, format, out, true);
+}
+
+void printAnswer(std::string_view answer, std::string_view format, std::ostream& out) {
+  print(answer, Shown::loneData, format, out, true);
+}
+
+void printThroughTree(std::string_view body, Shown shown, std::string_view format, std::ostream& out) {
+  print(body, shown, format, out, false);
+}
+
+}  // namespace tovi::output

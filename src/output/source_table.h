@@ -1,0 +1,19 @@
+// The generic tables of a raw answer written from its checked text: no tree, and memory that
+// grows with the number of columns, never with the size of the cells.
+#pragma once
+
+#include <string>
+
+#include "json/outline.h"
+#include "json/writer.h"
+
+namespace tovi::output {
+
+// Writes the table of v (an object or null) that printParsed writes for the tree of the same
+// text, into block, which is handed to drain whenever it passes json::Writer::blockSize.
+// Returns false, having written nothing, where a name or a cell holds a tab or a newline (the
+// aligner splits those) or a list holds an item that is neither an object nor null.
+bool writeSourceTable(const json::Outline& outline, const json::SourceValue& v, std::string& block,
+                      const json::Writer::Drain& drain);
+
+}  // namespace tovi::output

@@ -1,0 +1,115 @@
+#include "output/answer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/capture.h"
+
+namespace tovi::output::testing {
+namespace {
+
+std::string direct(const std::string& body, const std::string& format) {
+  return capture([&](std::ostream& f) { printRaw(body, format, f); });
+}
+
+std::string throughTree(const std::string& body, const std::string& format) {
+  return capture([&](std::ostream& f) { printThroughTree(body, Shown::body, format, f); });
+}
+
+std::string answer(const std::string& body, const std::string& format) {
+  return capture([&](std::ostream& f) { printAnswer(body, format, f); });
+}
+
+TEST(PrintRaw, StraightFromTheTextAsThroughTheTree) {
+  const std::string bodies[] = {
+      // Tables of every kind, and what they hand to JSON.
+      R"({"data": []})",
+      "null",
+      " {} ",
+      R"({"data": {}})",
+      R"({"data": "x"})",
+      R"({"data": null, "x": 1})",
+      R"({"DATA": [{"b": 1, "a": "x"}, {"a": "yy", "c": true}, null]})",
+      R"({"data": [null, {}]})",
+      R"({"data": {"data": [{"id": 3}], "total": 1}})",
+      R"({"data": {"data": [], "total": 0}})",
+      R"({"data": [{"a": 1}, 2]})",
+      R"({"data": [{"a": 1, "a": "last"}]})",
+      R"({"b": 1, "a": 2, "b": {"c": [1]}})",
+      R"({"data": {"Data": [{"x": 1}], "data": [{"y": 2}]}})",
+      R"({"dAtA": null, "data": [{"z": 1}]})",
+      // Cells: numbers, raw containers as sent, escapes and control characters, wide characters.
+      R"({"data": [{"i": 3, "f": 3.0, "h": 2.5, "g": 12345678.5, "t": true, "n": null, "o": {"k": [1, 2]}, "e": 2e-05, "big": 1e400, "w": 9007199254740993}]})",
+      R"({"n\u001b": "v\u0008", "\u65e5\u672c": "\u00e9\u0085\u007f", "esc": "\u001b]0;t\u0007", "s": "\ud800x"})",
+      "{\"raw\": [\"\xc2\x85\x85\xff\", \"\x7f\"], \"text\": \"a\xe2\x85\x85\x85\"}",
+      // A tab or a newline in a name or a cell: the aligner's business.
+      R"({"a": "x\ty", "bb": 1})",
+      R"({"a\n": 1})",
+      R"({"data": [{"a": "1\n2", "b": 3}, {"a": 4}]})",
+      "{\"data\": [{\"a\": [1,\n2]}]}",
+      R"({"data": [{"a\tb": 1}]})",
+      // JSON: sorted, duplicates, numbers either way, and what has no generic form.
+      R"({"b": [1, 2.50, 1e21], "a": {"z": "<", "y": null}, "b": 12345678901234567890})",
+      R"({"x": 1e400})",
+      "[1e400, 1]",
+      R"("\u2028 & <")",
+      "[]",
+      // Not JSON.
+      "",
+      "not json",
+      "{\"a\":",
+      "\x1b]0;t\x07\n\r",
+  };
+  for (const std::string& body : bodies) {
+    for (const std::string format : {"json", "table"})
+      EXPECT_EQ(direct(body, format), throughTree(body, format)) << format << ": " << body;
+  }
+}
+
+TEST(PrintRaw, LongTextsGoOutInPiecesAsTheyWouldWhole) {
+  // Texts and cells past the pieces they are written in, with characters of every length and
+  // escapes at every offset, so that some piece boundary falls inside each kind (no tab or
+  // newline, which would hand the table to the aligner).
+  std::string plain, escaped, raw;
+  for (int i = 0; plain.size() < (std::size_t{3} << 20); ++i)
+    plain += i % 7 == 0 ? "\xe2\x80\xa8" : i % 3 == 0 ? "\xc3\xa9" : "\xf0\x9f\x8e\xae<";
+  for (int i = 0; escaped.size() < (std::size_t{1} << 20); ++i)
+    escaped += i % 5 == 0 ? "\\ud83d\\ude00" : i % 3 == 0 ? "\\u0085\\r" : "ab\xc2\x85\\\"";
+  for (int i = 0; raw.size() < (std::size_t{300} << 10); ++i)
+    raw += i % 4 == 0 ? "\"\xc2\x9b\x85\xff\"," : "[1,\"\xe6\x97\xa5\"],";
+  raw = "[" + raw + "0]";
+  const std::string bodies[] = {
+      "{\"data\": {\"p\": \"" + plain + "\", \"e\": \"" + escaped + "\", \"r\": " + raw + "}}",
+      "{\"data\": [{\"p\": \"" + plain + "\", \"r\": " + raw + "}, {\"e\": \"" + escaped + "\"}]}",
+  };
+  for (const std::string& body : bodies) {
+    for (const std::string format : {"json", "table"})
+      EXPECT_TRUE(direct(body, format) == throughTree(body, format)) << format;
+  }
+}
+
+TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
+  const std::string body = "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\x9b\tend";
+  for (const std::string format : {"json", "yaml", "table"})
+    EXPECT_EQ(direct(body, format), "\\u001b]0;pwned\\u0007\\u001b[31mRED\nline two\\u000d\\u009b\\u009b\tend\n");
+}
+
+TEST(PrintAnswer, ShowsTheLoneDataMember) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"data": {"b": 1, "a": 2}})", "{\n  \"a\": 2,\n  \"b\": 1\n}\n"},
+      {R"({"data": [1]})", "[\n  1\n]\n"},
+      {R"({"\u0064ata": 3})", "3\n"},
+      {R"({"data": null})", "{\n  \"data\": null\n}\n"},
+      {R"({"data": 1, "x": 2})", "{\n  \"data\": 1,\n  \"x\": 2\n}\n"},
+      {R"({"data": 1, "data": 2})", "{\n  \"data\": 2\n}\n"},
+      {R"({"Data": 1})", "{\n  \"Data\": 1\n}\n"},
+      {R"({"data": {"x": 1e400} })", "{\"x\": 1e400}\n"},
+      {R"([{"data": 1}])", "[\n  {\n    \"data\": 1\n  }\n]\n"},
+  };
+  for (const auto& [body, want] : cases) EXPECT_EQ(answer(body, "json"), want) << body;
+  EXPECT_EQ(answer(R"({"data": {"b": 1, "a": "x"}})", "table"), "b:  1\na:  x\n");
+}
+
+}  // namespace
+}  // namespace tovi::output::testing
