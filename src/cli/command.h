@@ -9,9 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "cli/flags.h"
@@ -93,17 +90,6 @@ class Command {
   std::vector<std::string> getStringList(std::string_view name) const;  // TextList and TextArray
   std::vector<int64_t> getIntList(std::string_view name) const;
 
-  // Values kept on this command, one per type; empty when absent.
-  template <class T>
-  void setValue(std::shared_ptr<T> value) {
-    values_[std::type_index(typeid(T))] = std::move(value);
-  }
-  template <class T>
-  std::shared_ptr<T> value() const {
-    const auto it = values_.find(std::type_index(typeid(T)));
-    return it == values_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
-  }
-
   // Where help and command output go: the nearest stream set on it or an ancestor, else std::cout.
   std::ostream& out() const;
   void setOut(std::ostream& stream) { out_ = &stream; }
@@ -116,7 +102,6 @@ class Command {
   std::vector<Group> groups_;
   std::vector<std::unique_ptr<Command>> commands_;
   Command* parent_ = nullptr;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
   std::ostream* out_ = nullptr;
 };
 

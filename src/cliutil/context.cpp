@@ -1,36 +1,37 @@
 #include "cliutil/context.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "client/client.h"
 #include "profile/store.h"
 #include "tovi/build_config.h"
 
 namespace tovi::cliutil {
+namespace {
+
+std::optional<std::string> processVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace
 
 Context Context::fromEnvironment(std::string version) {
   Context context;
-  const char* endpoint = std::getenv("QUILLMERE_ENDPOINT_URL");
-  context.dataBaseURL = client::withoutTrailingSlashes(
-      endpoint != nullptr && *endpoint != '\0' ? std::string(endpoint) : std::string(build::kDataBaseURL));
+  context.environment = processVariable;
+  const auto endpoint = context.environment("QUILLMERE_ENDPOINT_URL");
+  context.dataBaseURL =
+      client::withoutTrailingSlashes(endpoint && !endpoint->empty() ? *endpoint : std::string(build::kDataBaseURL));
   context.accountBaseURL = client::withoutTrailingSlashes(build::kAccountBaseURL);
   context.version = std::move(version);
-  context.configDir = profile::configDir();
-  if (const char* home = std::getenv("HOME")) context.homeDir = home;
+  if (const auto home = context.environment("HOME")) context.homeDir = *home;
+  context.configDir = profile::configDir(context.environment("XDG_CONFIG_HOME").value_or(""), context.homeDir);
   return context;
 }
 
-void attachContext(cli::Command& root, Context& context) {
-  // Not owned: the aliasing pointer only lets the tree find the caller's context.
-  root.setValue(std::shared_ptr<Context>(std::shared_ptr<void>(), &context));
-  root.setOut(*context.out);
-}
-
-Context& contextOf(const cli::Command& command) {
-  const auto context = command.root().value<Context>();
-  if (!context) throw std::logic_error("command " + command.name() + " has no context");
-  return *context;
+cli::RunFn withContext(const Context& context, ContextRunFn run) {
+  return [&context, run](cli::Command& command, const std::vector<std::string>& args) { run(context, command, args); };
 }
 
 }  // namespace tovi::cliutil

@@ -1,13 +1,19 @@
 // What every command is handed instead of reading globals and the environment: where its output
-// goes, how its requests travel, where the service and the config folder are, the version, and the
-// run's logger. `main` builds one from the process; a test builds its own.
+// goes, how its requests travel, where the service and the config folder are, the version, the
+// environment, the clock, and what the root's hook made of the global flags. `main` builds one
+// from the process; a test builds its own.
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "cli/command.h"
 #include "client/http.h"
@@ -21,6 +27,24 @@ struct LoginTiming {
   std::chrono::milliseconds limit{300000};
 };
 
+// The value of an environment variable; nullopt when it is not set.
+using Environment = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The clocks and the pause of the run; a test substitutes a clock that it moves.
+struct Clock {
+  std::function<std::chrono::steady_clock::time_point()> steadyNow = [] { return std::chrono::steady_clock::now(); };
+  std::function<std::chrono::system_clock::time_point()> systemNow = [] { return std::chrono::system_clock::now(); };
+  std::function<void(std::chrono::nanoseconds)> sleepFor = [](std::chrono::nanoseconds pause) {
+    std::this_thread::sleep_for(pause);
+  };
+};
+
+// What the root's persistent flags said, taken by the root's pre-run hook for the command that runs.
+struct GlobalOptions {
+  std::string profile;                 // --profile; empty: the default profile
+  std::string outputFormat = "table";  // --output, normalised
+};
+
 struct Context {
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;
@@ -30,19 +54,20 @@ struct Context {
   std::string version = "unknown";
   std::string configDir;  // holds config.yaml
   std::string homeDir;    // the user's home folder; empty: not defined
+  Environment environment = [](std::string_view) { return std::optional<std::string>(); };  // none set
+  Clock clock;
   LoginTiming loginTiming;
+  GlobalOptions options;                // set by the root's pre-run hook
   std::shared_ptr<log::Logger> logger;  // made by the root's pre-run hook; none before it ran
 
   // The build's endpoints, $QUILLMERE_ENDPOINT_URL over the data endpoint's, the config
-  // folder after XDG_CONFIG_HOME and HOME, and $HOME.
+  // folder after XDG_CONFIG_HOME and HOME, $HOME, the process environment and the real clocks.
   static Context fromEnvironment(std::string version);
 };
 
-// Makes the context the one that every command of the tree under root reaches; it must outlive
-// the tree. Also routes the tree's cmd.out() to the context's output stream.
-void attachContext(cli::Command& root, Context& context);
-
-// The context of the command's tree; throws std::logic_error for a tree without one.
-Context& contextOf(const cli::Command& command);
+// A run handler that is handed the context besides its command and positional arguments.
+using ContextRunFn = void (*)(const Context&, cli::Command&, const std::vector<std::string>&);
+// The handler bound to the context, which must outlive the command.
+cli::RunFn withContext(const Context& context, ContextRunFn run);
 
 }  // namespace tovi::cliutil

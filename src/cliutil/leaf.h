@@ -1,8 +1,9 @@
 // Declaring a leaf command that sends one request: its texts, argument check and parameter rows,
 // how it builds its request, and what it prints.
 //
-//   addLeaf<types::AppDetail>(apps, {"get <appid>", "Get game details", "... Corresponding MCP: steam_app_get",
-//                                    cli::exactArgs(1)},
+//   addLeaf<types::AppDetail>(context, apps,
+//                             {"get <appid>", "Get game details", "... Corresponding MCP: steam_app_get",
+//                              cli::exactArgs(1)},
 //                             [](const cli::Command&, const Args& args) {
 //                               return Request::get("/api/v1/apps/" + pathArg("app id", args[0]));
 //                             });
@@ -23,6 +24,7 @@
 
 #include "cli/command.h"
 #include "cliutil/client_factory.h"
+#include "cliutil/context.h"
 #include "cliutil/param.h"
 #include "cliutil/print.h"
 #include "cliutil/request.h"
@@ -51,28 +53,21 @@ struct LeafDecl {
 // The answer printed as the service sent it (the value of a lone "data", else the whole answer).
 struct RawAnswer {};
 
-// The request a leaf sends for this command line, built without a server; throws what the
-// leaf's checks throw, and std::logic_error for a command that is no leaf.
-Request leafRequest(const cli::Command& leaf, const Args& args);
-
 namespace detail {
-struct LeafRecipe {
-  BuildRequest build;
-  std::vector<Param> params;
-};
-cli::Command& attachLeaf(cli::Command& group, LeafDecl decl, BuildRequest build,
-                         std::function<void(const cli::Command&, const Request&, const client::Client&)> sendAndPrint);
+cli::Command& attachLeaf(const Context& context, cli::Command& group, LeafDecl decl, BuildRequest build,
+                         std::function<void(const Context&, const Request&, const client::Client&)> sendAndPrint);
 }  // namespace detail
 
-// Attaches a leaf whose answer decodes into R (or is printed raw for RawAnswer); returns it.
+// Attaches a leaf whose answer decodes into R (or is printed raw for RawAnswer); returns it. The
+// context must outlive the leaf.
 template <class R>
-cli::Command& addLeaf(cli::Command& group, LeafDecl decl, BuildRequest build) {
-  return detail::attachLeaf(group, std::move(decl), std::move(build),
-                            [](const cli::Command& command, const Request& request, const client::Client& client) {
+cli::Command& addLeaf(const Context& context, cli::Command& group, LeafDecl decl, BuildRequest build) {
+  return detail::attachLeaf(context, group, std::move(decl), std::move(build),
+                            [](const Context& run, const Request& request, const client::Client& client) {
                               if constexpr (std::is_same_v<R, RawAnswer>)
-                                printAnswer(request.sendRaw(client), command);
+                                printAnswer(request.sendRaw(client), run);
                               else
-                                print(request.template send<R>(client), command);
+                                print(request.template send<R>(client), run);
                             });
 }
 

@@ -2,20 +2,12 @@
 
 namespace tovi::cliutil {
 
-std::string outputFormat(const cli::Command& command) {
-  try {
-    return output::parseFormat(command.getString("output"));
-  } catch (const std::exception&) {
-    return "table";
-  }
+void printResult(std::string_view body, const Context& context) {
+  output::printRaw(body, context.options.outputFormat, *context.out);
 }
 
-void printResult(std::string_view body, const cli::Command& command) {
-  output::printRaw(body, outputFormat(command), command.out());
-}
-
-void printAnswer(std::string_view answer, const cli::Command& command) {
-  output::printAnswer(answer, outputFormat(command), command.out());
+void printAnswer(std::string_view answer, const Context& context) {
+  output::printAnswer(answer, context.options.outputFormat, *context.out);
 }
 
 }  // namespace tovi::cliutil

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <concepts>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,12 +56,13 @@ class Logger {
   using Sink = std::function<void(std::string_view line)>;  // line ends with '\n'
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  explicit Logger(Level least, std::FILE* out = stderr);
+  // Each line written whole to the stream, then flushed.
+  Logger(Level least, std::ostream& out, Clock clock = {});
   Logger(Level least, Sink sink, Clock clock = {});
 
   // -v count: 0 errors only, 1 information and above, 2 or more debug and above.
   static Level levelForVerbosity(int count);
-  static Logger fromVerbosity(int count);
+  static Logger fromVerbosity(int count, std::ostream& out, Clock clock = {});
 
   bool enabled(Level level) const { return static_cast<int>(level) >= static_cast<int>(least_); }
   Level least() const { return least_; }

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <ctime>
 #include <mutex>
 
@@ -92,11 +93,14 @@ std::string formatTimestamp(std::chrono::system_clock::time_point t) {
   return out + buf;
 }
 
-Logger::Logger(Level least, std::FILE* out)
-    : Logger(least, [out](std::string_view line) {
-        std::fwrite(line.data(), 1, line.size(), out);
-        std::fflush(out);
-      }) {}
+Logger::Logger(Level least, std::ostream& out, Clock clock)
+    : Logger(
+          least,
+          [&out](std::string_view line) {
+            out.write(line.data(), static_cast<std::streamsize>(line.size()));
+            out.flush();
+          },
+          std::move(clock)) {}
 
 Logger::Logger(Level least, Sink sink, Clock clock)
     : least_(least),
@@ -109,7 +113,9 @@ Level Logger::levelForVerbosity(int count) {
   return count == 1 ? Level::Info : Level::Debug;
 }
 
-Logger Logger::fromVerbosity(int count) { return Logger(levelForVerbosity(count)); }
+Logger Logger::fromVerbosity(int count, std::ostream& out, Clock clock) {
+  return Logger(levelForVerbosity(count), out, std::move(clock));
+}
 
 void Logger::log(Level level, std::string_view msg, std::span<const Attr> attrs) const {
   if (!enabled(level)) return;

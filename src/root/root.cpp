@@ -41,12 +41,13 @@ constexpr const char* kLongHelp =
     "Use --profile to select a profile, or rely on the default.\n"
     "Use --output json for machine-readable output.";
 
-// Checks --output, keeps the run's logger in the context for every later reader, and starts the
-// background update check.
-void rootPreRun(cli::Command& command, const std::vector<std::string>&) {
-  output::parseFormat(command.getString("output"));
-  cliutil::Context& context = cliutil::contextOf(command);
-  context.logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(command.getCount("verbose")));
+// Parses --output and takes --profile for the command that runs, keeps the run's logger in the
+// context for every later reader, and starts the background update check.
+void rootPreRun(cliutil::Context& context, const cli::Command& command) {
+  context.options.outputFormat = output::parseFormat(command.getString("output"));
+  context.options.profile = command.getString("profile");
+  context.logger = std::make_shared<log::Logger>(
+      log::Logger::fromVerbosity(command.getCount("verbose"), *context.err, context.clock.systemNow));
   commands::checkForUpdate(commands::accountClient(context), context.version);
 }
 
@@ -56,13 +57,15 @@ const std::string Version = tovi::build::kVersion;
 
 std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   auto root = std::make_unique<cli::Command>("tovi-cli", "Quillmere AI CLI — Steam game data query tool", kLongHelp);
-  cliutil::attachContext(*root, context);
+  root->setOut(*context.out);
   root->version = context.version;
   auto& global = root->persistentFlags();
   global.addText("profile", 'p', "", "Profile name (uses default if not set)");
   global.addText("output", 'o', "table", "Output format: table, json, yaml");
   global.addCount("verbose", 'v', "Verbose output (-v info, -vv debug). Logs to stderr.");
-  root->persistentPreRun = rootPreRun;
+  root->persistentPreRun = [&context](cli::Command& command, const std::vector<std::string>&) {
+    rootPreRun(context, command);
+  };
 
   root->addGroup({"data", "Quillmere:"});
   root->addGroup({"connect", "Connect:"});
@@ -71,7 +74,7 @@ std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
 
   auto profile = profile::newProfileCommand(context.configDir);
   profile->groupID = "config";
-  auto zlt = zlt::newZltCommand();
+  auto zlt = zlt::newZltCommand(context);
   zlt->groupID = "zlt";
   auto skill = skill::newSkillCommand(context.homeDir);
   skill->groupID = "config";
@@ -79,19 +82,19 @@ std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   genDocs->args = cli::exactArgs(1);
 
   root->addCommand(std::move(profile));
-  root->addCommand(commands::newAuthCommand());
-  root->addCommand(commands::newUpdateCommand());
-  root->addCommand(commands::newAppsCommand());
-  root->addCommand(commands::newReviewsCommand());
-  root->addCommand(commands::newRanksCommand());
-  root->addCommand(commands::newMetaCommand());
-  root->addCommand(commands::newTagsCommand());
-  root->addCommand(commands::newCreatorsCommand());
-  root->addCommand(commands::newDevelopersCommand());
-  root->addCommand(commands::newPublishersCommand());
-  root->addCommand(commands::newDemosCommand());
-  root->addCommand(commands::newAnalyticsCommand());
-  root->addCommand(commands::newFeedbackCommand());
+  root->addCommand(commands::newAuthCommand(context));
+  root->addCommand(commands::newUpdateCommand(context));
+  root->addCommand(commands::newAppsCommand(context));
+  root->addCommand(commands::newReviewsCommand(context));
+  root->addCommand(commands::newRanksCommand(context));
+  root->addCommand(commands::newMetaCommand(context));
+  root->addCommand(commands::newTagsCommand(context));
+  root->addCommand(commands::newCreatorsCommand(context));
+  root->addCommand(commands::newDevelopersCommand(context));
+  root->addCommand(commands::newPublishersCommand(context));
+  root->addCommand(commands::newDemosCommand(context));
+  root->addCommand(commands::newAnalyticsCommand(context));
+  root->addCommand(commands::newFeedbackCommand(context));
   root->addCommand(std::move(zlt));
   root->addCommand(std::move(skill));
   root->addCommand(std::move(genDocs));

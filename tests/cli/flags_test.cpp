@@ -153,15 +153,5 @@ TEST(FlagDeclaration, RedefinitionIsRejected) {
   EXPECT_THROW(flags.markRequired("missing"), errors::Error);
 }
 
-TEST(CommandValues, KeyedByType) {
-  Command root("tovi-cli");
-  EXPECT_EQ(root.value<std::string>(), nullptr);
-  root.setValue(std::make_shared<std::string>("logger"));
-  root.setValue(std::make_shared<int>(7));
-  ASSERT_NE(root.value<std::string>(), nullptr);
-  EXPECT_EQ(*root.value<std::string>(), "logger");
-  EXPECT_EQ(*root.value<int>(), 7);
-}
-
 }  // namespace
 }  // namespace tovi::cli

@@ -1,5 +1,4 @@
-// A command reaches its tree's context: the output stream, and a client built from the context's
-// endpoint, version, transport and config folder.
+// A client built from the context's endpoint, version, transport, config folder and --profile.
 #include "cliutil/context.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +8,10 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "cli/command.h"
 #include "cliutil/client_factory.h"
 
 namespace tovi::cliutil {
@@ -36,9 +33,6 @@ class ContextTest : public ::testing::Test {
       sent.push_back(request);
       return client::HTTPResponse{200, R"({"data":{}})", "r-1"};
     };
-    attachContext(root, context);
-    root.persistentFlags().addText("profile", 'p', "", "");
-    leaf = &root.addCommand(std::make_unique<cli::Command>("leaf"));
   }
   ~ContextTest() override { fs::remove_all(folder_); }
 
@@ -46,19 +40,11 @@ class ContextTest : public ::testing::Test {
   std::ostringstream out;
   std::vector<client::HTTPRequest> sent;
   Context context;
-  cli::Command root{"tovi-cli"};
-  cli::Command* leaf = nullptr;
 };
 
-TEST_F(ContextTest, CommandsWriteToTheContextsStream) {
-  leaf->out() << "hello";
-  EXPECT_EQ(out.str(), "hello");
-  EXPECT_EQ(&contextOf(*leaf), &context);
-}
-
 TEST_F(ContextTest, ClientComesFromTheContext) {
-  context.logger = std::make_shared<log::Logger>(log::Level::Error);
-  const client::Client client = getClient(*leaf);
+  context.logger = std::make_shared<log::Logger>(log::Level::Error, out);
+  const client::Client client = getClient(context);
   EXPECT_EQ(client.logger, context.logger);
   EXPECT_EQ(client.get("/api/v1/x", {{"b", {"2"}}, {"a", {"1"}}}), R"({"data":{}})");
   ASSERT_EQ(sent.size(), 1u);
@@ -71,9 +57,13 @@ TEST_F(ContextTest, ClientComesFromTheContext) {
                                  {"User-Agent", "tovi-cli/v2.0.0 (linux; amd64)"}}));
 }
 
-TEST(ContextOfTest, ATreeWithoutAContextIsAProgrammingError) {
-  cli::Command root("tovi-cli");
-  EXPECT_THROW(contextOf(root), std::logic_error);
+TEST_F(ContextTest, TheProfileIsTheOneTheOptionsName) {
+  std::ofstream(folder_ / "config.yaml")
+      << "default_profile: p\nprofiles:\n    p:\n        api_key: k-1\n    q:\n        api_key: k-2\n";
+  context.options.profile = "q";
+  getClient(context).get("/api/v1/x");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].headers[0], (std::pair<std::string, std::string>{"Authorization", "Bearer k-2"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -99,14 +100,14 @@ TEST(Logger, LevelForVerbosity) {
   const std::pair<int, Level> cases[] = {{0, Level::Error}, {1, Level::Info}, {2, Level::Debug}, {3, Level::Debug}};
   for (const auto& [count, want] : cases) {
     EXPECT_EQ(Logger::levelForVerbosity(count), want) << count;
-    EXPECT_EQ(Logger::fromVerbosity(count).least(), want) << count;
+    std::ostringstream out;
+    EXPECT_EQ(Logger::fromVerbosity(count, out).least(), want) << count;
   }
 }
 
 TEST(Logger, ThreadsNeverInterleaveLines) {
-  std::FILE* file = std::tmpfile();
-  ASSERT_NE(file, nullptr);
-  const Logger logger(Level::Debug, file);
+  std::ostringstream out;
+  const Logger logger(Level::Debug, out);
   const int threads = 8;
   const int perThread = 300;
   std::vector<std::thread> pool;
@@ -116,15 +117,13 @@ TEST(Logger, ThreadsNeverInterleaveLines) {
     });
   for (auto& th : pool) th.join();
 
-  std::rewind(file);
-  const std::regex shape(R"(time=\S+ level=DEBUG msg="<  response body" thread=\d body=x{200}\n)");
-  char buf[512];
+  const std::regex shape(R"(time=\S+ level=DEBUG msg="<  response body" thread=\d body=x{200})");
+  std::istringstream lines(out.str());
   int count = 0;
-  while (std::fgets(buf, sizeof buf, file) != nullptr) {
-    EXPECT_TRUE(std::regex_match(buf, shape)) << buf;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
     ++count;
   }
-  std::fclose(file);
   EXPECT_EQ(count, threads * perThread);
 }
 

@@ -16,24 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Restores an environment variable when the test ends.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // A fresh config folder for each test.
 class StoreTest : public testing::Test {
  protected:
@@ -93,10 +75,11 @@ TEST(ConfigPath, Locations) {
       {nullptr, nullptr, ".config/tovi/config.yaml"},
   };
   for (const auto& c : cases) {
-    EnvVar xdg("XDG_CONFIG_HOME", c.xdg);
-    EnvVar home("HOME", c.home);
-    EXPECT_EQ(configPath(), c.want);
-    EXPECT_EQ(configDir(), fs::path(c.want).parent_path().string());
+    // An unset variable and an empty one are the same.
+    const std::string_view xdg = c.xdg != nullptr ? c.xdg : "";
+    const std::string_view home = c.home != nullptr ? c.home : "";
+    EXPECT_EQ(configPath(xdg, home), c.want);
+    EXPECT_EQ(configDir(xdg, home), fs::path(c.want).parent_path().string());
   }
 }
 

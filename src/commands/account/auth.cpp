@@ -23,13 +23,13 @@ constexpr const char* kLoginLongHelp =
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newAuthCommand() {
+std::unique_ptr<cli::Command> newAuthCommand(const cliutil::Context& context) {
   auto group = newGroup(kAuthGroup);
   auto login = std::make_unique<cli::Command>("login", "Log in via browser and save API key as a profile",
                                               kLoginLongHelp);
   // Shadows the global --profile here: it names the profile to write, not one to use.
   login->flags().addText("profile", 'p', "default", "Profile name to save");
-  login->run = runLogin;
+  login->run = cliutil::withContext(context, runLogin);
   group->addCommand(std::move(login));
   return group;
 }

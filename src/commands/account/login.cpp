@@ -174,16 +174,16 @@ void openBrowser(const std::string& url) {
 // Polls the session until the user approves it; failed polls are retried like "pending".
 CliStatusResponse waitForApproval(const cliutil::Context& context, std::ostream& out, const std::string& sessionID) {
   const AccountClient account = accountClient(context);
-  const auto deadline = std::chrono::steady_clock::now() + context.loginTiming.limit;
+  const auto deadline = context.clock.steadyNow() + context.loginTiming.limit;
   for (;;) {
-    if (std::chrono::steady_clock::now() > deadline) throw errors::Error("login timed out. Please try again");
+    if (context.clock.steadyNow() > deadline) throw errors::Error("login timed out. Please try again");
     std::optional<CliStatusResponse> answer;
     try {
       answer = cliLoginStatus(account, sessionID);
     } catch (const std::exception&) {
     }
     if (!answer || answer->status == "pending") {
-      std::this_thread::sleep_for(context.loginTiming.pollInterval);
+      context.clock.sleepFor(context.loginTiming.pollInterval);
       out << "." << std::flush;
       continue;
     }
@@ -225,8 +225,7 @@ void saveLoginProfile(const std::string& folder, std::ostream& out, const std::s
 
 }  // namespace
 
-void runLogin(cli::Command& command, const std::vector<std::string>&) {
-  const cliutil::Context& context = cliutil::contextOf(command);
+void runLogin(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
   std::ostream& out = command.out();
   CliStartResponse session;
   try {

@@ -11,6 +11,6 @@ namespace tovi::commands {
 
 // Run handler of `auth login`: opens the session, sends the browser to it, waits for approval and
 // stores the key under the profile that the command's --profile names.
-void runLogin(cli::Command& command, const std::vector<std::string>& args);
+void runLogin(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&);
 
 }  // namespace tovi::commands

@@ -72,18 +72,19 @@ std::string submitContent(const cli::Command& command) {
 }
 
 // The flag's value, or the detected one when it is empty.
-std::string givenOr(const cli::Command& command, std::string_view flag, std::string (*detect)()) {
+std::string givenOr(const cliutil::Context& context, const cli::Command& command, std::string_view flag,
+                    std::string (*detect)(const cliutil::Context&)) {
   std::string value = command.getString(flag);
-  return value.empty() ? detect() : value;
+  return value.empty() ? detect(context) : value;
 }
 
-void runFeedbackSubmit(cli::Command& command, const Args&) {
-  const client::Client client = cliutil::getClient(command);
+void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const client::Client client = cliutil::getClient(context);
   // Sent as written: only the check for blank content trims it.
   const std::string content = submitContent(command);
   if (text::trimSpace(content).empty()) throw errors::Error("feedback content is required; use --content or --file");
-  const std::string account = givenOr(command, "account", detectAccount);
-  const std::string version = givenOr(command, "version", detectVersion);
+  const std::string account = givenOr(context, command, "account", detectAccount);
+  const std::string version = givenOr(context, command, "version", detectVersion);
 
   SubmitResponse receipt;
   try {
@@ -158,8 +159,8 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   return ResendOutcome::sent;
 }
 
-void runFeedbackResend(cli::Command& command, const Args&) {
-  const client::Client client = cliutil::getClient(command);
+void runFeedbackResend(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const client::Client client = cliutil::getClient(context);
   std::ostream& out = command.out();
   const std::string dir = command.getString("dir");
   const auto pending = pendingFeedbackFiles(dir);
@@ -178,7 +179,7 @@ void runFeedbackResend(cli::Command& command, const Args&) {
     return;
   }
 
-  const Resender resender{out, *cliutil::contextOf(command).err, client, detectAccount(), detectVersion()};
+  const Resender resender{out, *context.err, client, detectAccount(context), detectVersion(context)};
   std::size_t sent = 0;
   std::size_t skipped = 0;
   for (const std::string& path : *pending) {
@@ -193,11 +194,11 @@ void runFeedbackResend(cli::Command& command, const Args&) {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newFeedbackCommand() {
+std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context) {
   auto group = newGroup(kFeedbackGroup);
 
   auto submit = std::make_unique<cli::Command>("submit", "Submit feedback to the ZANDO pipeline", kSubmitLongHelp);
-  submit->run = runFeedbackSubmit;
+  submit->run = cliutil::withContext(context, runFeedbackSubmit);
   submit->flags()
       .addText("content", '\0', "", "Feedback content (Markdown)")
       .addText("file", '\0', "", "Read content from a file instead of --content")
@@ -208,7 +209,7 @@ std::unique_ptr<cli::Command> newFeedbackCommand() {
 
   auto resend = std::make_unique<cli::Command>(
       "resend", "Resend locally-stored feedback files with 'remote: pending' status", kResendLongHelp);
-  resend->run = runFeedbackResend;
+  resend->run = cliutil::withContext(context, runFeedbackResend);
   resend->flags()
       .addText("dir", '\0', ".zando/feedback", "Directory containing feedback .md files")
       .addBool("dry-run", '\0', false, "List files without sending")

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 #include "json/json.h"
 
 namespace tovi::commands {
@@ -21,6 +22,6 @@ struct SubmitResponse {
                       json::field("timestamp", &SubmitResponse::timestamp));
 };
 
-std::unique_ptr<cli::Command> newFeedbackCommand();
+std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

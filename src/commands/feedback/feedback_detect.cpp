@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -13,9 +12,8 @@
 namespace tovi::commands {
 namespace {
 
-std::string envText(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string() : std::string(value);
+std::string envText(const cliutil::Context& context, std::string_view name) {
+  return context.environment(name).value_or(std::string());
 }
 
 std::string hostName() {
@@ -25,25 +23,25 @@ std::string hostName() {
 }
 
 // The version files in the order they are tried; the home folder's only when a home is known.
-std::vector<std::string> versionFiles() {
+std::vector<std::string> versionFiles(const std::string& home) {
   std::vector<std::string> paths{"VERSION", ".zando/VERSION"};
-  if (const std::string home = envText("HOME"); !home.empty()) paths.push_back(home + "/.zando/VERSION");
+  if (!home.empty()) paths.push_back(home + "/.zando/VERSION");
   return paths;
 }
 
 }  // namespace
 
-std::string detectAccount() {
+std::string detectAccount(const cliutil::Context& context) {
   const std::string gitName = platform::runTrim("git", {"config", "user.name"});
-  std::string user = envText("USERNAME");
-  if (user.empty()) user = envText("USER");
+  std::string user = envText(context, "USERNAME");
+  if (user.empty()) user = envText(context, "USER");
   const std::string host = hostName();
   if (gitName.empty() && user.empty() && host.empty()) return "unknown";
   return gitName + ":" + user + "@" + host;
 }
 
-std::string detectVersion() {
-  for (const std::string& path : versionFiles()) {
+std::string detectVersion(const cliutil::Context& context) {
+  for (const std::string& path : versionFiles(context.homeDir)) {
     std::optional<std::string> content;
     try {
       content = files::readFileIfExists(path);

@@ -44,20 +44,21 @@ struct DatedLeaf {
 };
 
 template <class R>
-void addDatedLeaf(cli::Command& group, DatedLeaf d) {
+void addDatedLeaf(const cliutil::Context& context, cli::Command& group, DatedLeaf d) {
   std::vector<Param> params = dateParams(d.startHelp, d.endHelp);
   if (d.granular) params.push_back(kGranularity);
   params.push_back(textParam("app-ids", "app_ids", "", d.appIDsHelp));
-  addLeaf<R>(group, {d.use, d.shortHelp, "", cli::noArgs(), std::move(params)},
+  addLeaf<R>(context, group, {d.use, d.shortHelp, "", cli::noArgs(), std::move(params)},
              [path = d.path](const cli::Command&, const Args&) { return Request::get(path); });
 }
 
 // A per-game comparison: the argument names the games, and always goes out.
 template <class R>
-void addByGameLeaf(cli::Command& group, std::string use, std::string shortHelp, std::string path) {
+void addByGameLeaf(const cliutil::Context& context, cli::Command& group, std::string use, std::string shortHelp,
+                   std::string path) {
   std::vector<Param> params = dateParams("Start date", "End date");
   params.push_back(kGranularity);
-  addLeaf<R>(group, {std::move(use), std::move(shortHelp), "", cli::exactArgs(1), std::move(params)},
+  addLeaf<R>(context, group, {std::move(use), std::move(shortHelp), "", cli::exactArgs(1), std::move(params)},
              [path = std::move(path)](const cli::Command&, const Args& args) {
                return Request::get(path).set("app_ids", normalizeAppIDs(args[0]));
              });
@@ -65,32 +66,35 @@ void addByGameLeaf(cli::Command& group, std::string use, std::string shortHelp, 
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newAnalyticsCommand() {
+std::unique_ptr<cli::Command> newAnalyticsCommand(const cliutil::Context& context) {
   auto analytics = newGroup(kAnalyticsGroup);
 
-  addLeaf<types::AnalyticsGameList>(*analytics, {"games", "List available games for analytics", "", cli::noArgs()},
-                                    [](const cli::Command&, const Args&) {
-                                      return Request::get("/api/v1/analytics/games");
-                                    });
+  addLeaf<types::AnalyticsGameList>(
+      context, *analytics, {"games", "List available games for analytics", "", cli::noArgs()},
+      [](const cli::Command&, const Args&) { return Request::get("/api/v1/analytics/games"); });
 
-  addDatedLeaf<types::AnalyticsOverview>(*analytics, {.use = "overview",
-                                                      .shortHelp = "Financial overview KPI",
-                                                      .path = "/api/v1/analytics/overview",
-                                                      .startHelp = "Start date (YYYY-MM-DD)",
-                                                      .endHelp = "End date (YYYY-MM-DD)",
-                                                      .appIDsHelp = "App IDs (comma-separated, optional)"});
-  addDatedLeaf<types::AnalyticsTrends>(
-      *analytics, {"revenue", "Revenue / units trends", "/api/v1/analytics/trends/revenue", true});
-  addDatedLeaf<types::WishlistKPI>(*analytics, {"wishlist", "Wishlist KPI summary", "/api/v1/analytics/wishlist/kpi"});
+  addDatedLeaf<types::AnalyticsOverview>(context, *analytics,
+                                         {.use = "overview",
+                                          .shortHelp = "Financial overview KPI",
+                                          .path = "/api/v1/analytics/overview",
+                                          .startHelp = "Start date (YYYY-MM-DD)",
+                                          .endHelp = "End date (YYYY-MM-DD)",
+                                          .appIDsHelp = "App IDs (comma-separated, optional)"});
+  addDatedLeaf<types::AnalyticsTrends>(context, *analytics,
+                                       {"revenue", "Revenue / units trends", "/api/v1/analytics/trends/revenue", true});
+  addDatedLeaf<types::WishlistKPI>(context, *analytics,
+                                   {"wishlist", "Wishlist KPI summary", "/api/v1/analytics/wishlist/kpi"});
   addDatedLeaf<types::WishlistTrends>(
-      *analytics, {"wishlist-trends", "Wishlist trends over time", "/api/v1/analytics/wishlist/trends", true});
-  addDatedLeaf<types::ReviewKPI>(*analytics, {"review-kpi", "Review KPI summary", "/api/v1/analytics/review/kpi"});
+      context, *analytics, {"wishlist-trends", "Wishlist trends over time", "/api/v1/analytics/wishlist/trends", true});
+  addDatedLeaf<types::ReviewKPI>(context, *analytics,
+                                 {"review-kpi", "Review KPI summary", "/api/v1/analytics/review/kpi"});
 
   auto byGame = newGroup(kByGameGroup);
-  addByGameLeaf<types::ByGameFinancial>(*byGame, "financial <id1,id2,...>", "Compare financial metrics across games",
+  addByGameLeaf<types::ByGameFinancial>(context, *byGame, "financial <id1,id2,...>",
+                                        "Compare financial metrics across games",
                                         "/api/v1/analytics/by-game/financial");
-  addByGameLeaf<types::ByGameWishlist>(*byGame, "wishlist <id1,id2,...>", "Compare wishlist metrics across games",
-                                       "/api/v1/analytics/by-game/wishlist");
+  addByGameLeaf<types::ByGameWishlist>(context, *byGame, "wishlist <id1,id2,...>",
+                                       "Compare wishlist metrics across games", "/api/v1/analytics/by-game/wishlist");
   analytics->addCommand(std::move(byGame));
 
   return analytics;

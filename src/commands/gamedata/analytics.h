@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newAnalyticsCommand();
+std::unique_ptr<cli::Command> newAnalyticsCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

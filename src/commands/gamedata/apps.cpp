@@ -54,17 +54,17 @@ Request listRequest(const cli::Command& cmd, const Args&) {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newAppsCommand() {
+std::unique_ptr<cli::Command> newAppsCommand(const cliutil::Context& context) {
   auto apps = cliutil::newGroup(kAppsGroup);
 
   addLeaf<types::AppDetail>(
-      *apps,
+      context, *apps,
       {"get <appid>", "Get game details",
        "Get detailed game information by Steam App ID. Corresponding MCP: steam_app_get", cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) { return Request::get(appPath(args)); });
 
   addLeaf<types::AppLocalizedDetail>(
-      *apps,
+      context, *apps,
       {"localized <appid>",
        "Get game info in a specific language",
        "Get localized game name and description. Corresponding MCP: steam_app_get_localized",
@@ -74,13 +74,13 @@ std::unique_ptr<cli::Command> newAppsCommand() {
       [](const cli::Command&, const Args& args) { return Request::get(appPath(args, "/localized")); });
 
   addLeaf<types::AppLocalizedNames>(
-      *apps,
+      context, *apps,
       {"localized-names <appid>", "Get all language names for a game",
        "Get game name in all available languages. Corresponding MCP: steam_app_localized_names", cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) { return Request::get(appPath(args, "/localized-names")); });
 
   addLeaf<types::TimeseriesResponse>(
-      *apps,
+      context, *apps,
       {"timeseries <appid>", "Get game timeseries data",
        "Get historical timeseries data including reviews, sales, revenue, etc. Corresponding MCP: "
        "steam_app_get_timeseries",
@@ -95,20 +95,20 @@ std::unique_ptr<cli::Command> newAppsCommand() {
       });
 
   addLeaf<types::TimeseriesSnapshotResponse>(
-      *apps,
+      context, *apps,
       {"timeseries-snapshot <appid>", "Get game timeseries snapshot (cumulative)",
        "Get cumulative timeseries snapshot. Corresponding MCP: steam_app_get_timeseries_snapshot", cli::exactArgs(1),
        timeseriesParams("Start date (YYYY-MM-DD)", "End date (YYYY-MM-DD)", "Metrics (comma-separated)")},
       [](const cli::Command&, const Args& args) { return Request::get(appPath(args, "/timeseries/snapshot")); });
 
   addLeaf<types::AppInsights>(
-      *apps,
+      context, *apps,
       {"insights <appid>", "Get AI-generated game insights",
        "Get AI analysis data for a game. Corresponding MCP: steam_app_insights_get", cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) { return Request::get(appPath(args, "/insights")); });
 
   addLeaf<types::AppList>(
-      *apps,
+      context, *apps,
       {"batch <appid1,appid2,...>", "Get multiple games at once (up to 100)",
        "Query basic info for multiple games at once. Corresponding MCP: steam_app_batch", cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) {
@@ -116,13 +116,13 @@ std::unique_ptr<cli::Command> newAppsCommand() {
       });
 
   addLeaf<types::PaginatedResponse<types::AppList>>(
-      *apps,
+      context, *apps,
       {"search <keyword>", "Search games", "Search Steam games by name. Corresponding MCP: steam_app_search",
        cli::exactArgs(1), joinParams({kSearchParams})},
       [](const cli::Command&, const Args& args) { return Request::post("/api/v1/apps/search").set("query", args[0]); });
 
   addLeaf<types::PaginatedResponse<types::AppList>>(
-      *apps,
+      context, *apps,
       {"list", "Filter game list", "Filter game list by various criteria. Corresponding MCP: steam_app_list",
        cli::noArgs(), joinParams({kListingFilters, kListParams})},
       listRequest);

@@ -57,7 +57,7 @@ constexpr CreatorFamily kPublishers{
 
 enum Sub { kGet, kApps, kTimeseries, kSearch };
 
-std::unique_ptr<cli::Command> newCreatorGroup(const CreatorFamily& family) {
+std::unique_ptr<cli::Command> newCreatorGroup(const cliutil::Context& context, const CreatorFamily& family) {
   auto group = cliutil::newGroup(family.group);
   const std::string prefix = "/api/v1/" + std::string(family.resource) + "/";
 
@@ -79,36 +79,43 @@ std::unique_ptr<cli::Command> newCreatorGroup(const CreatorFamily& family) {
     return prefix + pathArg("name", args[0]) + std::string(rest);
   };
 
-  addLeaf<types::CreatorDetail>(*group, decl(kGet, "get <name>", {}),
-                                [creatorPath](const cli::Command&, const Args& args) {
-                                  return Request::get(creatorPath(args, ""));
-                                });
+  addLeaf<types::CreatorDetail>(
+      context, *group, decl(kGet, "get <name>", {}),
+      [creatorPath](const cli::Command&, const Args& args) { return Request::get(creatorPath(args, "")); });
 
   addLeaf<types::CreatorAppsResponse>(
-      *group,
+      context, *group,
       decl(kApps, "apps <name>",
            {intParam("page", "page", 0, "Page number"), intParam("page-size", "page_size", 20, "Page size")}),
       [creatorPath](const cli::Command&, const Args& args) { return Request::get(creatorPath(args, "/apps")); });
 
   addLeaf<types::CreatorTimeseries>(
-      *group,
+      context, *group,
       decl(kTimeseries, "timeseries <name>",
            {textParam("start", "start_date", "", "Start date (YYYY-MM-DD)").sent(Send::always).markRequired(),
             textParam("end", "end_date", "", "End date (YYYY-MM-DD)").sent(Send::always).markRequired(),
             textParam("metrics", "metrics", "", "Metrics (comma-separated)")}),
       [creatorPath](const cli::Command&, const Args& args) { return Request::get(creatorPath(args, "/timeseries")); });
 
-  addLeaf<types::CreatorSearchList>(
-      *group, decl(kSearch, "search <keyword>", {kSearchParams[0], kSearchParams[1]}),
-      [prefix](const cli::Command&, const Args& args) { return Request::post(prefix + "search").set("query", args[0]); });
+  addLeaf<types::CreatorSearchList>(context, *group,
+                                    decl(kSearch, "search <keyword>", {kSearchParams[0], kSearchParams[1]}),
+                                    [prefix](const cli::Command&, const Args& args) {
+                                      return Request::post(prefix + "search").set("query", args[0]);
+                                    });
 
   return group;
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newCreatorsCommand() { return newCreatorGroup(kCreators); }
-std::unique_ptr<cli::Command> newDevelopersCommand() { return newCreatorGroup(kDevelopers); }
-std::unique_ptr<cli::Command> newPublishersCommand() { return newCreatorGroup(kPublishers); }
+std::unique_ptr<cli::Command> newCreatorsCommand(const cliutil::Context& context) {
+  return newCreatorGroup(context, kCreators);
+}
+std::unique_ptr<cli::Command> newDevelopersCommand(const cliutil::Context& context) {
+  return newCreatorGroup(context, kDevelopers);
+}
+std::unique_ptr<cli::Command> newPublishersCommand(const cliutil::Context& context) {
+  return newCreatorGroup(context, kPublishers);
+}
 
 }  // namespace tovi::commands

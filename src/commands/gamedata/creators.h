@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newCreatorsCommand();
-std::unique_ptr<cli::Command> newDevelopersCommand();
-std::unique_ptr<cli::Command> newPublishersCommand();
+std::unique_ptr<cli::Command> newCreatorsCommand(const cliutil::Context& context);
+std::unique_ptr<cli::Command> newDevelopersCommand(const cliutil::Context& context);
+std::unique_ptr<cli::Command> newPublishersCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

@@ -24,18 +24,17 @@ constexpr auto kListParams = std::to_array<Param>({
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newDemosCommand() {
+std::unique_ptr<cli::Command> newDemosCommand(const cliutil::Context& context) {
   auto demos = cliutil::newGroup(kDemosGroup);
 
-  addLeaf<types::MCPDemoBasic>(
-      *demos,
-      {"get <appid>", "Get demo details", "Get demo details by App ID. Corresponding MCP: steam_demo_get",
-       cli::exactArgs(1)},
-      [](const cli::Command&, const Args& args) { return Request::get(demoPath(args)); });
+  addLeaf<types::MCPDemoBasic>(context, *demos,
+                               {"get <appid>", "Get demo details",
+                                "Get demo details by App ID. Corresponding MCP: steam_demo_get", cli::exactArgs(1)},
+                               [](const cli::Command&, const Args& args) { return Request::get(demoPath(args)); });
 
   // Unlike `apps localized`, an empty language still goes out.
   addLeaf<types::MCPDemoLocalized>(
-      *demos,
+      context, *demos,
       {"localized <appid>",
        "Get demo info in a specific language",
        "Get localized demo name and description. Corresponding MCP: steam_demo_get_localized",
@@ -44,13 +43,13 @@ std::unique_ptr<cli::Command> newDemosCommand() {
       [](const cli::Command&, const Args& args) { return Request::get(demoPath(args, "/localized")); });
 
   addLeaf<types::MCPDemoLocalizedNameList>(
-      *demos,
+      context, *demos,
       {"localized-names <appid>", "Get all language names for a demo",
        "Get demo name in all available languages. Corresponding MCP: steam_demo_localized_names", cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) { return Request::get(demoPath(args, "/localized-names")); });
 
   addLeaf<types::MCPDemoBasicList>(
-      *demos,
+      context, *demos,
       {"batch <appid1,appid2,...>", "Get multiple demos at once",
        "Query basic info for multiple demos at once. Corresponding MCP: steam_demo_batch", cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) {
@@ -58,13 +57,15 @@ std::unique_ptr<cli::Command> newDemosCommand() {
       });
 
   addLeaf<types::MCPDemoSearchResult>(
-      *demos,
+      context, *demos,
       {"search <keyword>", "Search demos", "Search Steam demos by name. Corresponding MCP: steam_demo_search",
        cli::exactArgs(1), joinParams({kSearchParams})},
-      [](const cli::Command&, const Args& args) { return Request::post("/api/v1/demos/search").set("query", args[0]); });
+      [](const cli::Command&, const Args& args) {
+        return Request::post("/api/v1/demos/search").set("query", args[0]);
+      });
 
   addLeaf<types::MCPDemoListResponse>(
-      *demos,
+      context, *demos,
       {"list", "Filter demo list", "Filter demo list by criteria. Corresponding MCP: steam_demo_list", cli::noArgs(),
        joinParams({kListingFilters, kListParams})},
       [](const cli::Command& cmd, const Args&) {

@@ -6,12 +6,12 @@
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newRanksCommand() {
+std::unique_ptr<cli::Command> newRanksCommand(const cliutil::Context& context) {
   auto ranks = cliutil::newGroup(kRanksGroup);
 
   // No argument check: words after `get` are accepted and ignored.
   addLeaf<types::AppRankList>(
-      *ranks,
+      context, *ranks,
       {"get",
        "Get leaderboard",
        "Get Steam game rankings. Corresponding MCP: steam_rank_get\n\n"

@@ -6,12 +6,12 @@
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newReviewsCommand() {
+std::unique_ptr<cli::Command> newReviewsCommand(const cliutil::Context& context) {
   auto reviews = cliutil::newGroup(kReviewsGroup);
 
   // No value is checked here: the dates, the sort and the "(1-100)" of --limit are the service's rules.
   addLeaf<types::MCPReviewListResponse>(
-      *reviews,
+      context, *reviews,
       {"list <appid>",
        "Get game review list",
        "Get user reviews for a game. Corresponding MCP: steam_review_list",
@@ -23,14 +23,13 @@ std::unique_ptr<cli::Command> newReviewsCommand() {
         textParam("date-to", "date_to", "", "End date (YYYY-MM-DD)"),
         textParam("order", "order_by", "timestamp_created", "Sort field: timestamp_created, rid"),
         textParam("dir", "order_dir", "DESC", "Sort order: ASC, DESC"),
-        intParam("limit", "limit", 20, "Max results (1-100)"),
-        intParam("offset", "offset", 0, "Offset")}},
+        intParam("limit", "limit", 20, "Max results (1-100)"), intParam("offset", "offset", 0, "Offset")}},
       [](const cli::Command&, const Args& args) {
         return Request::get("/api/v1/apps/" + pathArg("app id", args[0]) + "/reviews");
       });
 
   addLeaf<types::MCPReview>(
-      *reviews,
+      context, *reviews,
       {"get <rid>", "Get single review detail", "Get a single review by Review ID. Corresponding MCP: steam_review_get",
        cli::exactArgs(1)},
       [](const cli::Command&, const Args& args) {

@@ -6,12 +6,12 @@
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newTagsCommand() {
+std::unique_ptr<cli::Command> newTagsCommand(const cliutil::Context& context) {
   auto tags = cliutil::newGroup(kTagsGroup);
 
   // The dates and the indicator go to the service unchecked.
   addLeaf<types::TagAnalysis>(
-      *tags,
+      context, *tags,
       {"analysis <tagid>",
        "Get tag analysis data over a time range",
        "Get aggregated analysis data for a specific Steam tag (game count, success ratio, reviews, revenue, units, "

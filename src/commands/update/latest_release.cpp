@@ -1,15 +1,12 @@
 #include "commands/update/latest_release.h"
 
-#include "cliutil/context.h"
 #include "errors/errors.h"
 
 namespace tovi::commands {
 
-const std::string& currentVersion(const cli::Command& command) { return cliutil::contextOf(command).version; }
-
-CliRelease latestRelease(const cli::Command& command) {
+CliRelease latestRelease(const cliutil::Context& context) {
   try {
-    return fetchLatest(accountClient(cliutil::contextOf(command)));
+    return fetchLatest(accountClient(context));
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to check for updates");
   }

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "cliutil/client_factory.h"
 #include "cliutil/context.h"
 #include "cliutil/group.h"
 #include "commands/update/latest_release.h"
@@ -22,12 +21,12 @@ using cliutil::newGroup;
 constexpr GroupDecl kUpdateGroup{"update", "Check and install tovi-cli updates", "config",
                                  "Check for new versions or install the latest tovi-cli release."};
 
-void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
-  const auto logger = cliutil::loggerOf(command);
-  const std::string& current = currentVersion(command);
+void runUpdateCheck(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const auto& logger = context.logger;
+  const std::string& current = context.version;
   if (logger) logger->info("update check", {{"current", current}});
 
-  const CliRelease latest = latestRelease(command);
+  const CliRelease latest = latestRelease(context);
   std::ostream& out = command.out();
   if (!releaseIsNewer(current, latest.version)) {
     out << "Current version: " << current << "\n✓ You are up to date\n";
@@ -44,12 +43,12 @@ void runUpdateCheck(cli::Command& command, const std::vector<std::string>&) {
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newUpdateCommand() {
+std::unique_ptr<cli::Command> newUpdateCommand(const cliutil::Context& context) {
   auto group = newGroup(kUpdateGroup);
   auto check = std::make_unique<cli::Command>("check", "Check for a newer version");
-  check->run = runUpdateCheck;
+  check->run = cliutil::withContext(context, runUpdateCheck);
   group->addCommand(std::move(check));
-  group->addCommand(newUpdateInstallCommand());
+  group->addCommand(newUpdateInstallCommand(context));
   return group;
 }
 

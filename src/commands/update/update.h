@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newUpdateCommand();
+std::unique_ptr<cli::Command> newUpdateCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

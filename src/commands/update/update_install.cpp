@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "cliutil/client_factory.h"
 #include "cliutil/context.h"
 #include "commands/update/latest_release.h"
 #include "commands/update/update_install_archive.h"
@@ -49,23 +48,24 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
 }
 
 // The dry run looks at the plain program only, never the archive.
-void dryRun(cli::Command& command, const std::string& current, const CliRelease& latest,
+void dryRun(const cliutil::Context& context, const cli::Command& command, const CliRelease& latest,
             const std::string& shownVersion) {
+  const std::string& current = context.version;
   const auto it = latest.platforms.find(std::string(kPlatform));
   if (it == latest.platforms.end()) throw noBinary(shownVersion);
-  if (const auto logger = cliutil::loggerOf(command)) {
+  if (const auto& logger = context.logger) {
     logger->info("update dry-run", {{"from", current}, {"to", latest.version}, {"size", it->second.size}});
   }
   command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", shownVersion,
                                kPlatform, megabytes(it->second.size));
 }
 
-void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
-  const auto logger = cliutil::loggerOf(command);
-  const std::string& current = currentVersion(command);
+void runUpdateInstall(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+  const auto& logger = context.logger;
+  const std::string& current = context.version;
   if (logger) logger->info("update install", {{"current", current}, {"platform", kPlatform}});
 
-  const CliRelease latest = latestRelease(command);
+  const CliRelease latest = latestRelease(context);
   std::ostream& out = command.out();
   // The version comes from the service: shown with its controls and newlines escaped.
   const std::string shownVersion = text::escapeControls(latest.version, text::Newlines::escape);
@@ -73,13 +73,13 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
     out << fmt::format("✓ Already at the latest version ({})\n", shownVersion);
     return;
   }
-  if (command.getBool("dry-run")) return dryRun(command, current, latest, shownVersion);
+  if (command.getBool("dry-run")) return dryRun(context, command, latest, shownVersion);
 
   const auto asset = bestAsset(latest);
   if (!asset) throw noBinary(shownVersion);
   const bool isArchive = asset->type == "archive";
   const std::string dirFlag = command.getString("dir");
-  const std::string dest = installDest(dirFlag, cliutil::contextOf(command).homeDir);
+  const std::string dest = installDest(dirFlag, context.homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
   const InstallLock lock(folder);
@@ -92,7 +92,7 @@ void runUpdateInstall(cli::Command& command, const std::vector<std::string>&) {
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
   DownloadFile downloaded(folder);
-  const Download download = downloadTo(accountClient(cliutil::contextOf(command)), asset->url, downloaded);
+  const Download download = downloadTo(accountClient(context), asset->url, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
@@ -128,7 +128,7 @@ std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
   return std::nullopt;
 }
 
-std::unique_ptr<cli::Command> newUpdateInstallCommand() {
+std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context) {
   auto install = std::make_unique<cli::Command>(
       "install", "Download and install the latest version",
       "Download the latest tovi-cli binary for your platform, verify its SHA256\n"
@@ -138,7 +138,7 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand() {
       .addText("dir", '\0', "",
                "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)")
       .markTakesFolder("dir");
-  install->run = runUpdateInstall;
+  install->run = cliutil::withContext(context, runUpdateInstall);
   return install;
 }
 

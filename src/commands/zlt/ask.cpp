@@ -79,10 +79,10 @@ std::int64_t finalSessionID(const std::string& answer) {
 // --no-stream-fanout), the missing players after it is done, then the report and coverage.
 class AskFanout final : public WaitCompanion {
  public:
-  AskFanout(const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir)
+  AskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir)
       : config_{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")), cmd.getString("client-token"),
                 zltResponseLanguage(cmd)},
-        client_(clientAfterMakingDir(cmd, fanoutDir)),
+        client_(clientAfterMakingDir(context, fanoutDir)),
         streaming_(!cmd.getBool("no-stream-fanout")),
         slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
@@ -103,13 +103,13 @@ class AskFanout final : public WaitCompanion {
 
  private:
   // The folder first, so that a folder that cannot be made fails before the profile is read.
-  static client::Client clientAfterMakingDir(const cli::Command& cmd, const std::string& fanoutDir) {
+  static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
     try {
       files::makeDirs(fanoutDir, 0755);
     } catch (const std::exception&) {
       errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
     }
-    return cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+    return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
   FanoutConfig config_;  // its session changes only in afterDelivery, once every fetch has ended
@@ -120,17 +120,17 @@ class AskFanout final : public WaitCompanion {
   TaskGroup fetches_;
 };
 
-void runAskSubmit(cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAskTask, cmd); }
+void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAskTask, context, cmd); }
 
-void runAskSample(cli::Command& cmd, const std::vector<std::string>&) {
+void runAskSample(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   if (cmd.getStringList("question").empty()) {
     throw errors::Error("at least one --question is required (used to seed tag identification)");
   }
   client::Body body;
   overlayCLIFlags(body, cmd);
-  const client::Client c = cliutil::getClient(cmd);
+  const client::Client c = cliutil::getClient(context);
   cliutil::print(
-      client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body), cmd);
+      client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body), context);
 }
 
 }  // namespace
@@ -184,13 +184,13 @@ std::string askReattachFlags(const cli::Command& cmd) {
   return flags;
 }
 
-std::unique_ptr<WaitCompanion> startAskFanout(const cli::Command& cmd, std::int64_t taskID) {
+std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID) {
   const std::string fanoutDir = cmd.getString("fanout-dir");
   if (fanoutDir.empty()) return nullptr;
-  return std::make_unique<AskFanout>(cmd, taskID, fanoutDir);
+  return std::make_unique<AskFanout>(context, cmd, taskID, fanoutDir);
 }
 
-void addAskCommands(cli::Command& ask) {
+void addAskCommands(const cliutil::Context& context, cli::Command& ask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
   addAsyncTaskFlags(*submit, kAskTask);
@@ -199,14 +199,14 @@ void addAskCommands(cli::Command& ask) {
       .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
       .markTakesFolder("fanout-dir");
-  submit->run = runAskSubmit;
+  submit->run = cliutil::withContext(context, runAskSubmit);
   ask.addCommand(std::move(submit));
 
-  ask.addCommand(newTaskResultCmd("result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
+  ask.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);
-  sample->run = runAskSample;
+  sample->run = cliutil::withContext(context, runAskSample);
   ask.addCommand(std::move(sample));
 }
 

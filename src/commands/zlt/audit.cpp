@@ -33,20 +33,20 @@ constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
     textParam("client-token", "client_token", "", "Audit identifier"),
 }));
 
-void runAudit(cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAuditTask, cmd); }
+void runAudit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAuditTask, context, cmd); }
 
 }  // namespace
 
 client::Body auditBody(const cli::Command& cmd) { return paramTaskBody(cmd, kAuditFlags, "gdd-text"); }
 
-void addAuditCommands(cli::Command& audit) {
+void addAuditCommands(const cliutil::Context& context, cli::Command& audit) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
   cliutil::declareParams(*run, kAuditFlags);
   addAsyncTaskFlags(*run, kAuditTask);
-  run->run = runAudit;
+  run->run = cliutil::withContext(context, runAudit);
   audit.addCommand(std::move(run));
 
-  audit.addCommand(newTaskResultCmd("result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
+  audit.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
 }
 
 }  // namespace tovi::zlt

@@ -97,9 +97,9 @@ void overlayCalibrateFlags(const cli::Command& cmd, client::Body& body) {
 }
 
 // The run handler of brief submit: the task driver for briefs.
-void runCalibrateSubmit(cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kBriefTask, cmd); }
+void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kBriefTask, context, cmd); }
 
-void runMirror(cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kMirrorTask, cmd); }
+void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kMirrorTask, context, cmd); }
 
 }  // namespace
 
@@ -118,23 +118,23 @@ client::Body briefBody(const cli::Command& cmd) {
 
 client::Body mirrorBody(const cli::Command& cmd) { return paramTaskBody(cmd, kMirrorFlags, "gdd-context"); }
 
-void addBriefCommands(cli::Command& brief) {
+void addBriefCommands(const cliutil::Context& context, cli::Command& brief) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
   addAsyncTaskFlags(*submit, kBriefTask);
-  submit->run = runCalibrateSubmit;
+  submit->run = cliutil::withContext(context, runCalibrateSubmit);
   brief.addCommand(std::move(submit));
 
-  brief.addCommand(newTaskResultCmd("result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
+  brief.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, kMirrorFlags);
   addAsyncTaskFlags(*mirror, kMirrorTask);
-  mirror->run = runMirror;
+  mirror->run = cliutil::withContext(context, runMirror);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd("mirror-result <task_id>", "Fetch mirror discovery results", kMirrorResultLong,
+  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results", kMirrorResultLong,
                                     kMirrorTask));
 }
 

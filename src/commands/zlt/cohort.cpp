@@ -25,9 +25,9 @@ constexpr auto kLatticeParams = whenSet(std::to_array<Param>({
 
 }  // namespace
 
-void addCohortCommands(cli::Command& cohort) {
+void addCohortCommands(const cliutil::Context& context, cli::Command& cohort) {
   addPanelLeaf<types::ZLTCohortLatticeResponse>(
-      cohort,
+      context, cohort,
       {"lattice", "Divergent map — enumerate viable audience cohorts",
        "Pure Doris aggregation, no LLM cost. Enumerate all viable cohorts in a genre scope. MCP: zlt_cohort_lattice",
        cli::noArgs(), cliutil::joinParams({kLatticeParams})},

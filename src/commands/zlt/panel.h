@@ -14,6 +14,7 @@
 
 #include "cli/command.h"
 #include "client/body.h"
+#include "cliutil/context.h"
 #include "cliutil/leaf.h"
 #include "cliutil/param.h"
 #include "cliutil/path_arg.h"
@@ -50,9 +51,10 @@ Request zltPost(const cli::Command& cmd, std::string_view path);
 // Attaches a panel leaf: unlike the game-data leaves, a panel command checks its arguments and
 // flags before it obtains a client.
 template <class R>
-cli::Command& addPanelLeaf(cli::Command& group, LeafDecl decl, cliutil::BuildRequest build) {
+cli::Command& addPanelLeaf(const cliutil::Context& context, cli::Command& group, LeafDecl decl,
+                           cliutil::BuildRequest build) {
   decl.order = cliutil::ClientOrder::afterBuild;
-  return addLeaf<R>(group, std::move(decl), std::move(build));
+  return addLeaf<R>(context, group, std::move(decl), std::move(build));
 }
 
 // The rows, each sent only when the user set its flag, as every panel parameter is.
@@ -105,22 +107,22 @@ client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> param
 // Where each group file attaches its leaves; newZltCommand calls these in this order.
 
 // ask submit, result and sample.
-void addAskCommands(cli::Command& ask);
+void addAskCommands(const cliutil::Context& context, cli::Command& ask);
 // audit run and result.
-void addAuditCommands(cli::Command& audit);
+void addAuditCommands(const cliutil::Context& context, cli::Command& audit);
 // brief submit, result, mirror and mirror-result.
-void addBriefCommands(cli::Command& brief);
+void addBriefCommands(const cliutil::Context& context, cli::Command& brief);
 // cohort lattice.
-void addCohortCommands(cli::Command& cohort);
+void addCohortCommands(const cliutil::Context& context, cli::Command& cohort);
 // query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(cli::Command& query);
+void addQueryCommands(const cliutil::Context& context, cli::Command& query);
 // session list, detail and feedback.
-void addSessionCommands(cli::Command& session);
+void addSessionCommands(const cliutil::Context& context, cli::Command& session);
 // session fanout, after the other session leaves.
-void addSessionFanoutCommand(cli::Command& session);
+void addSessionFanoutCommand(const cliutil::Context& context, cli::Command& session);
 // tasks cancel.
-void addTasksCommands(cli::Command& tasks);
+void addTasksCommands(const cliutil::Context& context, cli::Command& tasks);
 // taxonomy version and sync.
-void addTaxonomyCommands(cli::Command& taxonomy);
+void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
 
 }  // namespace tovi::zlt

@@ -104,15 +104,15 @@ void applyLayer1Min(client::Body& body, const cli::Command& cmd) {
   body.setRaw("layer1_min", std::move(object));
 }
 
-void addQueryCommands(cli::Command& query) {
+void addQueryCommands(const cliutil::Context& context, cli::Command& query) {
   addPanelLeaf<types::ZLTStats>(
-      query,
+      context, query,
       {"stats", "Get ZLT pool overview",
        "Return total profiles, distinct count, source/model_tag distributions. MCP: zlt_stats", cli::noArgs()},
       [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/stats"); });
 
   addPanelLeaf<types::ZLTProfileDetail>(
-      query,
+      context, query,
       {"profile-detail <user_id>", "Get single profile detail",
        "Get full persona profile by source_uid. MCP: zlt_profiles_get", cli::exactArgs(1),
        whenSet({textParam("model-tag", "model_tag", "", "Model tag (e.g. zlt-2606)"),
@@ -122,7 +122,7 @@ void addQueryCommands(cli::Command& query) {
       });
 
   addPanelLeaf<types::ZLTProfileSearchResponse>(
-      query,
+      context, query,
       {"profile-search", "Search/filter profiles",
        "Multi-criteria profile search with Layer1 min scores, tags, genres. MCP: zlt_profiles_search", cli::noArgs(),
        cliutil::joinParams({kPoolFilters, kSearchParams})},
@@ -133,9 +133,11 @@ void addQueryCommands(cli::Command& query) {
       });
 
   addPanelLeaf<types::ZLTDimensionStats>(
-      query,
-      {"dimension-stats", "Get Layer1 dimension distribution stats",
-       "Return n/mean/std/min/max for 16 Layer1 dimensions by tier. MCP: zlt_dimensions_stats", cli::noArgs(),
+      context, query,
+      {"dimension-stats",
+       "Get Layer1 dimension distribution stats",
+       "Return n/mean/std/min/max for 16 Layer1 dimensions by tier. MCP: zlt_dimensions_stats",
+       cli::noArgs(),
        {kSourceParam, kModelTagParam}},
       [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/dimensions/stats"); });
 }

@@ -74,13 +74,13 @@ std::int64_t parseSessionID(const std::string& arg) {
   return id;
 }
 
-void runSessionFanout(cli::Command& cmd, const std::vector<std::string>& args) {
+void runSessionFanout(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>& args) {
   const std::int64_t sessionID = parseSessionID(args[0]);
   const std::string fanoutDir = cmd.getString("fanout-dir");
   if (fanoutDir.empty()) throw errors::Error("--fanout-dir is required");
   const std::int64_t workers = cmd.getInt64("max-workers");
   const std::string clientToken = cmd.getString("client-token");
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
 
   const std::string language = zltResponseLanguage(cmd);
   const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(workers), clientToken, language};
@@ -101,16 +101,16 @@ void runSessionFanout(cli::Command& cmd, const std::vector<std::string>& args) {
 
 }  // namespace
 
-void addSessionCommands(cli::Command& session) {
+void addSessionCommands(const cliutil::Context& context, cli::Command& session) {
   // The limit always goes out, unchecked: the service owns the range.
   addPanelLeaf<types::ZLTSessionList>(
-      session,
+      context, session,
       {"list", "List recent ZLT sessions", "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
        cli::noArgs(), {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
       [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/sessions"); });
 
   addPanelLeaf<types::ZLTSessionDetail>(
-      session,
+      context, session,
       {"detail <session_id>", "Get session full detail",
        "Get complete session report including report_json. MCP: zlt_session_detail", cli::exactArgs(1)},
       [](const cli::Command& cmd, const Args& args) {
@@ -119,7 +119,7 @@ void addSessionCommands(cli::Command& session) {
 
   // --canonical-id is part of the path, not a parameter.
   auto& feedback = addPanelLeaf<types::ZLTFeedbackResponse>(
-      session,
+      context, session,
       {"feedback <session_id>", "Get single player's full feedback",
        "Get complete answers/insight for one player in a session. Requires --canonical-id. MCP: zlt_ask_feedback",
        cli::exactArgs(1), whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
@@ -135,7 +135,7 @@ void addSessionCommands(cli::Command& session) {
   feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)");
 }
 
-void addSessionFanoutCommand(cli::Command& session) {
+void addSessionFanoutCommand(const cliutil::Context& context, cli::Command& session) {
   auto fanout = std::make_unique<cli::Command>("fanout <session_id>", "Batch-fetch per-player feedback for a session",
                                                kSessionFanoutLong);
   fanout->args = cli::exactArgs(1);
@@ -144,7 +144,7 @@ void addSessionFanoutCommand(cli::Command& session) {
       .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .addText("client-token", '\0', "", "Audit identifier")
       .markTakesFolder("fanout-dir");
-  fanout->run = runSessionFanout;
+  fanout->run = cliutil::withContext(context, runSessionFanout);
   session.addCommand(std::move(fanout));
 }
 

@@ -65,24 +65,24 @@ std::string reattachHint(const TaskKind& kind, const cli::Command& cmd, std::int
 
 // Waits for the task and delivers its result; the companion, when the kind starts one, works
 // beside the wait and after the delivery.
-void waitAndDeliver(const TaskKind& kind, const cli::Command& cmd, std::int64_t taskID) {
-  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(cmd, taskID) : nullptr;
+void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID) {
+  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(context, cmd, taskID) : nullptr;
   TaskWait wait{.taskPath = fmt::format("{}/{}", kind.path, taskID),
                 .holdSeconds = holdSeconds(kind.hold, cmd.getDuration("poll-interval")),
                 .resumeHint = reattachHint(kind, cmd, taskID),
                 .timeoutAdvice = kind.timeout.has_value()};
   if (kind.timeout && cmd.getInt64("timeout") > 0) wait.deadline = deadlineAfter(cmd.getInt64("timeout"));
-  const std::string answer = awaitTask(cmd, wait, kind.progress(), companion.get());
-  writeResultOut(cmd, answer, cmd.getString("out"), kind.wrote);
+  const std::string answer = awaitTask(context, cmd, wait, kind.progress(), companion.get());
+  writeResultOut(context, answer, cmd.getString("out"), kind.wrote);
   if (companion) companion->afterDelivery(answer);
 }
 
 // A submit answer that is not waited for: without --wait, or with it when the answer names no
 // task, when it is printed.
-void deliverSubmitAnswer(const TaskKind& kind, const cli::Command& cmd, const std::string& answer) {
+void deliverSubmitAnswer(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd, const std::string& answer) {
   const std::string out = cmd.getString("out");
   switch (cmd.getBool("wait") ? SubmitDelivery::printed : kind.withoutWait) {
-    case SubmitDelivery::asResult: writeResultOut(cmd, answer, out); return;
+    case SubmitDelivery::asResult: writeResultOut(context, answer, out); return;
     case SubmitDelivery::silentFile:
       if (!out.empty()) {
         makeResultDir(out);
@@ -90,7 +90,7 @@ void deliverSubmitAnswer(const TaskKind& kind, const cli::Command& cmd, const st
         return;
       }
       [[fallthrough]];
-    case SubmitDelivery::printed: cliutil::printResult(answer, cmd); return;
+    case SubmitDelivery::printed: cliutil::printResult(answer, context); return;
   }
 }
 
@@ -128,22 +128,22 @@ void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind) {
   }
 }
 
-void runAsyncZLTTask(const TaskKind& kind, cli::Command& cmd) {
+void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli::Command& cmd) {
   if (cmd.getBool("resume")) {
     const std::int64_t taskID = cmd.getInt64("task-id");
     if (taskID <= 0) throw errors::Error("--task-id is required with --resume");
     if (!cmd.getBool("wait")) throw errors::Error(std::string(kind.resumeWithoutWait));
     writeRunLine(fmt::format("resuming task_id={}", taskID));
-    waitAndDeliver(kind, cmd, taskID);
+    waitAndDeliver(kind, context, cmd, taskID);
     return;
   }
 
   const client::Body body = kind.body(cmd);
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(kind.path), body)));
   const std::optional<SubmittedTask> task = readSubmitAnswer(kind, answer);
   if (!task) {
-    deliverSubmitAnswer(kind, cmd, answer);
+    deliverSubmitAnswer(kind, context, cmd, answer);
     return;
   }
   std::string line = fmt::format("submitted task_id={}", task->id);
@@ -151,9 +151,9 @@ void runAsyncZLTTask(const TaskKind& kind, cli::Command& cmd) {
   writeRunLine(line);
   writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "");
   if (cmd.getBool("wait")) {
-    waitAndDeliver(kind, cmd, task->id);
+    waitAndDeliver(kind, context, cmd, task->id);
   } else {
-    deliverSubmitAnswer(kind, cmd, answer);
+    deliverSubmitAnswer(kind, context, cmd, answer);
   }
 }
 
@@ -163,11 +163,11 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
   return hint;
 }
 
-void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
+void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath) {
   const std::int64_t hold = cmd.getInt64("timeout");
   // The service holds the request up to `hold` seconds; the client must outwait it.
   const client::Client c =
-      cliutil::getClientWithTimeout(cmd, hold > 0 ? heldRequestTimeout(hold) : cliutil::kDefaultTimeout);
+      cliutil::getClientWithTimeout(context, hold > 0 ? heldRequestTimeout(hold) : cliutil::kDefaultTimeout);
   client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
   if (hold > 0) query["timeout_seconds"] = {std::to_string(hold)};
   std::string answer;
@@ -176,7 +176,7 @@ void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath) {
   } catch (...) {
     std::rethrow_exception(classifyTaskFetchError(std::current_exception()));
   }
-  cliutil::printAnswer(answer, cmd);
+  cliutil::printAnswer(answer, context);
 }
 
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
@@ -192,7 +192,7 @@ std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg
                      suggestedTimeout(cmd.getInt64("timeout")));
 }
 
-std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp, std::string longHelp,
                                                const TaskKind& kind) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
   cmd->args = cli::exactArgs(1);
@@ -200,13 +200,13 @@ std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shor
       .addInt("timeout", '\0', 0, std::string(kind.resultTimeoutHelp))
       .addBool("wait", '\0', false, "Client-side poll until task completes")
       .addDuration("poll-interval", '\0', kind.pollInterval, "Poll interval when --wait");
-  cmd->run = [&kind](cli::Command& c, const std::vector<std::string>& args) {
+  cmd->run = [&context, &kind](cli::Command& c, const std::vector<std::string>& args) {
     const std::string taskPath = std::string(kind.path) + "/" + cliutil::pathArg("task_id", args[0]);
     if (!c.getBool("wait")) {
-      fetchTaskResult(c, taskPath);
+      fetchTaskResult(context, c, taskPath);
       return;
     }
-    pollTaskBounded(c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
+    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
   };
   return cmd;
 }

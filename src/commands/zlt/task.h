@@ -26,6 +26,7 @@
 #include "cli/command.h"
 #include "client/api_error.h"
 #include "client/body.h"
+#include "cliutil/context.h"
 #include "errors/errors.h"
 #include "errors/exit_status.h"
 #include "json/json.h"
@@ -101,7 +102,7 @@ enum class WroteLine {
 
 // Without an out path the answer is printed in the command's output format; with one it is
 // saved there and the wrote line follows.
-void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out,
+void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
                     WroteLine line = WroteLine::path);
 
 // ---- Waiting --------------------------------------------------------------------------------
@@ -148,7 +149,7 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 // Long-polls the task until it is done and returns the answer with a lone "data" envelope
 // taken off. Transport failures are retried after 2 s; a refused poll ends the wait with exit 3
 // (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5.
-std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait);
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait);
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
@@ -168,17 +169,17 @@ class WaitCompanion {
 
 // The wait with the re-attach notice on Ctrl-C and SIGTERM, which lasts until the companion's
 // work has ended too.
-std::string awaitTask(const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
+std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
                       WaitCompanion* companion);
 
 // The wait with the progress printer: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).
-std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPath,
+std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                               std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                               const std::string& resumeHint);
 
 // pollResultPayload, then the answer printed in the command's output format.
-void pollTaskBounded(const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
                      std::int64_t timeoutSeconds, const std::string& resumeHint);
 
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
@@ -292,7 +293,8 @@ struct TaskKind {
   // What a re-attaching command line repeats beyond --out; none: nothing.
   std::string (*reattachFlags)(const cli::Command& cmd) = nullptr;
   // Work beside the wait of task `taskID`; none, or a companion that returns none: nothing.
-  std::unique_ptr<WaitCompanion> (*companion)(const cli::Command& cmd, std::int64_t taskID) = nullptr;
+  std::unique_ptr<WaitCompanion> (*companion)(const cliutil::Context& context, const cli::Command& cmd,
+                                                std::int64_t taskID) = nullptr;
 
   std::string_view resultTimeoutHelp =
       "With --wait: overall client-side deadline in seconds (0=default). Without --wait: server-side hold in "
@@ -313,7 +315,7 @@ client::Body askBody(const cli::Command& cmd);
 // Ask's progress lines, re-attach flags and fan-out (ask.cpp).
 ProgressCallback newAskProgressPrinter();
 std::string askReattachFlags(const cli::Command& cmd);
-std::unique_ptr<WaitCompanion> startAskFanout(const cli::Command& cmd, std::int64_t taskID);
+std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID);
 
 // ---- The driver -----------------------------------------------------------------------------
 
@@ -324,7 +326,7 @@ void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind);
 // The run handler of a submit command: with --resume, waits for --task-id; otherwise submits
 // the kind's body to kPanelPrefix + path and, with --wait and a task id, waits for the task.
 // The result (or the submit answer) is delivered as the kind says.
-void runAsyncZLTTask(const TaskKind& kind, cli::Command& cmd);
+void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli::Command& cmd);
 
 // "<command path> --resume --task-id <id> --wait", plus " --out <path>" when there is one.
 std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out);
@@ -332,7 +334,7 @@ std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::
 // One fetch of a task's answer, without waiting on the client side: GET kPanelPrefix + taskPath
 // (escaped already), held by the service up to --timeout seconds when that is positive; failures
 // go through classifyTaskFetchError; the answer is printed in the output format.
-void fetchTaskResult(const cli::Command& cmd, const std::string& taskPath);
+void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath);
 
 // The --timeout that a result command's deadline message suggests: twice the timeout (the
 // default wait when that is not positive), never less than the default wait.
@@ -344,7 +346,7 @@ std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg
 
 // The "result <task_id>" command of the kind's tasks: one fetch, or with --wait a bounded wait
 // whose deadline message suggests a longer --timeout.
-std::unique_ptr<cli::Command> newTaskResultCmd(std::string use, std::string shortHelp, std::string longHelp,
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp, std::string longHelp,
                                                const TaskKind& kind);
 
 }  // namespace tovi::zlt

@@ -92,9 +92,9 @@ void saveResultFile(const std::string& answer, const std::string& out) {
   }
 }
 
-void writeResultOut(const cli::Command& cmd, const std::string& answer, const std::string& out, WroteLine line) {
+void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out, WroteLine line) {
   if (out.empty()) {
-    cliutil::printResult(answer, cmd);
+    cliutil::printResult(answer, context);
     return;
   }
   saveResultFile(answer, out);

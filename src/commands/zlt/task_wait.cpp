@@ -71,14 +71,14 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
   return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
-std::string pollTaskWithProgress(const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait) {
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait) {
   const auto start = steady_clock::now();
   const auto until = wait.deadline.value_or(start + kDefaultWait);
   const std::int64_t hold = wait.holdSeconds < 1 ? kDefaultHoldSeconds : wait.holdSeconds;
   const auto gaveUp = [&] { return deadlineExceeded(wait.taskPath, wait.resumeHint, start, wait.timeoutAdvice); };
   if (steady_clock::now() > until) throw gaveUp();
 
-  const client::Client c = cliutil::getClientWithTimeout(cmd, heldRequestTimeout(hold));
+  const client::Client c = cliutil::getClientWithTimeout(context, heldRequestTimeout(hold));
   std::set<std::int64_t> seen;
   for (;;) {
     if (steady_clock::now() > until) throw gaveUp();
@@ -138,14 +138,14 @@ ProgressCallback newProgressPrinter() {
   };
 }
 
-std::string awaitTask(const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
+std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
                       WaitCompanion* companion) {
   const InterruptNotice notice(wait.taskPath, wait.resumeHint);
-  if (companion == nullptr) return pollTaskWithProgress(cmd, onProgress, wait);
+  if (companion == nullptr) return pollTaskWithProgress(context, cmd, onProgress, wait);
   std::string answer;
   try {
     answer = pollTaskWithProgress(
-        cmd,
+        context, cmd,
         [&](const ProgressUpdate& update) {
           onProgress(update);
           companion->onProgress(update);
@@ -159,19 +159,19 @@ std::string awaitTask(const cli::Command& cmd, const TaskWait& wait, const Progr
   return answer;
 }
 
-std::string pollResultPayload(const cli::Command& cmd, const std::string& taskPath,
+std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
                               std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
                               const std::string& resumeHint) {
   TaskWait wait{.taskPath = taskPath,
                 .holdSeconds = std::chrono::duration_cast<seconds>(pollInterval).count(),
                 .resumeHint = resumeHint};
   if (timeoutSeconds > 0) wait.deadline = deadlineAfter(timeoutSeconds);
-  return awaitTask(cmd, wait, newProgressPrinter(), nullptr);
+  return awaitTask(context, cmd, wait, newProgressPrinter(), nullptr);
 }
 
-void pollTaskBounded(const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
                      std::int64_t timeoutSeconds, const std::string& resumeHint) {
-  cliutil::printResult(pollResultPayload(cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), cmd);
+  cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), context);
 }
 
 }  // namespace tovi::zlt

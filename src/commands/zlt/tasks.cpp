@@ -13,9 +13,9 @@ constexpr const char* kCancelLong =
 
 }  // namespace
 
-void addTasksCommands(cli::Command& tasks) {
+void addTasksCommands(const cliutil::Context& context, cli::Command& tasks) {
   addPanelLeaf<cliutil::RawAnswer>(
-      tasks,
+      context, tasks,
       {"cancel <task_id>", "Request cancellation of an async task", kCancelLong, cli::exactArgs(1),
        whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
       [](const cli::Command& cmd, const Args& args) {

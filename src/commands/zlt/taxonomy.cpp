@@ -5,7 +5,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -109,10 +108,11 @@ T decodeAnswer(const std::string& body, std::string_view context) {
   }
 }
 
-void warn(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// In one write, so that it never splits around another thread's output.
+void warn(const cliutil::Context& context, const std::string& line) { *context.err << (line + "\n") << std::flush; }
 
 // The cache folder inside the run's configuration folder.
-std::string taxonomyCacheDir(const cli::Command& cmd) { return cliutil::contextOf(cmd).configDir + "/taxonomy"; }
+std::string taxonomyCacheDir(const cliutil::Context& context) { return context.configDir + "/taxonomy"; }
 
 // None when meta.json cannot be read or decoded.
 std::optional<TaxonomyMeta> readTaxonomyMeta(const std::string& dir) {
@@ -199,22 +199,22 @@ std::string checkTaxonomy(const client::Client& client, const std::string& dir) 
 }
 
 // Refreshes an incomplete or day-old cache in passing; failures only warn on standard error.
-void ensureTaxonomyCache(const cli::Command& cmd) {
-  const std::string dir = taxonomyCacheDir(cmd);
+void ensureTaxonomyCache(const cliutil::Context& context) {
+  const std::string dir = taxonomyCacheDir(context);
   const auto meta = readTaxonomyMeta(dir);
   // A stamp in the future counts as recent.
   if (meta && cacheFilesExist(dir) && system_clock::now() - meta->fetchedAt < kMaxCacheAge) return;
   std::optional<client::Client> client;
   try {
-    client.emplace(cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout));
+    client.emplace(cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout));
   } catch (const std::exception& e) {
-    warn(fmt::format("[taxonomy] cache refresh skipped: {}", e.what()));
+    warn(context, fmt::format("[taxonomy] cache refresh skipped: {}", e.what()));
     return;
   }
   try {
     syncTaxonomy(*client, dir, false);
   } catch (const std::exception& e) {
-    warn(fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
+    warn(context, fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
   }
 }
 
@@ -229,18 +229,18 @@ constexpr const char* kSyncLong =
     "  tovi-cli zlt taxonomy sync --check   # report cache status, write nothing\n"
     "  tovi-cli zlt taxonomy sync --force   # refetch unconditionally";
 
-void runTaxonomyVersion(cli::Command& cmd, const std::vector<std::string>&) {
-  ensureTaxonomyCache(cmd);
+void runTaxonomyVersion(const cliutil::Context& context, cli::Command&, const std::vector<std::string>&) {
+  ensureTaxonomyCache(context);
   // The taxonomy endpoints take no response language.
   const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
-  cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(cmd)), cmd);
+  cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
 }
 
-void runTaxonomySync(cli::Command& cmd, const std::vector<std::string>&) {
+void runTaxonomySync(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   const bool check = cmd.getBool("check");
   const bool force = cmd.getBool("force");
-  const client::Client c = cliutil::getClientWithTimeout(cmd, cliutil::kDefaultTimeout);
-  const std::string dir = taxonomyCacheDir(cmd);
+  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
+  const std::string dir = taxonomyCacheDir(context);
   if (check) {
     cmd.out() << fmt::format("taxonomy cache {}: {}\n", dir, checkTaxonomy(c, dir));
     return;
@@ -254,19 +254,19 @@ void runTaxonomySync(cli::Command& cmd, const std::vector<std::string>&) {
 
 }  // namespace
 
-void addTaxonomyCommands(cli::Command& taxonomy) {
+void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy) {
   auto version = std::make_unique<cli::Command>(
       "version", "Get taxonomy version numbers",
       "Return layer1/layer2/languages version strings for client cache invalidation. MCP: zlt_taxonomy_version");
   version->args = cli::noArgs();
-  version->run = runTaxonomyVersion;
+  version->run = cliutil::withContext(context, runTaxonomyVersion);
   taxonomy.addCommand(std::move(version));
 
   auto sync = std::make_unique<cli::Command>("sync", "Sync taxonomy JSON files to local cache", kSyncLong);
   sync->args = cli::noArgs();
   sync->flags().addBool("check", '\0', false, "Report cache status without writing");
   sync->flags().addBool("force", '\0', false, "Refetch even when the version matches");
-  sync->run = runTaxonomySync;
+  sync->run = cliutil::withContext(context, runTaxonomySync);
   taxonomy.addCommand(std::move(sync));
 }
 

@@ -65,21 +65,21 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
 // brief, cohort, query, session (fanout last), tasks, taxonomy.
-void attachLeaves(cli::Command& zlt) {
-  addAskCommands(*zlt.findCommand("ask"));
-  addAuditCommands(*zlt.findCommand("audit"));
-  addBriefCommands(*zlt.findCommand("brief"));
-  addCohortCommands(*zlt.findCommand("cohort"));
-  addQueryCommands(*zlt.findCommand("query"));
-  addSessionCommands(*zlt.findCommand("session"));
-  addSessionFanoutCommand(*zlt.findCommand("session"));
-  addTasksCommands(*zlt.findCommand("tasks"));
-  addTaxonomyCommands(*zlt.findCommand("taxonomy"));
+void attachLeaves(const cliutil::Context& context, cli::Command& zlt) {
+  addAskCommands(context, *zlt.findCommand("ask"));
+  addAuditCommands(context, *zlt.findCommand("audit"));
+  addBriefCommands(context, *zlt.findCommand("brief"));
+  addCohortCommands(context, *zlt.findCommand("cohort"));
+  addQueryCommands(context, *zlt.findCommand("query"));
+  addSessionCommands(context, *zlt.findCommand("session"));
+  addSessionFanoutCommand(context, *zlt.findCommand("session"));
+  addTasksCommands(context, *zlt.findCommand("tasks"));
+  addTaxonomyCommands(context, *zlt.findCommand("taxonomy"));
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newZltCommand() {
+std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context) {
   auto zlt = cliutil::newGroup({"zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", "", kZltLong});
   zlt->persistentPreRun = checkResponseLanguage;
   zlt->persistentFlags().addText("response-language", '\0', "en", "Response language: zh (简体中文) | en (English)");
@@ -88,7 +88,7 @@ std::unique_ptr<cli::Command> newZltCommand() {
   zlt->addGroup({"zlt_audience", "Audience Discovery:"});
   zlt->addGroup({"zlt_session", "Session:"});
   for (const cliutil::GroupDecl& sub : kSubGroups) zlt->addCommand(cliutil::newGroup(sub));
-  attachLeaves(*zlt);
+  attachLeaves(context, *zlt);
   return zlt;
 }
 

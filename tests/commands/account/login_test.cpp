@@ -62,9 +62,8 @@ class LoginTest : public ::testing::Test {
     context.version = "v1.3.13";
     context.loginTiming = {5ms, 5s};
     root = std::make_unique<cli::Command>("tovi-cli");
-    cliutil::attachContext(*root, context);
     root->persistentFlags().addText("profile", 'p', "", "");
-    root->addCommand(newAuthCommand());
+    root->addCommand(newAuthCommand(context));
   }
   void TearDown() override {
     ::setenv("PATH", savedPath.c_str(), 1);

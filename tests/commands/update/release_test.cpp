@@ -173,8 +173,8 @@ class UpdateCheckTest : public ReleaseTest {
     context.version = version;
     context.out = &stream;
     cli::Command root("tovi-cli");
-    cliutil::attachContext(root, context);
-    root.addCommand(newUpdateCommand());
+    root.setOut(stream);
+    root.addCommand(newUpdateCommand(context));
     std::optional<std::string> error;
     try {
       cli::execute(root, {"update", "check", "ignored"});

@@ -57,37 +57,42 @@ class AsyncFlowTest : public ::testing::Test {
     context.dataBaseURL = mock.url();
 
     root = std::make_unique<cli::Command>("tovi-cli");
-    cliutil::attachContext(*root, context);
     root->persistentFlags().addText("profile", 'p', "", "").addText("output", 'o', "table", "");
-    cli::Command& zlt = root->addCommand(newZltCommand());
+    // As the program's root hook does: the run's format goes into the context.
+    root->persistentPreRun = [this](cli::Command& cmd, const std::vector<std::string>&) {
+      context.options.outputFormat = cmd.getString("output");
+    };
+    cli::Command& zlt = root->addCommand(newZltCommand(context));
     cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
 
     auto submit = std::make_unique<cli::Command>("run");
     submit->flags().addText("gdd-text", '\0', "", "").addInt("top-blindspots", '\0', 3, "");
     addAsyncTaskFlags(*submit, kProbeTask);
-    submit->run = [](cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kProbeTask, cmd); };
+    submit->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
+      runAsyncZLTTask(kProbeTask, context, cmd);
+    };
     probe.addCommand(std::move(submit));
 
     auto typed = std::make_unique<cli::Command>("typed");
     typed->flags().addBool("post", '\0', false, "");
-    typed->run = [](cli::Command& cmd, const std::vector<std::string>&) {
+    typed->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
       if (!cmd.getBool("post")) {
         const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
-        cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(cmd)), cmd);
+        cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
         return;
       }
       const Request request = Request::post(std::string(kPanelPrefix) + "/cohort/lattice").set("min_pool_n", 5);
-      cliutil::print(request.send<types::ZLTCohortLatticeResponse>(cliutil::getClient(cmd)), cmd);
+      cliutil::print(request.send<types::ZLTCohortLatticeResponse>(cliutil::getClient(context)), context);
     };
     probe.addCommand(std::move(typed));
 
     auto ids = std::make_unique<cli::Command>("ids");
     ids->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
       pollTaskWithProgress(
-          cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, TaskWait{.taskPath = "/ask/3", .holdSeconds = 1});
+          context, cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, TaskWait{.taskPath = "/ask/3", .holdSeconds = 1});
     };
     probe.addCommand(std::move(ids));
-    probe.addCommand(newTaskResultCmd("result <task_id>", "Fetch a probe result", "", kProbeTask));
+    probe.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch a probe result", "", kProbeTask));
   }
 
   Outcome run(const std::vector<std::string>& words) {

@@ -23,7 +23,8 @@ TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
       {"zh", "", R"({"response_language":"zh"})"},
   };
   for (const auto& c : cases) {
-    auto zlt = newZltCommand();
+    const cliutil::Context context;
+    auto zlt = newZltCommand(context);
     const cli::Command& tasks = *zlt->findCommand("tasks");
     if (!c.flag.empty()) zlt->persistentFlags().find("response-language")->set(c.flag);
     client::Body body;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "cliutil/context.h"
 
 namespace tovi::zlt {
 namespace {
@@ -21,10 +22,11 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
   // The advice to raise --timeout only where the command has the flag.
   for (const bool hasTimeout : {true, false}) {
     // No profile flag and no profiles exist: reaching the client would fail otherwise.
+    const cliutil::Context context;
     const cli::Command cmd("result");
     bool called = false;
     try {
-      pollTaskWithProgress(cmd, [&](const ProgressUpdate&) { called = true; },
+      pollTaskWithProgress(context, cmd, [&](const ProgressUpdate&) { called = true; },
                            TaskWait{"/ask/9", 10, std::chrono::steady_clock::now() - 1s,
                                     "tovi-cli zlt ask result 9 --wait", hasTimeout});
       FAIL() << "no error";

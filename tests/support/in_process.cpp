@@ -1,0 +1,94 @@
+#include "support/in_process.h"
+
+#include <mutex>
+#include <sstream>
+#include <string_view>
+
+#include "root/run.h"
+#include "support/cli_runner.h"
+
+namespace tovi::testing {
+
+struct InProcessRunner::Recorder {
+  std::mutex mutex;
+  Answerer answerer = [](const RecordedRequest&) { return dataReply("{}"); };
+  std::vector<RecordedRequest> sent;
+  std::chrono::steady_clock::time_point steadyNow{};
+  std::chrono::system_clock::time_point systemNow{std::chrono::seconds(1798761600)};  // 2027-01-01 UTC
+
+  client::HTTPResponse answer(const client::HTTPRequest& request) {
+    const std::string_view url = request.url;
+    if (!url.starts_with(kDataURL)) return {404, "", ""};
+    RecordedRequest recorded;
+    recorded.method = request.method;
+    const std::string_view target = url.substr(std::string_view(kDataURL).size());
+    const std::size_t question = target.find('?');
+    recorded.path = std::string(target.substr(0, question));
+    if (question != std::string_view::npos) recorded.query = std::string(target.substr(question + 1));
+    if (request.body != nullptr) recorded.body = *request.body;
+    recorded.headers = request.headers;
+    Answerer answerWith;
+    {
+      const std::lock_guard lock(mutex);
+      sent.push_back(recorded);
+      answerWith = answerer;
+    }
+    const Reply reply = answerWith(recorded);
+    if (reply.hangUp) throw client::TransportError("connection broken");
+    if (request.bodySink) {
+      if (!request.bodySink(reply.body)) throw client::ReadError("transfer aborted");
+      return {reply.status, "", ""};
+    }
+    return {reply.status, reply.body, ""};
+  }
+};
+
+InProcessRunner::InProcessRunner()
+    : configDir_(home_.path() + "/config/tovi"), recorder_(std::make_shared<Recorder>()) {
+  writeFile(configDir_ + "/config.yaml", "default_profile: test\nprofiles:\n    test:\n        api_key: test-key\n");
+}
+
+void InProcessRunner::answerWith(Answerer answerer) {
+  const std::lock_guard lock(recorder_->mutex);
+  recorder_->answerer = std::move(answerer);
+}
+
+InProcessResult InProcessRunner::run(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  cliutil::Context context;
+  context.out = &out;
+  context.err = &err;
+  context.transport = [recorder = recorder_](const client::HTTPRequest& request) { return recorder->answer(request); };
+  context.dataBaseURL = kDataURL;
+  context.accountBaseURL = "http://account.test";
+  context.version = "v1.3.13";
+  context.configDir = configDir_;
+  context.homeDir = home_.path();
+  context.clock.steadyNow = [recorder = recorder_] {
+    const std::lock_guard lock(recorder->mutex);
+    return recorder->steadyNow;
+  };
+  context.clock.systemNow = [recorder = recorder_] {
+    const std::lock_guard lock(recorder->mutex);
+    return recorder->systemNow;
+  };
+  // A pause moves the clocks on at once.
+  context.clock.sleepFor = [recorder = recorder_](std::chrono::nanoseconds pause) {
+    const std::lock_guard lock(recorder->mutex);
+    recorder->steadyNow += std::chrono::duration_cast<std::chrono::steady_clock::duration>(pause);
+    recorder->systemNow += std::chrono::duration_cast<std::chrono::system_clock::duration>(pause);
+  };
+  InProcessResult result;
+  result.status = root::runCommandLine(context, args);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+std::vector<RecordedRequest> InProcessRunner::sent() const {
+  const std::lock_guard lock(recorder_->mutex);
+  return recorder_->sent;
+}
+
+}  // namespace tovi::testing
