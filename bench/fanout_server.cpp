@@ -70,16 +70,17 @@ int main(int argc, char** argv) {
     };
   };
   server.Get(R"(/api/v1/zlt/ask/(\d+)/feedback/(\d+))", timed([&](const httplib::Request& req, httplib::Response& res) {
-    res.set_content(R"({"data":{"canonical_id":)" + req.matches[2].str() + R"(,"session_id":)" + req.matches[1].str() +
-                        R"(,"answers":["..."],"pad":")" + pad + "\"}}",
-                    "application/json");
-  }));
+               res.set_content(R"({"data":{"canonical_id":)" + req.matches[2].str() + R"(,"session_id":)" +
+                                   req.matches[1].str() + R"(,"answers":["..."],"pad":")" + pad + "\"}}",
+                               "application/json");
+             }));
   server.Get(R"(/api/v1/zlt/sessions/(\d+))", timed([&](const httplib::Request& req, httplib::Response& res) {
-    std::string ids;
-    for (int i = 1; i <= players; ++i) ids += (i > 1 ? "," : "") + std::to_string(i);
-    res.set_content(R"({"data":{"session_id":)" + req.matches[1].str() + R"(,"profiles_used":[)" + ids + "]}}",
-                    "application/json");
-  }));
+               std::string ids;
+               for (int i = 1; i <= players; ++i) ids += (i > 1 ? "," : "") + std::to_string(i);
+               res.set_content(
+                   R"({"data":{"session_id":)" + req.matches[1].str() + R"(,"profiles_used":[)" + ids + "]}}",
+                   "application/json");
+             }));
   server.Get("/stats", [&](const httplib::Request& req, httplib::Response& res) {
     if (req.has_param("reset")) stats.reset();
     res.set_content(stats.json(), "application/json");

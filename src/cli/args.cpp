@@ -1,8 +1,8 @@
 #include <fmt/format.h>
 
 #include "cli/command.h"
-#include "text/quote.h"
 #include "errors/errors.h"
+#include "text/quote.h"
 
 namespace tovi::cli {
 namespace {
@@ -14,7 +14,8 @@ int count(const std::vector<std::string>& args) { return static_cast<int>(args.s
 ArgsCheck noArgs() {
   return [](const Command& command, const std::vector<std::string>& args) {
     if (!args.empty()) {
-      throw errors::Error(fmt::format("unknown command {} for {}", text::quote(args[0]), text::quote(command.commandPath())));
+      throw errors::Error(
+          fmt::format("unknown command {} for {}", text::quote(args[0]), text::quote(command.commandPath())));
     }
   };
 }

@@ -36,9 +36,7 @@ const Command& Command::root() const { return parent_ == nullptr ? *this : paren
 
 std::string Command::name() const { return use.substr(0, use.find(' ')); }
 
-std::string Command::commandPath() const {
-  return parent_ == nullptr ? name() : parent_->commandPath() + " " + name();
-}
+std::string Command::commandPath() const { return parent_ == nullptr ? name() : parent_->commandPath() + " " + name(); }
 
 const Flag* Command::lookupFlag(std::string_view name) const {
   if (const Flag* flag = flags_.find(name)) return flag;
@@ -48,9 +46,7 @@ const Flag* Command::lookupFlag(std::string_view name) const {
   return nullptr;
 }
 
-Flag* Command::lookupFlag(std::string_view name) {
-  return const_cast<Flag*>(std::as_const(*this).lookupFlag(name));
-}
+Flag* Command::lookupFlag(std::string_view name) { return const_cast<Flag*>(std::as_const(*this).lookupFlag(name)); }
 
 const Flag* Command::lookupShorthand(char shorthand) const {
   if (const Flag* flag = flags_.findShorthand(shorthand)) return flag;
@@ -74,8 +70,7 @@ const Flag& Command::typedFlag(std::string_view name, std::initializer_list<Flag
   const Flag* flag = lookupFlag(name);
   if (flag == nullptr) throw errors::Error(fmt::format("flag accessed but not defined: {}", name));
   if (std::find(kinds.begin(), kinds.end(), flag->kind) == kinds.end()) {
-    throw errors::Error(
-        fmt::format("trying to get {} value of flag {} of type {}", what, name, kindName(flag->kind)));
+    throw errors::Error(fmt::format("trying to get {} value of flag {} of type {}", what, name, kindName(flag->kind)));
   }
   return *flag;
 }

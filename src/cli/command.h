@@ -42,9 +42,9 @@ class Command {
   std::string groupID;  // the help group in the parent's help
   bool hidden = false;
   std::vector<std::string> aliases;
-  ArgsCheck args;          // empty: any arguments (the root: subcommand names only)
-  RunFn run;               // empty: the command prints its help
-  RunFn persistentPreRun;  // runs before this command and every descendant, ancestors first
+  ArgsCheck args;                   // empty: any arguments (the root: subcommand names only)
+  RunFn run;                        // empty: the command prints its help
+  RunFn persistentPreRun;           // runs before this command and every descendant, ancestors first
   bool disableFlagParsing = false;  // every word after the command path is positional
   std::string version;              // on the root: enables --version
 

@@ -128,8 +128,8 @@ std::vector<std::string> valueCandidates(const Flag& flag) {
 }
 
 std::unique_ptr<Command> newShellCommand(std::string_view shell) {
-  auto command = std::make_unique<Command>(std::string(shell),
-                                           fmt::format("Generate the autocompletion script for {}", shell));
+  auto command =
+      std::make_unique<Command>(std::string(shell), fmt::format("Generate the autocompletion script for {}", shell));
   command->longHelp = fmt::format(
       "Generate the autocompletion script for {0}.\n\n"
       "The script completes command names and flags. Load it from your {0} start-up files, for example by\n"
@@ -145,7 +145,8 @@ std::unique_ptr<Command> newShellCommand(std::string_view shell) {
 }  // namespace
 
 std::string completionScript(std::string_view shell, std::string_view program) {
-  const auto script = std::find_if(std::begin(kScripts), std::end(kScripts), [&](const Script& s) { return s.shell == shell; });
+  const auto script =
+      std::find_if(std::begin(kScripts), std::end(kScripts), [&](const Script& s) { return s.shell == shell; });
   if (script == std::end(kScripts)) throw errors::Error(fmt::format("no completion script for shell {}", shell));
   return fmt::format(fmt::runtime(script->text), fmt::arg("prog", program), fmt::arg("id", identifier(program)),
                      fmt::arg("callback", kCompleteCommandName), fmt::arg("file", kFileValue),
@@ -175,8 +176,7 @@ std::vector<std::string> completionCandidates(Command& root, const std::vector<s
 }
 
 std::unique_ptr<Command> newCompletionCommand() {
-  auto command =
-      std::make_unique<Command>("completion", "Generate the autocompletion script for the specified shell");
+  auto command = std::make_unique<Command>("completion", "Generate the autocompletion script for the specified shell");
   command->longHelp =
       "Generate the autocompletion script for the specified shell.\n"
       "See each subcommand's help for how to use the generated script.";

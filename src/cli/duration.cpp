@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "text/quote.h"
 #include "errors/errors.h"
+#include "text/quote.h"
 
 namespace tovi::cli {
 namespace {

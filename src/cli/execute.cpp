@@ -6,8 +6,8 @@
 #include "cli/command.h"
 #include "cli/flag_scope.h"
 #include "cli/parse.h"
-#include "text/quote.h"
 #include "errors/errors.h"
+#include "text/quote.h"
 
 namespace tovi::cli {
 namespace {

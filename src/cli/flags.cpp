@@ -9,9 +9,9 @@
 #include <fmt/ranges.h>
 
 #include "cli/duration.h"
+#include "errors/errors.h"
 #include "text/duration.h"
 #include "text/quote.h"
-#include "errors/errors.h"
 
 namespace tovi::cli {
 namespace {
@@ -201,7 +201,8 @@ std::string Flag::defaultText() const {
 FlagSet& FlagSet::add(std::string name, char shorthand, FlagKind kind, FlagValue defaultValue, std::string usage) {
   if (find(name) != nullptr) throw errors::Error("flag redefined: " + name);
   if (shorthand != '\0' && findShorthand(shorthand) != nullptr) {
-    throw errors::Error(fmt::format("unable to redefine {} shorthand in flag set: {}", text::quote(std::string(1, shorthand)), name));
+    throw errors::Error(
+        fmt::format("unable to redefine {} shorthand in flag set: {}", text::quote(std::string(1, shorthand)), name));
   }
   Flag& flag = flags_.emplace_back();
   flag.name = std::move(name);
@@ -273,9 +274,7 @@ FlagSet& FlagSet::markTakesFolder(std::string_view name) {
   return *this;
 }
 
-Flag* FlagSet::find(std::string_view name) {
-  return const_cast<Flag*>(std::as_const(*this).find(name));
-}
+Flag* FlagSet::find(std::string_view name) { return const_cast<Flag*>(std::as_const(*this).find(name)); }
 
 const Flag* FlagSet::find(std::string_view name) const {
   for (const Flag& flag : flags_) {

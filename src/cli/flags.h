@@ -30,8 +30,8 @@ enum class PathValue { none, file, folder };
 // The kind's name for messages: "string", "bool", "int" ...
 std::string kindName(FlagKind kind);
 
-using FlagValue = std::variant<std::string, bool, int64_t, double, std::chrono::nanoseconds,
-                               std::vector<std::string>, std::vector<int64_t>>;
+using FlagValue = std::variant<std::string, bool, int64_t, double, std::chrono::nanoseconds, std::vector<std::string>,
+                               std::vector<int64_t>>;
 
 struct Flag {
   std::string name;

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "cli/flag_scope.h"
-#include "text/quote.h"
 #include "cli/suggest.h"
 #include "errors/errors.h"
+#include "text/quote.h"
 
 namespace tovi::cli {
 namespace {

@@ -79,7 +79,8 @@ std::string Client::doRequest(std::string_view method, std::string_view path, co
     errors::throwWrapped("failed to create request", std::make_exception_ptr(errors::Error(reason)));
   }
 
-  HTTPRequest request{std::string(method), url,
+  HTTPRequest request{std::string(method),
+                      url,
                       {{"Authorization", "Bearer " + apiKey},
                        {"Content-Type", "application/json"},
                        {"Accept", "application/json"},
@@ -94,9 +95,9 @@ std::string Client::doRequest(std::string_view method, std::string_view path, co
   } catch (const TransportError& e) {
     if (logger) {
       logger->warn("<  API request failed", {{"method", method},
-                                            {"url", url},
-                                            {"elapsed", std::chrono::steady_clock::now() - started},
-                                            {"error", e.what()}});
+                                             {"url", url},
+                                             {"elapsed", std::chrono::steady_clock::now() - started},
+                                             {"error", e.what()}});
     }
     errors::rethrowWrapped("request failed");
   } catch (const ReadError&) {
@@ -106,11 +107,12 @@ std::string Client::doRequest(std::string_view method, std::string_view path, co
 
   if (logger) {
     auto level = response.status < 400 ? log::Level::Info : log::Level::Warn;
-    logger->log(level, "<  API response", {{"method", method},
-                                           {"url", url},
-                                           {"status", response.status},
-                                           {"elapsed", elapsed},
-                                           {"x-request-id", response.requestID}});
+    logger->log(level, "<  API response",
+                {{"method", method},
+                 {"url", url},
+                 {"status", response.status},
+                 {"elapsed", elapsed},
+                 {"x-request-id", response.requestID}});
     if (debug) logger->debug("<  response body", {{"body", truncatedForLog(response.body, kResponseBodyLogLimit)}});
   }
 
@@ -125,7 +127,6 @@ std::string Client::doRequest(std::string_view method, std::string_view path, co
 std::string Client::get(std::string_view path, const Query& query) const {
   return doRequest("GET", path, query, nullptr);
 }
-
 
 std::string Client::post(std::string_view path, const std::optional<Body>& body) const {
   if (!body) return doRequest("POST", path, {}, nullptr);

@@ -36,7 +36,6 @@ struct Curl {
   CURLSH* share;  // name lookups and TLS sessions, for every exchange of the process
 };
 
-
 // libcurl asks for one lock per kind of shared data; one mutex each keeps them independent.
 std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
@@ -102,7 +101,8 @@ bool startsWithFold(std::string_view text, std::string_view prefix) {
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 

@@ -19,7 +19,8 @@ R parseResponse(const std::string& body) {
   try {
     doc.emplace(json::parse(body));
     // A body that is null has no "data": it fails below like an object without one.
-    if (!doc->root().isObject() && !doc->root().isNull()) throw json::TypeError(std::string(json::kindName(doc->root().kind())), "envelope");
+    if (!doc->root().isObject() && !doc->root().isNull())
+      throw json::TypeError(std::string(json::kindName(doc->root().kind())), "envelope");
   } catch (const std::exception&) {
     errors::rethrowWrapped("invalid response envelope");
   }

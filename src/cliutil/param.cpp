@@ -40,12 +40,9 @@ bool isEmptyValue(const cli::FlagValue& value) {
 
 bool shouldSend(const cli::Flag& f, Send rule) {
   switch (rule) {
-    case Send::ifNonEmpty:
-      return !isEmptyValue(f.value);
-    case Send::ifSet:
-      return f.changed;
-    case Send::always:
-      return true;
+    case Send::ifNonEmpty: return !isEmptyValue(f.value);
+    case Send::ifSet: return f.changed;
+    case Send::always: return true;
   }
   return false;
 }
@@ -97,29 +94,16 @@ void declareParams(cli::Command& command, std::span<const Param> params) {
     std::string name(p.flag);
     std::string help(p.help);
     switch (p.kind) {
-      case cli::FlagKind::Text:
-        flags.addText(name, p.shorthand, std::string(p.textDefault), std::move(help));
-        break;
+      case cli::FlagKind::Text: flags.addText(name, p.shorthand, std::string(p.textDefault), std::move(help)); break;
       case cli::FlagKind::Int:
         flags.addInt(name, p.shorthand, static_cast<int>(p.numberDefault), std::move(help));
         break;
-      case cli::FlagKind::Float:
-        flags.addFloat(name, p.shorthand, p.numberDefault, std::move(help));
-        break;
-      case cli::FlagKind::Bool:
-        flags.addBool(name, p.shorthand, p.numberDefault != 0, std::move(help));
-        break;
-      case cli::FlagKind::IntList:
-        flags.addIntList(name, p.shorthand, {}, std::move(help));
-        break;
-      case cli::FlagKind::TextList:
-        flags.addTextList(name, p.shorthand, {}, std::move(help));
-        break;
-      case cli::FlagKind::TextArray:
-        flags.addTextArray(name, p.shorthand, {}, std::move(help));
-        break;
-      default:
-        throw std::logic_error("--" + name + ": this kind of flag cannot be a request parameter");
+      case cli::FlagKind::Float: flags.addFloat(name, p.shorthand, p.numberDefault, std::move(help)); break;
+      case cli::FlagKind::Bool: flags.addBool(name, p.shorthand, p.numberDefault != 0, std::move(help)); break;
+      case cli::FlagKind::IntList: flags.addIntList(name, p.shorthand, {}, std::move(help)); break;
+      case cli::FlagKind::TextList: flags.addTextList(name, p.shorthand, {}, std::move(help)); break;
+      case cli::FlagKind::TextArray: flags.addTextArray(name, p.shorthand, {}, std::move(help)); break;
+      default: throw std::logic_error("--" + name + ": this kind of flag cannot be a request parameter");
     }
     if (p.required) flags.markRequired(name);
   }
@@ -133,24 +117,12 @@ void applyParams(client::Body& body, const cli::Command& command, std::span<cons
     }
     if (p.send == Send::ifSet) {
       switch (p.kind) {
-        case cli::FlagKind::Text:
-          setStr(body, command, p.flag, p.key);
-          break;
-        case cli::FlagKind::Int:
-          setInt(body, command, p.flag, p.key);
-          break;
-        case cli::FlagKind::Float:
-          setFloat(body, command, p.flag, p.key);
-          break;
-        case cli::FlagKind::Bool:
-          setBool(body, command, p.flag, p.key);
-          break;
-        case cli::FlagKind::IntList:
-          setIntSlice(body, command, p.flag, p.key);
-          break;
-        default:
-          setStringSlice(body, command, p.flag, p.key);
-          break;
+        case cli::FlagKind::Text: setStr(body, command, p.flag, p.key); break;
+        case cli::FlagKind::Int: setInt(body, command, p.flag, p.key); break;
+        case cli::FlagKind::Float: setFloat(body, command, p.flag, p.key); break;
+        case cli::FlagKind::Bool: setBool(body, command, p.flag, p.key); break;
+        case cli::FlagKind::IntList: setIntSlice(body, command, p.flag, p.key); break;
+        default: setStringSlice(body, command, p.flag, p.key); break;
       }
       continue;
     }

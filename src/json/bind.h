@@ -64,9 +64,13 @@ concept Record = requires {
 };
 
 template <class T>
-concept HasFromJSON = requires(const Value& v, T& out) { fromJSON(v, out); };
+concept HasFromJSON = requires(const Value& v, T& out) {
+  fromJSON(v, out);
+};
 template <class T>
-concept HasToJSON = requires(Writer& w, const T& v) { toJSON(w, v); };
+concept HasToJSON = requires(Writer& w, const T& v) {
+  toJSON(w, v);
+};
 template <class T>
 concept HasIsEmptyJSON = requires(const T& v) {
   { isEmptyJSON(v) } -> std::convertible_to<bool>;

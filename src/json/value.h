@@ -55,8 +55,8 @@ class Value {
   // Scalars, checked: a value of another kind throws TypeError.
   std::string_view asString() const;  // the decoded text
   bool asBool() const;
-  double asDouble() const;            // throws TypeError beyond the range; too small a number reads as 0
-  std::int64_t asInt64() const;       // rejects fractions, exponents and overflow
+  double asDouble() const;       // throws TypeError beyond the range; too small a number reads as 0
+  std::int64_t asInt64() const;  // rejects fractions, exponents and overflow
   // A number literal without fraction or exponent.
   bool isIntegerLiteral() const;
   // An integer literal whose digits a double would change (76561198012345679, or one beyond
@@ -90,8 +90,15 @@ class Value {
     explicit ItemIterator(const Value* at) : at_(at) {}
     const Value& operator*() const { return *at_; }
     const Value* operator->() const { return at_; }
-    ItemIterator& operator++() { at_ += at_->span(); return *this; }
-    ItemIterator operator++(int) { auto old = *this; ++*this; return old; }
+    ItemIterator& operator++() {
+      at_ += at_->span();
+      return *this;
+    }
+    ItemIterator operator++(int) {
+      auto old = *this;
+      ++*this;
+      return old;
+    }
     bool operator==(const ItemIterator& o) const { return at_ == o.at_; }
 
    private:
@@ -106,8 +113,15 @@ class Value {
     MemberIterator() = default;
     explicit MemberIterator(const Value* key) : key_(key) {}
     Member operator*() const { return {key_->str(), key_[1]}; }
-    MemberIterator& operator++() { key_ += 1 + key_[1].span(); return *this; }
-    MemberIterator operator++(int) { auto old = *this; ++*this; return old; }
+    MemberIterator& operator++() {
+      key_ += 1 + key_[1].span();
+      return *this;
+    }
+    MemberIterator operator++(int) {
+      auto old = *this;
+      ++*this;
+      return old;
+    }
     bool operator==(const MemberIterator& o) const { return key_ == o.key_; }
 
    private:

@@ -15,11 +15,13 @@ namespace {
 constexpr char hexDigits[] = "0123456789abcdef";
 
 // Bytes below 0x80 that a text cannot carry as they are.
-constexpr bool needsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&'; }
+constexpr bool needsEscape(unsigned char c) {
+  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
+}
 
 void appendU4(std::string& out, unsigned cp) {
-  char buf[6] = {'\\', 'u', hexDigits[(cp >> 12) & 15], hexDigits[(cp >> 8) & 15], hexDigits[(cp >> 4) & 15],
-                 hexDigits[cp & 15]};
+  char buf[6] = {
+      '\\', 'u', hexDigits[(cp >> 12) & 15], hexDigits[(cp >> 8) & 15], hexDigits[(cp >> 4) & 15], hexDigits[cp & 15]};
   out.append(buf, 6);
 }
 
@@ -31,7 +33,14 @@ bool isLineSeparator(const char* p, const char* end) {
 
 bool isDelimiter(char c) {
   switch (c) {
-    case ' ': case '\t': case '\n': case '\r': case ',': case ':': case ']': case '}': return true;
+    case ' ':
+    case '\t':
+    case '\n':
+    case '\r':
+    case ',':
+    case ':':
+    case ']':
+    case '}': return true;
     default: return false;
   }
 }
@@ -212,13 +221,28 @@ void Writer::rawValue(std::string_view json) {
   const char* end = p + json.size();
   while (p < end) {
     switch (*p) {
-      case ' ': case '\t': case '\n': case '\r': case ',': case ':':
+      case ' ':
+      case '\t':
+      case '\n':
+      case '\r':
+      case ',':
+      case ':': ++p; break;
+      case '{':
+        open('{', true);
         ++p;
         break;
-      case '{': open('{', true); ++p; break;
-      case '[': open('[', false); ++p; break;
-      case '}': close('}'); ++p; break;
-      case ']': close(']'); ++p; break;
+      case '[':
+        open('[', false);
+        ++p;
+        break;
+      case '}':
+        close('}');
+        ++p;
+        break;
+      case ']':
+        close(']');
+        ++p;
+        break;
       case '"': {
         const char* q = p + 1;
         while (q < end && *q != '"') q += (*q == '\\') ? 2 : 1;

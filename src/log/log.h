@@ -27,8 +27,7 @@ class Value {
   Value(const std::string& s) : v_(s) {}
   Value(std::string&& s) : v_(std::move(s)) {}
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  Value(I i) : v_(static_cast<std::int64_t>(i)) {}
+  requires(!std::same_as<I, bool>) Value(I i) : v_(static_cast<std::int64_t>(i)) {}
   Value(bool b) : v_(b) {}
   Value(double d) : v_(d) {}
   template <class Rep, class Period>

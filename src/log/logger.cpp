@@ -104,9 +104,8 @@ Logger::Logger(Level least, std::ostream& out, Clock clock)
 
 Logger::Logger(Level least, Sink sink, Clock clock)
     : least_(least),
-      output_(std::make_shared<Output>(std::move(sink), clock ? std::move(clock) : Clock([] {
-        return std::chrono::system_clock::now();
-      }))) {}
+      output_(std::make_shared<Output>(
+          std::move(sink), clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); }))) {}
 
 Level Logger::levelForVerbosity(int count) {
   if (count <= 0) return Level::Error;

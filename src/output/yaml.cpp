@@ -27,9 +27,7 @@ class YAMLEmitter : public json::SortedVisitor {
       case json::Kind::Null: e_ << YAML::Null; break;
       case json::Kind::Bool: e_ << v.asBool(); break;
       case json::Kind::String: emitText(e_, v.asString()); break;
-      default:
-        e_ << (v.isInexactInteger() ? std::string(v.raw()) : text::shortestNumber(v.asDouble()));
-        break;
+      default: e_ << (v.isInexactInteger() ? std::string(v.raw()) : text::shortestNumber(v.asDouble())); break;
     }
   }
   void beginArray(std::size_t size) override {

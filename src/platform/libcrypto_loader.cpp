@@ -2,8 +2,8 @@
 
 #include <openssl/evp.h>
 
-#include "platform/dynamic_library.h"
 #include "errors/errors.h"
+#include "platform/dynamic_library.h"
 
 namespace tovi::platform {
 namespace {

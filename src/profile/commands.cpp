@@ -45,8 +45,8 @@ void runProfileAdd(const std::string& folder, cli::Command& cmd, const std::vect
   config.profiles[name] = Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
   saveConfig(folder, config);
-  cmd.out() << "profile " << text::quote(name) << " added"
-            << (config.defaultProfile == name ? " (set as default)" : "") << "\n";
+  cmd.out() << "profile " << text::quote(name) << " added" << (config.defaultProfile == name ? " (set as default)" : "")
+            << "\n";
 }
 
 void runProfileList(const std::string& folder, cli::Command& cmd, const std::vector<std::string>&) {
@@ -61,8 +61,7 @@ void runProfileList(const std::string& folder, cli::Command& cmd, const std::vec
   for (int i = 0; i < 44; ++i) out << "\u2500";
   out << "\n";
   for (const auto& [name, profile] : config.profiles) {
-    out << (name == config.defaultProfile ? "*" : " ") << padRight(name, 19) << "  " << maskKey(profile.apiKey)
-        << "\n";
+    out << (name == config.defaultProfile ? "*" : " ") << padRight(name, 19) << "  " << maskKey(profile.apiKey) << "\n";
   }
 }
 
@@ -98,9 +97,7 @@ std::unique_ptr<cli::Command> newCommand(std::string use, std::string shortHelp,
                                          const std::string& folder, ProfileRun run) {
   auto command = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp));
   command->args = std::move(args);
-  command->run = [folder, run](cli::Command& cmd, const std::vector<std::string>& words) {
-    run(folder, cmd, words);
-  };
+  command->run = [folder, run](cli::Command& cmd, const std::vector<std::string>& words) { run(folder, cmd, words); };
   return command;
 }
 

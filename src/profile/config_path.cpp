@@ -16,8 +16,6 @@ std::string configDir(std::string_view xdgConfigHome, std::string_view home) {
   return std::filesystem::path(configPath(xdgConfigHome, home)).parent_path().string();
 }
 
-std::string configFileIn(const std::string& folder) {
-  return (std::filesystem::path(folder) / "config.yaml").string();
-}
+std::string configFileIn(const std::string& folder) { return (std::filesystem::path(folder) / "config.yaml").string(); }
 
 }  // namespace tovi::profile

@@ -19,8 +19,8 @@ Resolved resolveProfile(const std::string& folder, const std::string& name) {
   if (it == config.profiles.end()) {
     std::vector<std::string_view> names;
     for (const auto& entry : config.profiles) names.push_back(entry.first);
-    throw errors::Error(fmt::format("profile {} not found; available profiles: [{}]", text::quote(chosen),
-                                    fmt::join(names, " ")));
+    throw errors::Error(
+        fmt::format("profile {} not found; available profiles: [{}]", text::quote(chosen), fmt::join(names, " ")));
   }
   // A key written into the file by hand has not been checked yet; it must not reach a request.
   try {

@@ -98,8 +98,7 @@ bool isStalePage(const std::string& path, std::time_t start) {
 }
 
 // Deletes the stale generated pages; returns their base names.
-std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
-                                         const std::set<std::string>& written) {
+std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start, const std::set<std::string>& written) {
   std::vector<std::string> names;
   try {
     names = markdownEntries(dir);

@@ -139,8 +139,8 @@ std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir) {
   list->args = cli::noArgs();
   list->run = runSkillList;
 
-  auto install = std::make_unique<cli::Command>("install [skill-name]", "Install skills to a target directory",
-                                                kInstallLongHelp);
+  auto install =
+      std::make_unique<cli::Command>("install [skill-name]", "Install skills to a target directory", kInstallLongHelp);
   install->args = cli::maximumNArgs(1);
   install->run = [homeDir](cli::Command& cmd, const std::vector<std::string>& args) {
     runSkillInstall(homeDir, cmd, args);

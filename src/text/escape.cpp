@@ -6,9 +6,7 @@ namespace {
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
 
-bool isAlnum(unsigned char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool isAlnum(unsigned char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 bool isUnreserved(unsigned char c) { return isAlnum(c) || c == '-' || c == '_' || c == '.' || c == '~'; }
 
@@ -33,10 +31,13 @@ void appendFormValue(std::string& out, std::string_view value) {
 
 bool isSegmentChar(unsigned char c) {
   switch (c) {
-    case '$': case '&': case '+': case '=': case ':': case '@':
-      return true;
-    default:
-      return isUnreserved(c);
+    case '$':
+    case '&':
+    case '+':
+    case '=':
+    case ':':
+    case '@': return true;
+    default: return isUnreserved(c);
   }
 }
 

@@ -25,8 +25,8 @@ class TabWriter {
   struct Cell {
     std::size_t offset;  // into pending_
     std::size_t size;
-    std::size_t width;   // in characters
-    std::size_t block;   // index into blockWidths_; unused for a line's last cell
+    std::size_t width;  // in characters
+    std::size_t block;  // index into blockWidths_; unused for a line's last cell
   };
   struct Line {
     std::size_t firstCell;
@@ -45,7 +45,7 @@ class TabWriter {
   std::vector<Cell> cells_;
   std::vector<Line> lines_;
   std::size_t lineFirstCell_ = 0;
-  std::vector<std::size_t> openBlocks_;   // per column: the block the next line joins
+  std::vector<std::size_t> openBlocks_;  // per column: the block the next line joins
   std::vector<std::size_t> blockWidths_;
 };
 

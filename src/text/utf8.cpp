@@ -73,39 +73,48 @@ bool isLetter(char32_t cp) {
   if (cp < 0x100) return cp == 0xAA || cp == 0xB5 || cp == 0xBA || (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7);
   // Beyond Latin-1, everything but the common punctuation, symbol and
   // private blocks counts as a letter.
-  if (cp >= 0x2000 && cp <= 0x2BFF) return false;  // punctuation, symbols, arrows, shapes
-  if (cp >= 0x3000 && cp <= 0x303F) return false;  // CJK punctuation
-  if (cp >= 0xE000 && cp <= 0xF8FF) return false;  // private use
-  if (cp >= 0xFE00 && cp <= 0xFE0F) return false;  // variation selectors
-  if (cp >= 0xFF00 && cp <= 0xFF20) return false;  // full-width punctuation and digits
+  if (cp >= 0x2000 && cp <= 0x2BFF) return false;    // punctuation, symbols, arrows, shapes
+  if (cp >= 0x3000 && cp <= 0x303F) return false;    // CJK punctuation
+  if (cp >= 0xE000 && cp <= 0xF8FF) return false;    // private use
+  if (cp >= 0xFE00 && cp <= 0xFE0F) return false;    // variation selectors
+  if (cp >= 0xFF00 && cp <= 0xFF20) return false;    // full-width punctuation and digits
   if (cp >= 0x1F000 && cp <= 0x1FAFF) return false;  // emoji and pictographs
   return cp != 0xFEFF && cp < 0xFFF0;
 }
 
 bool isSpace(char32_t cp) {
   switch (cp) {
-    case '\t': case '\n': case '\v': case '\f': case '\r': case ' ':
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return cp >= 0x2000 && cp <= 0x200A;
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case ' ':
+    case 0x85:
+    case 0xA0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return cp >= 0x2000 && cp <= 0x200A;
   }
 }
 
 bool isPrintable(char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;  // control characters
   if (cp == ' ') return true;
-  if (isSpace(cp) || cp == 0xAD) return false;  // other spaces and the soft hyphen
+  if (isSpace(cp) || cp == 0xAD) return false;     // other spaces and the soft hyphen
   if (cp >= 0x200B && cp <= 0x200F) return false;  // zero-width and direction marks
   if (cp >= 0x202A && cp <= 0x202E) return false;  // embedding controls
   if (cp >= 0x2060 && cp <= 0x206F) return false;  // invisible operators
   if (cp >= 0xD800 && cp <= 0xDFFF) return false;  // surrogates
   if (cp >= 0xE000 && cp <= 0xF8FF) return false;  // private use
   if (cp == 0xFEFF || (cp >= 0xFFF9 && cp <= 0xFFFB)) return false;
-  if ((cp & 0xFFFE) == 0xFFFE) return false;  // noncharacters
+  if ((cp & 0xFFFE) == 0xFFFE) return false;         // noncharacters
   if (cp >= 0xE0000 && cp <= 0xE007F) return false;  // tags
-  return cp < 0xF0000;  // beyond: private use planes
+  return cp < 0xF0000;                               // beyond: private use planes
 }
 
 std::string_view trimSpace(std::string_view s) {

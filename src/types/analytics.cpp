@@ -18,8 +18,9 @@ std::string decimal(std::int64_t n) { return std::to_string(n); }
 }  // namespace
 
 output::TableData AnalyticsGameList::tableRows() const {
-  return listTable({"appid", "name"}, items,
-                   [](const AnalyticsGame& g) { return std::vector<std::string>{decimal(g.appID), g.name}; });
+  return listTable({"appid", "name"}, items, [](const AnalyticsGame& g) {
+    return std::vector<std::string>{decimal(g.appID), g.name};
+  });
 }
 
 output::TableData AnalyticsOverview::tableRows() const {
@@ -59,8 +60,12 @@ output::TableData WishlistKPI::tableRows() const {
 
 output::TableData WishlistTrends::tableRows() const {
   return listTable({"date", "adds", "deletes", "net", "total", "purchases"}, series, [](const WishlistDailyPoint& p) {
-    return std::vector<std::string>{p.date,           decimal(p.dailyAdds),    decimal(p.dailyDeletes),
-                                    decimal(p.netAdds), decimal(p.numWishlists), decimal(p.dailyPurchases)};
+    return std::vector<std::string>{p.date,
+                                    decimal(p.dailyAdds),
+                                    decimal(p.dailyDeletes),
+                                    decimal(p.netAdds),
+                                    decimal(p.numWishlists),
+                                    decimal(p.dailyPurchases)};
   });
 }
 

@@ -19,9 +19,9 @@ struct AnalyticsGame {
   std::string capsule;
 
   static constexpr std::string_view typeName = "types.AnalyticsGame";
-  static constexpr auto fields = std::make_tuple(json::field("app_id", &AnalyticsGame::appID),
-                                                 json::field("name", &AnalyticsGame::name),
-                                                 json::field("capsule", &AnalyticsGame::capsule));
+  static constexpr auto fields =
+      std::make_tuple(json::field("app_id", &AnalyticsGame::appID), json::field("name", &AnalyticsGame::name),
+                      json::field("capsule", &AnalyticsGame::capsule));
 };
 
 // The answer of `analytics games` (a bare JSON array).
@@ -73,9 +73,10 @@ struct OverviewComparison {
   double avgPriceChangePct = 0;
 
   static constexpr std::string_view typeName = "types.OverviewComparison";
-  static constexpr auto fields = std::make_tuple(json::field("revenue_change_pct", &OverviewComparison::revenueChangePct),
-                                                 json::field("units_change_pct", &OverviewComparison::unitsChangePct),
-                                                 json::field("avg_price_change_pct", &OverviewComparison::avgPriceChangePct));
+  static constexpr auto fields =
+      std::make_tuple(json::field("revenue_change_pct", &OverviewComparison::revenueChangePct),
+                      json::field("units_change_pct", &OverviewComparison::unitsChangePct),
+                      json::field("avg_price_change_pct", &OverviewComparison::avgPriceChangePct));
 };
 
 // The answer of `analytics overview`.
@@ -224,15 +225,15 @@ struct ByGameWishlistItem {
   std::optional<std::vector<ByGameWishlistTrendPoint>> trends;
 
   static constexpr std::string_view typeName = "types.ByGameWishlistItem";
-  static constexpr auto fields = std::make_tuple(
-      json::field("appid", &ByGameWishlistItem::appID), json::field("name", &ByGameWishlistItem::name),
-      json::field("capsule", &ByGameWishlistItem::capsule),
-      json::field("total_wishlists", &ByGameWishlistItem::totalWishlists),
-      json::field("daily_adds", &ByGameWishlistItem::dailyAdds),
-      json::field("daily_deletes", &ByGameWishlistItem::dailyDeletes),
-      json::field("net_adds", &ByGameWishlistItem::netAdds),
-      json::field("daily_purchases", &ByGameWishlistItem::dailyPurchases),
-      json::field("trends", &ByGameWishlistItem::trends));
+  static constexpr auto fields =
+      std::make_tuple(json::field("appid", &ByGameWishlistItem::appID), json::field("name", &ByGameWishlistItem::name),
+                      json::field("capsule", &ByGameWishlistItem::capsule),
+                      json::field("total_wishlists", &ByGameWishlistItem::totalWishlists),
+                      json::field("daily_adds", &ByGameWishlistItem::dailyAdds),
+                      json::field("daily_deletes", &ByGameWishlistItem::dailyDeletes),
+                      json::field("net_adds", &ByGameWishlistItem::netAdds),
+                      json::field("daily_purchases", &ByGameWishlistItem::dailyPurchases),
+                      json::field("trends", &ByGameWishlistItem::trends));
 };
 
 // The answer of `analytics by-game wishlist`.

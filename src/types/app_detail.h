@@ -47,7 +47,8 @@ struct AppBase {
       json::field("developers", &AppBase::developers), json::field("publishers", &AppBase::publishers),
       json::field("follower", &AppBase::follower), json::field("wishlist", &AppBase::wishlist),
       json::field("slug", &AppBase::slug, json::omitEmpty), json::field("capsule", &AppBase::capsule, json::omitEmpty),
-      json::field("genres", &AppBase::genres, json::omitEmpty), json::field("tagids", &AppBase::tagIDs, json::omitEmpty),
+      json::field("genres", &AppBase::genres, json::omitEmpty),
+      json::field("tagids", &AppBase::tagIDs, json::omitEmpty),
       json::field("languages", &AppBase::languages, json::omitEmpty),
       json::field("platforms", &AppBase::platforms, json::omitEmpty),
       json::field("categories", &AppBase::categories, json::omitEmpty),
@@ -99,9 +100,9 @@ struct AppDetail {
   json::Raw rank;  // never shown in tables
 
   static constexpr std::string_view typeName = "types.AppDetail";
-  static constexpr auto fields =
-      std::make_tuple(json::field("base", &AppDetail::base), json::field("released", &AppDetail::released, json::omitEmpty),
-                      json::field("rank", &AppDetail::rank, json::omitEmpty));
+  static constexpr auto fields = std::make_tuple(json::field("base", &AppDetail::base),
+                                                 json::field("released", &AppDetail::released, json::omitEmpty),
+                                                 json::field("rank", &AppDetail::rank, json::omitEmpty));
 
   // Thirteen rows of base data, eight more when the game is released.
   output::TableData tableRows() const;

@@ -15,8 +15,8 @@ struct AppItemGroupData {
   static constexpr std::string_view typeName = "types.AppItemGroupData";
   static constexpr auto fields = std::make_tuple(
       json::field("review_cnt", &AppItemGroupData::reviewCnt), json::field("units", &AppItemGroupData::units),
-      json::field("wishlist", &AppItemGroupData::wishlist), json::field("daily_ccu_avg", &AppItemGroupData::dailyCCUAvg),
-      json::field("price", &AppItemGroupData::price));
+      json::field("wishlist", &AppItemGroupData::wishlist),
+      json::field("daily_ccu_avg", &AppItemGroupData::dailyCCUAvg), json::field("price", &AppItemGroupData::price));
 };
 
 struct AppItemRelease {
@@ -56,14 +56,19 @@ void fromJSON(const json::Value& v, AppItem& out) {
 }
 
 output::TableData AppList::tableRows() const {
-  std::vector<std::string> headers = {"appid", "name",  "type",    "free", "price",
-                                                   "gross_rev", "units", "reviews", "ccu",  "ai_content"};
+  std::vector<std::string> headers = {"appid",     "name",  "type",    "free", "price",
+                                      "gross_rev", "units", "reviews", "ccu",  "ai_content"};
   return listTable(headers, items, [](const AppItem& a) {
-    return std::vector<std::string>{std::to_string(a.appID),        a.name,
-                                    appTypeDisplay(a.type),         boolCell(a.isFree),
-                                    a.price == 0 ? "-" : dollars(a.price), std::to_string(a.grossRevenue),
-                                    std::to_string(a.unitsSold),    std::to_string(a.reviewCount),
-                                    std::to_string(a.dailyCCUAvg),  boolCell(a.hasAiContentDisclosure)};
+    return std::vector<std::string>{std::to_string(a.appID),
+                                    a.name,
+                                    appTypeDisplay(a.type),
+                                    boolCell(a.isFree),
+                                    a.price == 0 ? "-" : dollars(a.price),
+                                    std::to_string(a.grossRevenue),
+                                    std::to_string(a.unitsSold),
+                                    std::to_string(a.reviewCount),
+                                    std::to_string(a.dailyCCUAvg),
+                                    boolCell(a.hasAiContentDisclosure)};
   });
 }
 

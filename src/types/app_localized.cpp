@@ -34,8 +34,9 @@ output::TableData AppLocalizedDetail::tableRows() const {
 }
 
 output::TableData AppLocalizedNames::tableRows() const {
-  return listTable({"Language", "Name"}, items,
-                   [](const AppLocalizedName& n) { return std::vector<std::string>{n.language, n.name}; });
+  return listTable({"Language", "Name"}, items, [](const AppLocalizedName& n) {
+    return std::vector<std::string>{n.language, n.name};
+  });
 }
 
 }  // namespace tovi::types

@@ -44,8 +44,8 @@ struct AppLocalizedContent {
 
   static constexpr std::string_view typeName = "types.AppLocalizedContent";
   static constexpr auto fields = std::make_tuple(
-      json::field("steam_appid", &AppLocalizedContent::steamAppID), json::field("language", &AppLocalizedContent::language),
-      json::field("name", &AppLocalizedContent::name),
+      json::field("steam_appid", &AppLocalizedContent::steamAppID),
+      json::field("language", &AppLocalizedContent::language), json::field("name", &AppLocalizedContent::name),
       json::field("short_description", &AppLocalizedContent::shortDescription, json::omitEmpty),
       json::field("about_the_game", &AppLocalizedContent::aboutTheGame, json::omitEmpty),
       json::field("detailed_description", &AppLocalizedContent::detailedDescription, json::omitEmpty),
@@ -65,8 +65,9 @@ struct AppLocalizedDetail {
   std::optional<AppLocalizedContent> localized;
 
   static constexpr std::string_view typeName = "types.AppLocalizedDetail";
-  static constexpr auto fields = std::make_tuple(json::field("base", &AppLocalizedDetail::base),
-                                                 json::field("localized", &AppLocalizedDetail::localized, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("base", &AppLocalizedDetail::base),
+                      json::field("localized", &AppLocalizedDetail::localized, json::omitEmpty));
 
   output::TableData tableRows() const;
 };
@@ -76,8 +77,8 @@ struct AppLocalizedName {
   std::string name;
 
   static constexpr std::string_view typeName = "types.AppLocalizedName";
-  static constexpr auto fields =
-      std::make_tuple(json::field("language", &AppLocalizedName::language), json::field("name", &AppLocalizedName::name));
+  static constexpr auto fields = std::make_tuple(json::field("language", &AppLocalizedName::language),
+                                                 json::field("name", &AppLocalizedName::name));
 };
 
 // The answer of `apps localized-names` (a bare JSON array).

@@ -12,12 +12,18 @@ output::TableData timeseriesTable(std::string reviewsHeader, const std::optional
   return listTable({"date", std::move(reviewsHeader), "+reviews", "p_reviews", "p_+reviews", "units", "revenue",
                     "followers", "wishlist", "price", "origin", "ccu"},
                    *points, [](const Point& p) {
-                     return std::vector<std::string>{
-                         p.point,          intOrDash(p.reviewCnt), intOrDash(p.posReviewCnt),
-                         intOrDash(p.purchasedReviewCnt), intOrDash(p.purchasedPosReviewCnt),
-                         intOrDash(p.units),  intOrDash(p.revenue),  intOrDash(p.follower),
-                         intOrDash(p.wishlist), intOrDash(p.price), intOrDash(p.priceOrigin),
-                         intOrDash(p.dailyCCUAvg)};
+                     return std::vector<std::string>{p.point,
+                                                     intOrDash(p.reviewCnt),
+                                                     intOrDash(p.posReviewCnt),
+                                                     intOrDash(p.purchasedReviewCnt),
+                                                     intOrDash(p.purchasedPosReviewCnt),
+                                                     intOrDash(p.units),
+                                                     intOrDash(p.revenue),
+                                                     intOrDash(p.follower),
+                                                     intOrDash(p.wishlist),
+                                                     intOrDash(p.price),
+                                                     intOrDash(p.priceOrigin),
+                                                     intOrDash(p.dailyCCUAvg)};
                    });
 }
 

@@ -62,15 +62,15 @@ struct TimeseriesSummary {
   std::optional<std::int32_t> avgDailyCCU;
 
   static constexpr std::string_view typeName = "types.TimeseriesSummary";
-  static constexpr auto fields = std::make_tuple(
-      json::field("data_points", &TimeseriesSummary::dataPoints),
-      json::field("total_reviews", &TimeseriesSummary::totalReviews, json::omitEmpty),
-      json::field("avg_daily_reviews", &TimeseriesSummary::avgDailyReviews, json::omitEmpty),
-      json::field("total_followers", &TimeseriesSummary::totalFollowers, json::omitEmpty),
-      json::field("total_wishlist", &TimeseriesSummary::totalWishlist, json::omitEmpty),
-      json::field("total_units", &TimeseriesSummary::totalUnits, json::omitEmpty),
-      json::field("total_revenue", &TimeseriesSummary::totalRevenue, json::omitEmpty),
-      json::field("avg_daily_ccu", &TimeseriesSummary::avgDailyCCU, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("data_points", &TimeseriesSummary::dataPoints),
+                      json::field("total_reviews", &TimeseriesSummary::totalReviews, json::omitEmpty),
+                      json::field("avg_daily_reviews", &TimeseriesSummary::avgDailyReviews, json::omitEmpty),
+                      json::field("total_followers", &TimeseriesSummary::totalFollowers, json::omitEmpty),
+                      json::field("total_wishlist", &TimeseriesSummary::totalWishlist, json::omitEmpty),
+                      json::field("total_units", &TimeseriesSummary::totalUnits, json::omitEmpty),
+                      json::field("total_revenue", &TimeseriesSummary::totalRevenue, json::omitEmpty),
+                      json::field("avg_daily_ccu", &TimeseriesSummary::avgDailyCCU, json::omitEmpty));
 };
 
 struct TimeseriesResponse {
@@ -103,13 +103,12 @@ struct TimeseriesSnapshotResponse {
   std::optional<std::vector<TimeseriesSnapshotPoint>> timeseries;
 
   static constexpr std::string_view typeName = "types.TimeseriesSnapshotResponse";
-  static constexpr auto fields = std::make_tuple(
-      json::field("appid", &TimeseriesSnapshotResponse::appID),
-      json::field("game_name", &TimeseriesSnapshotResponse::gameName),
-      json::field("start_date", &TimeseriesSnapshotResponse::startDate),
-      json::field("end_date", &TimeseriesSnapshotResponse::endDate),
-      json::field("data_mode", &TimeseriesSnapshotResponse::dataMode),
-      json::field("timeseries", &TimeseriesSnapshotResponse::timeseries));
+  static constexpr auto fields = std::make_tuple(json::field("appid", &TimeseriesSnapshotResponse::appID),
+                                                 json::field("game_name", &TimeseriesSnapshotResponse::gameName),
+                                                 json::field("start_date", &TimeseriesSnapshotResponse::startDate),
+                                                 json::field("end_date", &TimeseriesSnapshotResponse::endDate),
+                                                 json::field("data_mode", &TimeseriesSnapshotResponse::dataMode),
+                                                 json::field("timeseries", &TimeseriesSnapshotResponse::timeseries));
 
   // As TimeseriesResponse's, the review column headed "reviews(cum)".
   output::TableData tableRows() const;

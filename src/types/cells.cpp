@@ -15,7 +15,7 @@ namespace tovi::types {
 namespace {
 
 constexpr std::array<std::string_view, 9> kReviewScoreLabels = {
-    "Overwhelmingly Negative", "Very Negative", "Negative",      "Mostly Negative",        "Mixed",
+    "Overwhelmingly Negative", "Very Negative", "Negative",      "Mostly Negative",         "Mixed",
     "Mostly Positive",         "Positive",      "Very Positive", "Overwhelmingly Positive",
 };
 

@@ -43,10 +43,10 @@ output::TableData CreatorDetail::tableRows() const {
 }
 
 output::TableData CreatorAppsResponse::tableRows() const {
-  output::TableData table =
-      listTable({"appid", "name", "revenue", "price", "units", "reviews", "rating"}, items, [](const CreatorAppItem& a) {
-        return std::vector<std::string>{decimal(a.appID), a.name,          wholeDollars(a.grossRevenue),
-                                        decimal(a.price), decimal(a.units), decimal(a.reviewCnt),
+  output::TableData table = listTable(
+      {"appid", "name", "revenue", "price", "units", "reviews", "rating"}, items, [](const CreatorAppItem& a) {
+        return std::vector<std::string>{decimal(a.appID),      a.name,           wholeDollars(a.grossRevenue),
+                                        decimal(a.price),      decimal(a.units), decimal(a.reviewCnt),
                                         decimal(a.steamRating)};
       });
   table.rows.push_back({fmt::format("Page {} | {} results", page, total), "", "", "", "", "", ""});
@@ -54,8 +54,8 @@ output::TableData CreatorAppsResponse::tableRows() const {
 }
 
 output::TableData CreatorSearchList::tableRows() const {
-  return listTable({"name", "total", "released", "pre_release", "games", "revenue", "units", "reviews", "rating"}, items,
-                   [](const CreatorSearchItem& c) {
+  return listTable({"name", "total", "released", "pre_release", "games", "revenue", "units", "reviews", "rating"},
+                   items, [](const CreatorSearchItem& c) {
                      return std::vector<std::string>{c.name,
                                                      decimal(c.totalProducts),
                                                      decimal(c.releasedProducts),

@@ -41,11 +41,12 @@ struct SteamCreatorData {
   static constexpr auto fields = std::make_tuple(
       json::field("name", &SteamCreatorData::name), json::field("total_games", &SteamCreatorData::totalGames),
       json::field("pre_release_games", &SteamCreatorData::preReleaseGames),
-      json::field("released_games", &SteamCreatorData::releasedGames), json::field("total_dlcs", &SteamCreatorData::dlcs),
-      json::field("gross_revenue", &SteamCreatorData::grossRevenue),
+      json::field("released_games", &SteamCreatorData::releasedGames),
+      json::field("total_dlcs", &SteamCreatorData::dlcs), json::field("gross_revenue", &SteamCreatorData::grossRevenue),
       json::field("gross_revenue_avg", &SteamCreatorData::grossRevenueAvg),
       json::field("units_sold", &SteamCreatorData::unitsSold),
-      json::field("units_sold_avg", &SteamCreatorData::unitsSoldAvg), json::field("price_avg", &SteamCreatorData::priceAvg),
+      json::field("units_sold_avg", &SteamCreatorData::unitsSoldAvg),
+      json::field("price_avg", &SteamCreatorData::priceAvg),
       json::field("steam_rating_avg", &SteamCreatorData::steamRatingAvg),
       json::field("review_count_avg", &SteamCreatorData::reviewCountAvg),
       json::field("review_count", &SteamCreatorData::reviewCount),
@@ -64,7 +65,8 @@ struct RankInfo {
   std::string range;
 
   static constexpr std::string_view typeName = "types.RankInfo";
-  static constexpr auto fields = std::make_tuple(json::field("no", &RankInfo::no), json::field("range", &RankInfo::range));
+  static constexpr auto fields =
+      std::make_tuple(json::field("no", &RankInfo::no), json::field("range", &RankInfo::range));
 };
 
 // The creators a creator has worked with, with the number of games each.
@@ -84,11 +86,11 @@ struct CreatorBase : SteamCreatorData {
   CreatorPartners partner;
 
   static constexpr std::string_view typeName = "types.CreatorBase";
-  static constexpr auto fields = std::tuple_cat(
-      SteamCreatorData::fields,
-      std::make_tuple(json::field("rank_last_week", &CreatorBase::rankLastWeek, json::omitEmpty),
-                      json::field("rank_last_day", &CreatorBase::rankLastDay, json::omitEmpty),
-                      json::field("partner", &CreatorBase::partner)));
+  static constexpr auto fields =
+      std::tuple_cat(SteamCreatorData::fields,
+                     std::make_tuple(json::field("rank_last_week", &CreatorBase::rankLastWeek, json::omitEmpty),
+                                     json::field("rank_last_day", &CreatorBase::rankLastDay, json::omitEmpty),
+                                     json::field("partner", &CreatorBase::partner)));
 };
 
 struct CreatorReleasedAppListItem {
@@ -104,16 +106,17 @@ struct CreatorReleasedAppListItem {
   std::string localizedName;
 
   static constexpr std::string_view typeName = "types.CreatorReleasedAppListItem";
-  static constexpr auto fields = std::make_tuple(
-      json::field("steam_appid", &CreatorReleasedAppListItem::steamAppID),
-      json::field("name", &CreatorReleasedAppListItem::name),
-      json::field("gross_revenue", &CreatorReleasedAppListItem::grossRevenue),
-      json::field("units_sold", &CreatorReleasedAppListItem::unitsSold),
-      json::field("is_free", &CreatorReleasedAppListItem::isFree), json::field("price", &CreatorReleasedAppListItem::price),
-      json::field("review_count", &CreatorReleasedAppListItem::reviewCount),
-      json::field("review_score", &CreatorReleasedAppListItem::reviewScore),
-      json::field("daily_ccu_avg", &CreatorReleasedAppListItem::dailyCCUAvg),
-      json::field("localized_name", &CreatorReleasedAppListItem::localizedName, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("steam_appid", &CreatorReleasedAppListItem::steamAppID),
+                      json::field("name", &CreatorReleasedAppListItem::name),
+                      json::field("gross_revenue", &CreatorReleasedAppListItem::grossRevenue),
+                      json::field("units_sold", &CreatorReleasedAppListItem::unitsSold),
+                      json::field("is_free", &CreatorReleasedAppListItem::isFree),
+                      json::field("price", &CreatorReleasedAppListItem::price),
+                      json::field("review_count", &CreatorReleasedAppListItem::reviewCount),
+                      json::field("review_score", &CreatorReleasedAppListItem::reviewScore),
+                      json::field("daily_ccu_avg", &CreatorReleasedAppListItem::dailyCCUAvg),
+                      json::field("localized_name", &CreatorReleasedAppListItem::localizedName, json::omitEmpty));
 };
 
 struct CreatorPreReleaseAppListItem {
@@ -124,12 +127,12 @@ struct CreatorPreReleaseAppListItem {
   std::string localizedName;
 
   static constexpr std::string_view typeName = "types.CreatorPreReleaseAppListItem";
-  static constexpr auto fields = std::make_tuple(
-      json::field("steam_appid", &CreatorPreReleaseAppListItem::steamAppID),
-      json::field("name", &CreatorPreReleaseAppListItem::name),
-      json::field("follower", &CreatorPreReleaseAppListItem::follower),
-      json::field("wishlist", &CreatorPreReleaseAppListItem::wishlist),
-      json::field("localized_name", &CreatorPreReleaseAppListItem::localizedName, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("steam_appid", &CreatorPreReleaseAppListItem::steamAppID),
+                      json::field("name", &CreatorPreReleaseAppListItem::name),
+                      json::field("follower", &CreatorPreReleaseAppListItem::follower),
+                      json::field("wishlist", &CreatorPreReleaseAppListItem::wishlist),
+                      json::field("localized_name", &CreatorPreReleaseAppListItem::localizedName, json::omitEmpty));
 };
 
 // A creator's games of one kind with their count.
@@ -154,7 +157,8 @@ struct CreatorUserStatus {
   bool bookmark = false;  // the requesting account bookmarked this creator
 
   static constexpr std::string_view typeName = "types.CreatorUserStatus";
-  static constexpr auto fields = std::make_tuple(json::field("bookmark", &CreatorUserStatus::bookmark, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("bookmark", &CreatorUserStatus::bookmark, json::omitEmpty));
 };
 
 // The answer of the `get` commands.
@@ -211,9 +215,9 @@ struct CreatorAppsResponse {
   std::optional<std::vector<CreatorAppItem>> items;
 
   static constexpr std::string_view typeName = "types.CreatorAppsResponse";
-  static constexpr auto fields =
-      std::make_tuple(json::field("total", &CreatorAppsResponse::total), json::field("page", &CreatorAppsResponse::page),
-                      json::field("items", &CreatorAppsResponse::items));
+  static constexpr auto fields = std::make_tuple(json::field("total", &CreatorAppsResponse::total),
+                                                 json::field("page", &CreatorAppsResponse::page),
+                                                 json::field("items", &CreatorAppsResponse::items));
 
   // The games, then a footer naming the page.
   output::TableData tableRows() const;
@@ -252,7 +256,8 @@ struct CreatorSearchItem {
       json::field("steam_rating_avg", &CreatorSearchItem::steamRatingAvg),
       json::field("review_count", &CreatorSearchItem::reviewCount),
       json::field("daily_ccu_avg", &CreatorSearchItem::dailyCCUAvg),
-      json::field("daily_ccu_max", &CreatorSearchItem::dailyCCUMax), json::field("price_avg", &CreatorSearchItem::priceAvg),
+      json::field("daily_ccu_max", &CreatorSearchItem::dailyCCUMax),
+      json::field("price_avg", &CreatorSearchItem::priceAvg),
       json::field("store_url_path", &CreatorSearchItem::storeUrlPath, json::omitEmpty),
       json::field("clan_avatar", &CreatorSearchItem::clanAvatar, json::omitEmpty),
       json::field("since", &CreatorSearchItem::since), json::field("total_dlcs", &CreatorSearchItem::dlcs),

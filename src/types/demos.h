@@ -32,22 +32,22 @@ struct MCPDemoBasic {
   json::Raw trailers;
 
   static constexpr std::string_view typeName = "types.MCPDemoBasic";
-  static constexpr auto fields = std::make_tuple(
-      json::field("appid", &MCPDemoBasic::appID), json::field("name", &MCPDemoBasic::name),
-      json::field("type", &MCPDemoBasic::type, json::omitEmpty),
-      json::field("developers", &MCPDemoBasic::developers, json::omitEmpty),
-      json::field("publishers", &MCPDemoBasic::publishers, json::omitEmpty),
-      json::field("header_image", &MCPDemoBasic::headerImage, json::omitEmpty),
-      json::field("is_free", &MCPDemoBasic::isFree, json::omitEmpty),
-      json::field("is_early_access", &MCPDemoBasic::isEarlyAccess),
-      json::field("release_date", &MCPDemoBasic::releaseDate, json::omitEmpty),
-      json::field("platforms", &MCPDemoBasic::platforms, json::omitEmpty),
-      json::field("tag_ids", &MCPDemoBasic::tagIDs, json::omitEmpty),
-      json::field("base_appid", &MCPDemoBasic::baseAppID, json::omitEmpty),
-      json::field("created_at", &MCPDemoBasic::createdAt, json::omitEmpty),
-      json::field("updated_at", &MCPDemoBasic::updatedAt, json::omitEmpty),
-      json::field("screenshots", &MCPDemoBasic::screenshots, json::omitEmpty),
-      json::field("trailers", &MCPDemoBasic::trailers, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("appid", &MCPDemoBasic::appID), json::field("name", &MCPDemoBasic::name),
+                      json::field("type", &MCPDemoBasic::type, json::omitEmpty),
+                      json::field("developers", &MCPDemoBasic::developers, json::omitEmpty),
+                      json::field("publishers", &MCPDemoBasic::publishers, json::omitEmpty),
+                      json::field("header_image", &MCPDemoBasic::headerImage, json::omitEmpty),
+                      json::field("is_free", &MCPDemoBasic::isFree, json::omitEmpty),
+                      json::field("is_early_access", &MCPDemoBasic::isEarlyAccess),
+                      json::field("release_date", &MCPDemoBasic::releaseDate, json::omitEmpty),
+                      json::field("platforms", &MCPDemoBasic::platforms, json::omitEmpty),
+                      json::field("tag_ids", &MCPDemoBasic::tagIDs, json::omitEmpty),
+                      json::field("base_appid", &MCPDemoBasic::baseAppID, json::omitEmpty),
+                      json::field("created_at", &MCPDemoBasic::createdAt, json::omitEmpty),
+                      json::field("updated_at", &MCPDemoBasic::updatedAt, json::omitEmpty),
+                      json::field("screenshots", &MCPDemoBasic::screenshots, json::omitEmpty),
+                      json::field("trailers", &MCPDemoBasic::trailers, json::omitEmpty));
 
   output::TableData tableRows() const;
 };
@@ -72,9 +72,9 @@ struct MCPDemoListResponse {
   std::optional<std::vector<MCPDemoBasic>> demos;
 
   static constexpr std::string_view typeName = "types.MCPDemoListResponse";
-  static constexpr auto fields =
-      std::make_tuple(json::field("total", &MCPDemoListResponse::total), json::field("page", &MCPDemoListResponse::page),
-                      json::field("size", &MCPDemoListResponse::size), json::field("demos", &MCPDemoListResponse::demos));
+  static constexpr auto fields = std::make_tuple(
+      json::field("total", &MCPDemoListResponse::total), json::field("page", &MCPDemoListResponse::page),
+      json::field("size", &MCPDemoListResponse::size), json::field("demos", &MCPDemoListResponse::demos));
 
   output::TableData tableRows() const;
 };
@@ -88,12 +88,12 @@ struct MCPDemoSearch {
   std::int64_t relevanceScore = 0;
 
   static constexpr std::string_view typeName = "types.MCPDemoSearch";
-  static constexpr auto fields = std::make_tuple(
-      json::field("appid", &MCPDemoSearch::appID), json::field("name", &MCPDemoSearch::name),
-      json::field("localized_name", &MCPDemoSearch::localizedName, json::omitEmpty),
-      json::field("header_image", &MCPDemoSearch::headerImage, json::omitEmpty),
-      json::field("base_appid", &MCPDemoSearch::baseAppID, json::omitEmpty),
-      json::field("relevance_score", &MCPDemoSearch::relevanceScore));
+  static constexpr auto fields =
+      std::make_tuple(json::field("appid", &MCPDemoSearch::appID), json::field("name", &MCPDemoSearch::name),
+                      json::field("localized_name", &MCPDemoSearch::localizedName, json::omitEmpty),
+                      json::field("header_image", &MCPDemoSearch::headerImage, json::omitEmpty),
+                      json::field("base_appid", &MCPDemoSearch::baseAppID, json::omitEmpty),
+                      json::field("relevance_score", &MCPDemoSearch::relevanceScore));
 };
 
 // The answer of `demos search`.
@@ -103,9 +103,9 @@ struct MCPDemoSearchResult {
   std::optional<std::vector<MCPDemoSearch>> demos;
 
   static constexpr std::string_view typeName = "types.MCPDemoSearchResult";
-  static constexpr auto fields =
-      std::make_tuple(json::field("query", &MCPDemoSearchResult::query), json::field("total", &MCPDemoSearchResult::total),
-                      json::field("demos", &MCPDemoSearchResult::demos));
+  static constexpr auto fields = std::make_tuple(json::field("query", &MCPDemoSearchResult::query),
+                                                 json::field("total", &MCPDemoSearchResult::total),
+                                                 json::field("demos", &MCPDemoSearchResult::demos));
 
   output::TableData tableRows() const;
 };

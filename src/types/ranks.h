@@ -19,9 +19,8 @@ struct AppRank {
   std::int64_t prev = 0;
 
   static constexpr std::string_view typeName = "types.AppRank";
-  static constexpr auto fields =
-      std::make_tuple(json::field("no", &AppRank::no), json::field("score", &AppRank::score),
-                      json::field("prev", &AppRank::prev, json::omitEmpty));
+  static constexpr auto fields = std::make_tuple(json::field("no", &AppRank::no), json::field("score", &AppRank::score),
+                                                 json::field("prev", &AppRank::prev, json::omitEmpty));
 };
 
 struct AppRankItem {

@@ -23,8 +23,9 @@ output::TableData MCPReview::tableRows() const {
 
 output::TableData MCPReviewListResponse::tableRows() const {
   return listTable({"rid", "appid", "voted_up", "language", "timestamp", "review"}, reviews, [](const MCPReview& r) {
-    return std::vector<std::string>{std::to_string(r.reviewID), std::to_string(r.appID), boolCell(r.votedUp),
-                                    r.language, r.timestampCreated, text::quote(r.review)};
+    return std::vector<std::string>{std::to_string(r.reviewID), std::to_string(r.appID),
+                                    boolCell(r.votedUp),        r.language,
+                                    r.timestampCreated,         text::quote(r.review)};
   });
 }
 

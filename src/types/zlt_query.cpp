@@ -98,11 +98,12 @@ std::string fmtLayer1Dim(const json::Generic& value) {
 }
 
 output::TableData ZLTStats::tableRows() const {
-  output::TableData table{{"Metric", "Value"},
-                          {{"total_profiles", std::to_string(totalProfiles)},
-                           {"distinct_profiles", std::to_string(distinctProfiles)}}};
+  output::TableData table{
+      {"Metric", "Value"},
+      {{"total_profiles", std::to_string(totalProfiles)}, {"distinct_profiles", std::to_string(distinctProfiles)}}};
   for (const auto& [source, influence] : influenceSummary) {
-    table.rows.push_back({"influence." + source, fmt::format("n={}, avg_score={:.2f}", influence.n, influence.avgScore)});
+    table.rows.push_back(
+        {"influence." + source, fmt::format("n={}, avg_score={:.2f}", influence.n, influence.avgScore)});
   }
   if (!countSemantics.empty()) table.rows.push_back({"count_semantics", countSemantics});
   return table;
@@ -123,8 +124,8 @@ output::TableData ZLTProfileDetail::tableRows() const {
   }
   const JSONObject profile = found.front().value_or(JSONObject{});
   std::vector<std::pair<std::string, std::string>> rows;
-  for (const char* key : {"canonical_id", "source_uid", "display_name", "model_tag", "language", "data_quality",
-                          "source_platform"}) {
+  for (const char* key :
+       {"canonical_id", "source_uid", "display_name", "model_tag", "language", "data_quality", "source_platform"}) {
     rows.emplace_back(key, mapStr(profile, key));
   }
   if (const auto metadata = mapSub(profile, "metadata")) {
@@ -156,7 +157,8 @@ output::TableData ZLTDimensionStats::tableRows() const {
   auto addTier = [&table](const std::string& tier, const ZLTDimensionMap& dimensions) {
     for (const auto& [name, d] : dimensions) {
       table.rows.push_back({tier, name, std::to_string(d.n), fmt::format("{:.2f}", d.mean),
-                            fmt::format("{:.2f}", d.stdDev), fmt::format("{:.2f}", d.min), fmt::format("{:.2f}", d.max)});
+                            fmt::format("{:.2f}", d.stdDev), fmt::format("{:.2f}", d.min),
+                            fmt::format("{:.2f}", d.max)});
     }
   };
   if (overall) addTier("overall", *overall);

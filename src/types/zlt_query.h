@@ -31,8 +31,8 @@ struct ZLTSourceInfluence {
   double avgScore = 0;
 
   static constexpr std::string_view typeName = "types.ZLTSourceInfluence";
-  static constexpr auto fields =
-      std::make_tuple(json::field("n", &ZLTSourceInfluence::n), json::field("avg_score", &ZLTSourceInfluence::avgScore));
+  static constexpr auto fields = std::make_tuple(json::field("n", &ZLTSourceInfluence::n),
+                                                 json::field("avg_score", &ZLTSourceInfluence::avgScore));
 };
 
 // The pool overview.
@@ -112,11 +112,12 @@ struct ZLTProfileSearchResponse {
   output::TableData tableRows() const;
 
   static constexpr std::string_view typeName = "types.ZLTProfileSearchResponse";
-  static constexpr auto fields = std::make_tuple(json::field("profiles", &ZLTProfileSearchResponse::profiles),
-                                                 json::field("total", &ZLTProfileSearchResponse::total),
-                                                 json::field("filtered_total", &ZLTProfileSearchResponse::filteredTotal),
-                                                 json::field("limit", &ZLTProfileSearchResponse::limit, json::omitEmpty),
-                                                 json::field("offset", &ZLTProfileSearchResponse::offset, json::omitEmpty));
+  static constexpr auto fields =
+      std::make_tuple(json::field("profiles", &ZLTProfileSearchResponse::profiles),
+                      json::field("total", &ZLTProfileSearchResponse::total),
+                      json::field("filtered_total", &ZLTProfileSearchResponse::filteredTotal),
+                      json::field("limit", &ZLTProfileSearchResponse::limit, json::omitEmpty),
+                      json::field("offset", &ZLTProfileSearchResponse::offset, json::omitEmpty));
 };
 
 // Statistics of one Layer-1 dimension.

@@ -54,7 +54,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, DurationReject,
                                            BadCase{"1m30", "missing unit in duration \"1m30\""},
                                            BadCase{"9999999999h", "invalid duration \"9999999999h\""}));
 
-
-
 }  // namespace
 }  // namespace tovi::cli

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Flags, ExecuteErrors,
     ::testing::Values(
-        ErrorCase{{"--bogus"}, "unknown flag: --bogus"}, ErrorCase{{"apps", "list", "--bogus=1"}, "unknown flag: --bogus"},
+        ErrorCase{{"--bogus"}, "unknown flag: --bogus"},
+        ErrorCase{{"apps", "list", "--bogus=1"}, "unknown flag: --bogus"},
         ErrorCase{{"apps", "list", "-x"}, "unknown shorthand flag: 'x' in -x"},
         ErrorCase{{"apps", "list", "-rxz"}, "unknown shorthand flag: 'x' in -xz"},
         ErrorCase{{"apps", "--version"}, "unknown flag: --version"},
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"apps", "list", "--limit", "abc"},
                   "invalid argument \"abc\" for \"-n, --limit\" flag: parsing \"abc\": invalid syntax"},
         ErrorCase{{"apps", "list", "-n9223372036854775808"},
-                  "invalid argument \"9223372036854775808\" for \"-n, --limit\" flag: parsing \"9223372036854775808\": value out of range"},
+                  "invalid argument \"9223372036854775808\" for \"-n, --limit\" flag: parsing \"9223372036854775808\": "
+                  "value out of range"},
         ErrorCase{{"apps", "list", "--page=1.5"},
                   "invalid argument \"1.5\" for \"--page\" flag: parsing \"1.5\": invalid syntax"},
         ErrorCase{{"apps", "list", "--ratio", "x"},
@@ -62,9 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{{"apps", "list", "--ids", ""},
                   "invalid argument \"\" for \"--ids\" flag: parsing \"\": invalid syntax"},
         ErrorCase{{"apps", "list", "--tags", "a\"b"},
-                  "invalid argument \"a\\\"b\" for \"--tags\" flag: parse error on line 1, column 2: bare \" in non-quoted field"},
+                  "invalid argument \"a\\\"b\" for \"--tags\" flag: parse error on line 1, column 2: bare \" in "
+                  "non-quoted field"},
         ErrorCase{{"apps", "list", "--tags", "\"ab"},
-                  "invalid argument \"\\\"ab\" for \"--tags\" flag: parse error on line 1, column 4: extraneous or missing \" in quoted-field"},
+                  "invalid argument \"\\\"ab\" for \"--tags\" flag: parse error on line 1, column 4: extraneous or "
+                  "missing \" in quoted-field"},
         ErrorCase{{"apps", "list", "--ids", "1,x"},
                   "invalid argument \"1,x\" for \"--ids\" flag: parsing \"x\": invalid syntax"},
         ErrorCase{{"apps", "list", "--verbose=lots"},
@@ -144,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"HooksAlsoForTheHelpCommand", {"help", "apps"}, "", {"root-hook"}, "help of apps"},
         OrderCase{"HelpCommandBelowAGroup", {"help", "apps", "get"}, "", {"root-hook"}, "help of apps get"},
         OrderCase{"HelpCommandBare", {"help"}, "", {"root-hook"}, "help of"},
-        OrderCase{"RequiredAfterHooks", {"apps", "list"}, "required flag(s) \"end\", \"start\" not set", {"root-hook"}, ""},
+        OrderCase{
+            "RequiredAfterHooks", {"apps", "list"}, "required flag(s) \"end\", \"start\" not set", {"root-hook"}, ""},
         OrderCase{"HookErrorEndsTheRun", {"apps", "list", "-o", "xml"}, "invalid --output \"xml\"", {"root-hook"}, ""},
         OrderCase{"ArgsBeforeHooks", {"apps", "get"}, "accepts 1 arg(s), received 0", {}, ""},
         OrderCase{"NoRunHandlerPrintsHelp", {"profile"}, "", {}, "help of profile"},

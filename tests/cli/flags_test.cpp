@@ -4,10 +4,10 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include "text/duration.h"
 #include "cli/duration.h"
 #include "cli/test_tree.h"
 #include "errors/errors.h"
+#include "text/duration.h"
 
 namespace tovi::cli {
 namespace {
@@ -55,17 +55,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{{"--ratio=1e3"}, "ratio", "1000"}, ValueCase{{}, "timeout", "30s"},
         ValueCase{{"--timeout", "1m30s"}, "timeout", "1m30s"}, ValueCase{{"--timeout=0"}, "timeout", "0s"},
         ValueCase{{"--released"}, "released", "true"}, ValueCase{{"-r"}, "released", "true"},
-        ValueCase{{"--released", "--released=false"}, "released", "false"},
-        ValueCase{{"-v"}, "verbose", "1"}, ValueCase{{"-vv"}, "verbose", "2"},
-        ValueCase{{"-v", "-v", "--verbose"}, "verbose", "3"}, ValueCase{{"--verbose=3"}, "verbose", "3"},
-        ValueCase{{"-v", "--verbose=5", "-v"}, "verbose", "6"},
+        ValueCase{{"--released", "--released=false"}, "released", "false"}, ValueCase{{"-v"}, "verbose", "1"},
+        ValueCase{{"-vv"}, "verbose", "2"}, ValueCase{{"-v", "-v", "--verbose"}, "verbose", "3"},
+        ValueCase{{"--verbose=3"}, "verbose", "3"}, ValueCase{{"-v", "--verbose=5", "-v"}, "verbose", "6"},
         // Switches and a value flag in one run; the value flag takes the rest or the next word.
-        ValueCase{{"-rvn7"}, "limit", "7"}, ValueCase{{"-rvn7"}, "verbose", "1"}, ValueCase{{"-rvn", "8"}, "limit", "8"},
-        ValueCase{{"-rvn", "8"}, "released", "true"}, ValueCase{{}, "tags", "indie"},
-        ValueCase{{"--tags", "a"}, "tags", "a"}, ValueCase{{"--tags=a,b", "--tags", "c"}, "tags", "a|b|c"},
-        ValueCase{{"--tags="}, "tags", ""}, ValueCase{{"--ids", "1,-2", "--ids=30"}, "ids", "1|-2|30"},
+        ValueCase{{"-rvn7"}, "limit", "7"}, ValueCase{{"-rvn7"}, "verbose", "1"},
+        ValueCase{{"-rvn", "8"}, "limit", "8"}, ValueCase{{"-rvn", "8"}, "released", "true"},
+        ValueCase{{}, "tags", "indie"}, ValueCase{{"--tags", "a"}, "tags", "a"},
+        ValueCase{{"--tags=a,b", "--tags", "c"}, "tags", "a|b|c"}, ValueCase{{"--tags="}, "tags", ""},
+        ValueCase{{"--ids", "1,-2", "--ids=30"}, "ids", "1|-2|30"},
         // Text lists read one line of comma-separated values: quotes may hold commas.
-        ValueCase{{"--tags", R"("a,b",c)"}, "tags", "a,b|c"}, ValueCase{{"--tags", R"("say ""hi""",)"}, "tags", R"(say "hi"|)"},
+        ValueCase{{"--tags", R"("a,b",c)"}, "tags", "a,b|c"},
+        ValueCase{{"--tags", R"("say ""hi""",)"}, "tags", R"(say "hi"|)"},
         ValueCase{{"--header", "a,b", "--header", "c"}, "header", "a,b|c"},
         ValueCase{{"--start", "2024-01-01"}, "start", "2024-01-01"}, ValueCase{{"--end="}, "end", ""},
         ValueCase{{"-p", "prod"}, "profile", "prod"}, ValueCase{{"--profile=staging"}, "profile", "staging"},
@@ -117,7 +118,8 @@ TEST(FlagTracking, ChangedOnlyWhenGivenEvenWithTheDefaultValue) {
 
 TEST(FlagTracking, GettersReturnTypedValues) {
   testing::TestTree tree;
-  ASSERT_EQ(tree.run({"apps", "list", "--start", "s", "--end", "e", "--page", "-9", "--ids", "5", "--header", "x"}), "");
+  ASSERT_EQ(tree.run({"apps", "list", "--start", "s", "--end", "e", "--page", "-9", "--ids", "5", "--header", "x"}),
+            "");
   const Command& list = *tree.ran;
   EXPECT_EQ(list.getInt("limit"), 20);
   EXPECT_EQ(list.getInt64("page"), -9);

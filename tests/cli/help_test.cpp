@@ -64,8 +64,9 @@ TEST(HelpText, LeafShowsUseLineAliasesExamplesAndGlobalFlags) {
 TEST(HelpText, RunnableGroupShowsBothUsageLinesAndAvailableCommands) {
   testing::TestTree tree;
   const std::string help = helpText(tree.find({"apps"}));
-  EXPECT_TRUE(help.starts_with("Query Steam game details.\n\nUsage:\n  tovi-cli apps [flags]\n  tovi-cli apps [command]\n\n"
-                               "Available Commands:\n  get         Get game details\n  list        List games\n\n"))
+  EXPECT_TRUE(
+      help.starts_with("Query Steam game details.\n\nUsage:\n  tovi-cli apps [flags]\n  tovi-cli apps [command]\n\n"
+                       "Available Commands:\n  get         Get game details\n  list        List games\n\n"))
       << help;
   EXPECT_TRUE(help.ends_with("\n\nUse \"tovi-cli apps [command] --help\" for more information about a command.\n"))
       << help;
@@ -74,10 +75,11 @@ TEST(HelpText, RunnableGroupShowsBothUsageLinesAndAvailableCommands) {
 TEST(HelpText, ShadowedFlagIsNotListedAsGlobal) {
   testing::TestTree tree;
   const std::string help = helpText(tree.find({"zlt", "ask"}));
-  EXPECT_NE(help.find("Flags:\n  -h, --help            help for ask\n      --output string   Where to write the answer"
-                      " (default \"json\")\n\nGlobal Flags:\n      --lang string      Response language (default \"en\")\n"
-                      "  -p, --profile string   Profile name\n  -v, --verbose count    Verbose output\n"),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("Flags:\n  -h, --help            help for ask\n      --output string   Where to write the answer"
+                " (default \"json\")\n\nGlobal Flags:\n      --lang string      Response language (default \"en\")\n"
+                "  -p, --profile string   Profile name\n  -v, --verbose count    Verbose output\n"),
+      std::string::npos)
       << help;
 }
 
@@ -94,23 +96,43 @@ TEST(FlagUsages, KindsDefaultsAndHiddenFlags) {
     declare(c.flags);
     cases.push_back(std::move(c));
   };
-  add("text", [](FlagSet& f) { f.addText("output", 'o', "table", "Format"); },
+  add(
+      "text", [](FlagSet& f) { f.addText("output", 'o', "table", "Format"); },
       "  -o, --output string   Format (default \"table\")\n");
-  add("emptyText", [](FlagSet& f) { f.addText("profile", '\0', "", "Profile"); }, "      --profile string   Profile\n");
-  add("bool", [](FlagSet& f) { f.addBool("released", 'r', false, "Released"); }, "  -r, --released   Released\n");
-  add("boolTrue", [](FlagSet& f) { f.addBool("color", '\0', true, "Color"); }, "      --color   Color (default true)\n");
-  add("int", [](FlagSet& f) { f.addInt("limit", '\0', 20, "Rows"); }, "      --limit int   Rows (default 20)\n");
-  add("float", [](FlagSet& f) { f.addFloat("ratio", '\0', 0.5, "Share"); }, "      --ratio float64   Share (default 0.5)\n");
-  add("duration", [](FlagSet& f) { f.addDuration("wait", '\0', std::chrono::seconds(90), "Wait"); },
+  add(
+      "emptyText", [](FlagSet& f) { f.addText("profile", '\0', "", "Profile"); }, "      --profile string   Profile\n");
+  add(
+      "bool", [](FlagSet& f) { f.addBool("released", 'r', false, "Released"); }, "  -r, --released   Released\n");
+  add(
+      "boolTrue", [](FlagSet& f) { f.addBool("color", '\0', true, "Color"); },
+      "      --color   Color (default true)\n");
+  add(
+      "int", [](FlagSet& f) { f.addInt("limit", '\0', 20, "Rows"); }, "      --limit int   Rows (default 20)\n");
+  add(
+      "float", [](FlagSet& f) { f.addFloat("ratio", '\0', 0.5, "Share"); },
+      "      --ratio float64   Share (default 0.5)\n");
+  add(
+      "duration", [](FlagSet& f) { f.addDuration("wait", '\0', std::chrono::seconds(90), "Wait"); },
       "      --wait duration   Wait (default 1m30s)\n");
-  add("count", [](FlagSet& f) { f.addCount("verbose", 'v', "Verbose"); }, "  -v, --verbose count   Verbose\n");
-  add("textList", [](FlagSet& f) { f.addTextList("tags", '\0', {"a", "b"}, "Tags"); },
+  add(
+      "count", [](FlagSet& f) { f.addCount("verbose", 'v', "Verbose"); }, "  -v, --verbose count   Verbose\n");
+  add(
+      "textList",
+      [](FlagSet& f) {
+        f.addTextList("tags", '\0', {"a", "b"}, "Tags");
+      },
       "      --tags strings   Tags (default [a,b])\n");
-  add("intList", [](FlagSet& f) { f.addIntList("ids", '\0', {1, 2}, "IDs"); },
+  add(
+      "intList",
+      [](FlagSet& f) {
+        f.addIntList("ids", '\0', {1, 2}, "IDs");
+      },
       "      --ids int64Slice   IDs (default [1,2])\n");
-  add("textArray", [](FlagSet& f) { f.addTextArray("header", 'H', {}, "Header"); },
+  add(
+      "textArray", [](FlagSet& f) { f.addTextArray("header", 'H', {}, "Header"); },
       "  -H, --header stringArray   Header\n");
-  add("multiLine", [](FlagSet& f) { f.addBool("x", '\0', false, "One\nTwo"); }, "      --x   One\n            Two\n");
+  add(
+      "multiLine", [](FlagSet& f) { f.addBool("x", '\0', false, "One\nTwo"); }, "      --x   One\n            Two\n");
   for (const LineCase& c : cases) {
     std::vector<const Flag*> flags;
     for (const Flag& flag : c.flags.all()) flags.push_back(&flag);

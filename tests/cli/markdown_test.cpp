@@ -54,10 +54,10 @@ TEST(MarkdownPage, RunnableLeaf) {
 TEST(MarkdownPage, GroupWithoutRunHandlerHasNoUsageBlock) {
   testing::TestTree tree;
   const std::string text = page(tree.find({"profile"}));
-  EXPECT_TRUE(text.starts_with("## tovi-cli profile\n\nManage API connection profiles\n\n### Options\n\n"))
-      << text;
-  EXPECT_TRUE(text.ends_with("### SEE ALSO\n\n* [tovi-cli](ref/tovi-cli.md)\t - Root short\n"
-                             "* [tovi-cli profile list](ref/tovi-cli_profile_list.md)\t - List profiles\n"))
+  EXPECT_TRUE(text.starts_with("## tovi-cli profile\n\nManage API connection profiles\n\n### Options\n\n")) << text;
+  EXPECT_TRUE(
+      text.ends_with("### SEE ALSO\n\n* [tovi-cli](ref/tovi-cli.md)\t - Root short\n"
+                     "* [tovi-cli profile list](ref/tovi-cli_profile_list.md)\t - List profiles\n"))
       << text;
 }
 
@@ -68,12 +68,13 @@ TEST(MarkdownPage, RootLinksChildrenByNameWithoutHelpAndHidden) {
   EXPECT_TRUE(text.starts_with("## tovi-cli\n\nRoot short\n\n### Synopsis\n\nRoot long help.\n\n### Options\n\n```\n"))
       << text;
   EXPECT_EQ(text.find("inherited"), std::string::npos);
-  EXPECT_TRUE(text.ends_with(
-      "### SEE ALSO\n\n"
-      "* [tovi-cli apps](ref/tovi-cli_apps.md)\t - Steam game data queries\n"
-      "* [tovi-cli completion](ref/tovi-cli_completion.md)\t - Generate the autocompletion script for the specified shell\n"
-      "* [tovi-cli profile](ref/tovi-cli_profile.md)\t - Manage API connection profiles\n"
-      "* [tovi-cli zlt](ref/tovi-cli_zlt.md)\t - Research panel\n"))
+  EXPECT_TRUE(
+      text.ends_with("### SEE ALSO\n\n"
+                     "* [tovi-cli apps](ref/tovi-cli_apps.md)\t - Steam game data queries\n"
+                     "* [tovi-cli completion](ref/tovi-cli_completion.md)\t - Generate the autocompletion script for "
+                     "the specified shell\n"
+                     "* [tovi-cli profile](ref/tovi-cli_profile.md)\t - Manage API connection profiles\n"
+                     "* [tovi-cli zlt](ref/tovi-cli_zlt.md)\t - Research panel\n"))
       << text;
 }
 

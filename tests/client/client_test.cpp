@@ -80,8 +80,9 @@ TEST_F(ClientTest, PostSendsCompactSortedBody) {
 
 TEST_F(ClientTest, BodyRefusesNumbersJSONCannotHold) {
   Body body;
-  EXPECT_EQ(failure([&] { body.set("x", std::numeric_limits<double>::quiet_NaN()); })
-                .rfind("failed to serialize request body: ", 0),
+  EXPECT_EQ(failure([&] {
+              body.set("x", std::numeric_limits<double>::quiet_NaN());
+            }).rfind("failed to serialize request body: ", 0),
             0u);
   EXPECT_FALSE(body.has("x"));
 }
@@ -100,7 +101,9 @@ TEST_F(ClientTest, MapsFailures) {
   };
   std::vector<Case> cases = {
       {"detail", {404, R"({"detail":"Not found"})"}, "API error (404): Not found"},
-      {"request id", {404, R"({"detail":"Not found"})", {{"X-Request-Id", "abc"}}}, "API error (404): Not found [x-request-id: abc]"},
+      {"request id",
+       {404, R"({"detail":"Not found"})", {{"X-Request-Id", "abc"}}},
+       "API error (404): Not found [x-request-id: abc]"},
       {"message inside data", {500, R"({"data":{"message":"boom"}})"}, "API error (500): boom"},
       {"error before detail", {400, R"({"error":"bad","detail":"ignored"})"}, "API error (400): bad"},
       {"message wins", {400, R"({"MESSAGE":"first","message":"last","error":"e"})"}, "API error (400): last"},
@@ -194,7 +197,8 @@ TEST_F(ClientTest, TypedLayerDecodesData) {
     EXPECT_EQ(got, c.expected) << c.body;
   }
   mock.on("GET", "/api/v1/t", Reply{200, R"({"data":{"id":"x"}})"});
-  EXPECT_EQ(failure([&] { get<Item>(client, "/api/v1/t"); }).rfind("failed to unmarshal response into types.Item: ", 0), 0u);
+  EXPECT_EQ(failure([&] { get<Item>(client, "/api/v1/t"); }).rfind("failed to unmarshal response into types.Item: ", 0),
+            0u);
 }
 
 }  // namespace

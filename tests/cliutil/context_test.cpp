@@ -50,11 +50,11 @@ TEST_F(ContextTest, ClientComesFromTheContext) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "GET");
   EXPECT_EQ(sent[0].url, "https://data.test/api/v1/x?a=1&b=2");
-  EXPECT_EQ(sent[0].headers, (std::vector<std::pair<std::string, std::string>>{
-                                 {"Authorization", "Bearer k-1"},
-                                 {"Content-Type", "application/json"},
-                                 {"Accept", "application/json"},
-                                 {"User-Agent", "tovi-cli/v2.0.0 (linux; amd64)"}}));
+  EXPECT_EQ(sent[0].headers,
+            (std::vector<std::pair<std::string, std::string>>{{"Authorization", "Bearer k-1"},
+                                                              {"Content-Type", "application/json"},
+                                                              {"Accept", "application/json"},
+                                                              {"User-Agent", "tovi-cli/v2.0.0 (linux; amd64)"}}));
 }
 
 TEST_F(ContextTest, TheProfileIsTheOneTheOptionsName) {

@@ -13,31 +13,43 @@ TEST_F(AnalyticsTest, QueriesSendTheirPathAndQuery) {
   };
   const std::vector<Case> cases = {
       {{"analytics", "games"}, "/api/v1/analytics/games", ""},
-      {{"analytics", "overview", "--start", "2025-01-01", "--end", "2025-01-31"}, "/api/v1/analytics/overview",
+      {{"analytics", "overview", "--start", "2025-01-01", "--end", "2025-01-31"},
+       "/api/v1/analytics/overview",
        "end_date=2025-01-31&start_date=2025-01-01"},
       {{"analytics", "overview", "--start", "", "--end", ""}, "/api/v1/analytics/overview", "end_date=&start_date="},
-      {{"analytics", "overview", "--start", "a", "--end", "b", "--app-ids", " 730, 570"}, "/api/v1/analytics/overview",
+      {{"analytics", "overview", "--start", "a", "--end", "b", "--app-ids", " 730, 570"},
+       "/api/v1/analytics/overview",
        "app_ids=+730%2C+570&end_date=b&start_date=a"},
-      {{"analytics", "revenue", "--start", "2025-01-01", "--end", "2025-03-31"}, "/api/v1/analytics/trends/revenue",
+      {{"analytics", "revenue", "--start", "2025-01-01", "--end", "2025-03-31"},
+       "/api/v1/analytics/trends/revenue",
        "end_date=2025-03-31&granularity=daily&start_date=2025-01-01"},
       {{"analytics", "revenue", "--start", "a", "--end", "b", "--granularity", "", "--app-ids", "1"},
-       "/api/v1/analytics/trends/revenue", "app_ids=1&end_date=b&start_date=a"},
-      {{"analytics", "wishlist", "--start", "a", "--end", "b"}, "/api/v1/analytics/wishlist/kpi",
+       "/api/v1/analytics/trends/revenue",
+       "app_ids=1&end_date=b&start_date=a"},
+      {{"analytics", "wishlist", "--start", "a", "--end", "b"},
+       "/api/v1/analytics/wishlist/kpi",
        "end_date=b&start_date=a"},
       {{"analytics", "wishlist-trends", "--start", "a", "--end", "b", "--granularity", "hourly"},
-       "/api/v1/analytics/wishlist/trends", "end_date=b&granularity=hourly&start_date=a"},
-      {{"analytics", "review-kpi", "--start", "a", "--end", "b", "--app-ids", "x"}, "/api/v1/analytics/review/kpi",
+       "/api/v1/analytics/wishlist/trends",
+       "end_date=b&granularity=hourly&start_date=a"},
+      {{"analytics", "review-kpi", "--start", "a", "--end", "b", "--app-ids", "x"},
+       "/api/v1/analytics/review/kpi",
        "app_ids=x&end_date=b&start_date=a"},
       {{"analytics", "by-game", "financial", "730,570", "--start", "a", "--end", "b"},
-       "/api/v1/analytics/by-game/financial", "app_ids=730%2C570&end_date=b&granularity=daily&start_date=a"},
+       "/api/v1/analytics/by-game/financial",
+       "app_ids=730%2C570&end_date=b&granularity=daily&start_date=a"},
       {{"analytics", "by-game", "wishlist", " 730 ,\t570 ", "--start", "a", "--end", "b", "--granularity", "weekly"},
-       "/api/v1/analytics/by-game/wishlist", "app_ids=730%2C570&end_date=b&granularity=weekly&start_date=a"},
+       "/api/v1/analytics/by-game/wishlist",
+       "app_ids=730%2C570&end_date=b&granularity=weekly&start_date=a"},
       // Unicode white space is trimmed too; bytes that are not UTF-8 stay.
       {{"analytics", "by-game", "wishlist", "\u00a0730\u2003,\xff", "--start", "a", "--end", "b"},
-       "/api/v1/analytics/by-game/wishlist", "app_ids=730%2C%FF&end_date=b&granularity=daily&start_date=a"},
+       "/api/v1/analytics/by-game/wishlist",
+       "app_ids=730%2C%FF&end_date=b&granularity=daily&start_date=a"},
       {{"analytics", "by-game", "wishlist", "1,,x", "--start", "a", "--end", "b", "--granularity", ""},
-       "/api/v1/analytics/by-game/wishlist", "app_ids=1%2C%2Cx&end_date=b&start_date=a"},
-      {{"analytics", "by-game", "financial", "", "--start", "a", "--end", "b"}, "/api/v1/analytics/by-game/financial",
+       "/api/v1/analytics/by-game/wishlist",
+       "app_ids=1%2C%2Cx&end_date=b&start_date=a"},
+      {{"analytics", "by-game", "financial", "", "--start", "a", "--end", "b"},
+       "/api/v1/analytics/by-game/financial",
        "app_ids=&end_date=b&granularity=daily&start_date=a"},
   };
   for (const auto& c : cases) {
@@ -146,7 +158,8 @@ TEST_F(AnalyticsTest, JSONKeepsFieldOrderAndTheAbsentComparisonOut) {
        "{\n  \"games\": [\n    {\n      \"appid\": 2,\n      \"name\": \"\",\n      \"capsule\": \"\",\n"
        "      \"revenue\": 0,\n      \"units\": 0,\n      \"returns\": 0,\n      \"avg_price\": 0,\n"
        "      \"revenue_trends\": null,\n      \"units_trends\": null\n    }\n  ]\n}\n"},
-      {{"-o", "json", "analytics", "games"}, R"([{"name":"G","app_id":1}])",
+      {{"-o", "json", "analytics", "games"},
+       R"([{"name":"G","app_id":1}])",
        "[\n  {\n    \"app_id\": 1,\n    \"name\": \"G\",\n    \"capsule\": \"\"\n  }\n]\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(printed(c.args, c.data), c.out) << joined(c.args);
@@ -162,10 +175,12 @@ TEST_F(AnalyticsTest, ACountWithAFractionFailsTheWholeAnswer) {
 TEST_F(AnalyticsTest, GroupsPrintTheirHelp) {
   const RunResult top = run({"analytics"});
   EXPECT_EQ(top.status, 0);
-  EXPECT_EQ(top.out.rfind("Query your team's financial data and wishlist analytics. Requires a team-scoped API Key.\n", 0),
-            0u)
+  EXPECT_EQ(
+      top.out.rfind("Query your team's financial data and wishlist analytics. Requires a team-scoped API Key.\n", 0),
+      0u)
       << top.out;
-  for (const char* name : {"by-game ", "games ", "overview ", "review-kpi ", "revenue ", "wishlist ", "wishlist-trends "})
+  for (const char* name :
+       {"by-game ", "games ", "overview ", "review-kpi ", "revenue ", "wishlist ", "wishlist-trends "})
     EXPECT_NE(top.out.find(std::string("  ") + name), std::string::npos) << name;
 
   const RunResult byGame = run({"analytics", "by-game"});

@@ -22,20 +22,26 @@ TEST_F(AppsTest, QueriesSendTheirPathAndQuery) {
       {{"apps", "get", "."}, "/api/v1/apps/%2E", ""},
       {{"apps", "localized", "730"}, "/api/v1/apps/730/localized", "language=English"},
       {{"apps", "localized", "730", "-l", ""}, "/api/v1/apps/730/localized", ""},
-      {{"apps", "localized", "730", "--language", "Chinese (Simplified)"}, "/api/v1/apps/730/localized",
+      {{"apps", "localized", "730", "--language", "Chinese (Simplified)"},
+       "/api/v1/apps/730/localized",
        "language=Chinese+%28Simplified%29"},
       {{"apps", "localized-names", "730"}, "/api/v1/apps/730/localized-names", ""},
       {{"apps", "insights", "730"}, "/api/v1/apps/730/insights", ""},
-      {{"apps", "timeseries", "730", "--start", "2024-01-01", "--end", "2025-01-01"}, "/api/v1/apps/730/timeseries",
+      {{"apps", "timeseries", "730", "--start", "2024-01-01", "--end", "2025-01-01"},
+       "/api/v1/apps/730/timeseries",
        "end_date=2025-01-01&start_date=2024-01-01"},
       {{"apps", "timeseries", "730", "--start", "2024-01-01", "--end", "2024-02-01", "--metrics", "review,ccu"},
-       "/api/v1/apps/730/timeseries", "end_date=2024-02-01&metrics=review%2Cccu&start_date=2024-01-01"},
-      {{"apps", "timeseries", "730", "--start", "", "--end", "2024-02-01"}, "/api/v1/apps/730/timeseries",
+       "/api/v1/apps/730/timeseries",
+       "end_date=2024-02-01&metrics=review%2Cccu&start_date=2024-01-01"},
+      {{"apps", "timeseries", "730", "--start", "", "--end", "2024-02-01"},
+       "/api/v1/apps/730/timeseries",
        "end_date=2024-02-01&start_date="},
       {{"apps", "timeseries-snapshot", "730", "--start", "2020-01-01", "--end", "2023-01-01"},
-       "/api/v1/apps/730/timeseries/snapshot", "end_date=2023-01-01&start_date=2020-01-01"},
+       "/api/v1/apps/730/timeseries/snapshot",
+       "end_date=2023-01-01&start_date=2020-01-01"},
       {{"apps", "timeseries-snapshot", "730", "--start", "x", "--end", "y", "--metrics", "sales"},
-       "/api/v1/apps/730/timeseries/snapshot", "end_date=y&metrics=sales&start_date=x"},
+       "/api/v1/apps/730/timeseries/snapshot",
+       "end_date=y&metrics=sales&start_date=x"},
   };
   for (const auto& c : cases) {
     const RecordedRequest req = expectSent(c.args, {"GET", c.path, c.query, ""});
@@ -52,16 +58,23 @@ TEST_F(AppsTest, ListsAndSearchesSendTheirBody) {
       {{"apps", "batch", "10, 20,30"}, "/api/v1/apps/batch", R"({"appids":[10,20,30]})"},
       {{"apps", "batch", "10,10"}, "/api/v1/apps/batch", R"({"appids":[10,10]})"},
       {{"apps", "search", "portal"}, "/api/v1/apps/search", R"({"language":"English","limit":20,"query":"portal"})"},
-      {{"apps", "search", "", "-l", "", "--limit", "0"}, "/api/v1/apps/search", R"({"language":"","limit":0,"query":""})"},
-      {{"apps", "search", "<a&b>", "--limit", "500"}, "/api/v1/apps/search",
+      {{"apps", "search", "", "-l", "", "--limit", "0"},
+       "/api/v1/apps/search",
+       R"({"language":"","limit":0,"query":""})"},
+      {{"apps", "search", "<a&b>", "--limit", "500"},
+       "/api/v1/apps/search",
        R"({"language":"English","limit":500,"query":"\u003ca\u0026b\u003e"})"},
       {{"apps", "list"}, "/api/v1/apps/list", R"({"sort_by":"app_id","sort_order":"DESC"})"},
       {{"apps", "list", "--sort", "", "--order", ""}, "/api/v1/apps/list", "{}"},
-      {{"apps", "list", "--limit", "50"}, "/api/v1/apps/list", R"({"page_size":50,"sort_by":"app_id","sort_order":"DESC"})"},
-      {{"apps", "list", "--page-size", "10", "--limit", "50"}, "/api/v1/apps/list",
+      {{"apps", "list", "--limit", "50"},
+       "/api/v1/apps/list",
+       R"({"page_size":50,"sort_by":"app_id","sort_order":"DESC"})"},
+      {{"apps", "list", "--page-size", "10", "--limit", "50"},
+       "/api/v1/apps/list",
        R"({"page_size":10,"sort_by":"app_id","sort_order":"DESC"})"},
       {{"apps", "list", "--page", "0"}, "/api/v1/apps/list", R"({"page":0,"sort_by":"app_id","sort_order":"DESC"})"},
-      {{"apps", "list", "--released=false", "--free", "--ai-content"}, "/api/v1/apps/list",
+      {{"apps", "list", "--released=false", "--free", "--ai-content"},
+       "/api/v1/apps/list",
        R"({"has_ai_content_disclosure":true,"is_free":true,"is_released":false,"sort_by":"app_id","sort_order":"DESC"})"},
       {{"apps", "list", "--tag-ids", "1,2", "--tag-ids", "3", "--genre-ids", "7", "--app-type", "game,dlc"},
        "/api/v1/apps/list",
@@ -225,7 +238,8 @@ TEST_F(AppsTest, GetPrintsItsRecordInEveryFormat) {
 )");
 
   const RunResult yaml = run({"-o", "yaml", "apps", "get", "730"});
-  EXPECT_EQ(yaml.out.rfind("base:\n  developers:\n    - Studio A\n    - Studio B\n  follower: 100\n", 0), 0u) << yaml.out;
+  EXPECT_EQ(yaml.out.rfind("base:\n  developers:\n    - Studio A\n    - Studio B\n  follower: 100\n", 0), 0u)
+      << yaml.out;
   EXPECT_NE(yaml.out.find("  release:\n    steam_release_date: 1.3455072e+09\n"), std::string::npos) << yaml.out;
   EXPECT_NE(yaml.out.find("\nrank:\n  top: 1\nreleased:\n  daily_ccu_avg: 500\n"), std::string::npos) << yaml.out;
 }
@@ -236,22 +250,27 @@ TEST_F(AppsTest, RecordsPrintTheirTables) {
     std::string data, out;
   };
   const std::vector<Case> cases = {
-      {{"apps", "get", "1"}, R"({"base":{"steam_appid":1,"type":15}})",
+      {{"apps", "get", "1"},
+       R"({"base":{"steam_appid":1,"type":15}})",
        "Field                  Value\nappid                  1\nname                   \ntype                   15\n"
        "developers             []\npublishers             []\nrelease_date           -\nfollowers              0\n"
        "wishlists              0\ngenres                 -\ntagids                 -\nlanguages              -\n"
        "ai_content             false\nai_content_disclosure  \"\"\n"},
-      {{"apps", "localized", "1"}, R"({"base":{"steam_appid":1,"name":"Game"}})",
-       "Field          Value\nappid          1\noriginal_name  Game\nlocalized      (no localized content for this language)\n"},
+      {{"apps", "localized", "1"},
+       R"({"base":{"steam_appid":1,"name":"Game"}})",
+       "Field          Value\nappid          1\noriginal_name  Game\nlocalized      (no localized content for this "
+       "language)\n"},
       {{"apps", "localized", "1"},
        R"({"base":{"steam_appid":1,"name":"Game"},"localized":{"language":"French","name":"Jeu",)"
        R"("short_description":" Un\n jeu ","genres":[{"id":"1","description":"Action"}],"categories":[]}})",
        "Field              Value\nappid              1\noriginal_name      Game\nlanguage           French\n"
        "localized_name     Jeu\nshort_description  Un jeu\nabout_the_game     -\ngenres             Action\n"
        "categories         -\n"},
-      {{"apps", "localized-names", "1"}, R"([{"language":"French","name":"Jeu"},{"language":"English","name":"Game"}])",
+      {{"apps", "localized-names", "1"},
+       R"([{"language":"French","name":"Jeu"},{"language":"English","name":"Game"}])",
        "Language  Name\nFrench    Jeu\nEnglish   Game\n"},
-      {{"apps", "insights", "1"}, R"({"summary":"Fun","audience":"All"})",
+      {{"apps", "insights", "1"},
+       R"({"summary":"Fun","audience":"All"})",
        "Field     Value\naudience  All\nsummary   Fun\n"},
       {{"apps", "batch", "1,2"},
        R"([{"steam_appid":1,"name":"M","type":3,"price":0},{"steam_appid":2,"name":"D","type":4,"price":1999,)"
@@ -260,11 +279,13 @@ TEST_F(AppsTest, RecordsPrintTheirTables) {
        "1      M     Movie  false  -       0          0      0        0    false\n"
        "2      D     DLC    false  $19.99  0          0      12       0    true\n"},
       {{"apps", "batch", "1"}, "[]", "appid  name  type  free  price  gross_rev  units  reviews  ccu  ai_content\n"},
-      {{"apps", "search", "x"}, R"({"page":0,"page_size":20,"total":93,"total_pages":5,"data":[{"steam_appid":7}]})",
+      {{"apps", "search", "x"},
+       R"({"page":0,"page_size":20,"total":93,"total_pages":5,"data":[{"steam_appid":7}]})",
        "appid                                  name  type  free   price  gross_rev  units  reviews  ccu  ai_content\n"
        "7                                            Game  false  -      0          0      0        0    false\n"
        "Page 0/5 | 93 results (page size: 20)              \n"},
-      {{"apps", "list"}, R"({"page":1,"page_size":20,"total":0,"total_pages":0,"data":[]})",
+      {{"apps", "list"},
+       R"({"page":1,"page_size":20,"total":0,"total_pages":0,"data":[]})",
        "appid                                 name  type  free  price  gross_rev  units  reviews  ccu  ai_content\n"
        "Page 1/0 | 0 results (page size: 20)              \n"},
       {{"apps", "timeseries", "1", "--start", "2024-01-01", "--end", "2024-01-02"},
@@ -292,7 +313,8 @@ TEST_F(AppsTest, JSONKeepsFieldOrderAndOmissions) {
     std::string data, out;
   };
   const std::vector<Case> cases = {
-      {{"-o", "json", "apps", "batch", "1"}, R"([{"steam_appid":1,"release":{"steam_release_date":9},"slug":"s"}])",
+      {{"-o", "json", "apps", "batch", "1"},
+       R"([{"steam_appid":1,"release":{"steam_release_date":9},"slug":"s"}])",
        "[\n  {\n    \"steam_appid\": 1,\n    \"name\": \"\",\n    \"type\": 0,\n    \"is_free\": false,\n"
        "    \"price\": 0,\n    \"gross_revenue\": 0,\n    \"units_sold\": 0,\n    \"review_count\": 0,\n"
        "    \"review_score\": 0,\n    \"daily_ccu_avg\": 0,\n    \"developers\": null,\n"
@@ -300,11 +322,14 @@ TEST_F(AppsTest, JSONKeepsFieldOrderAndOmissions) {
        "    \"follower\": 0,\n    \"wishlist\": 0,\n    \"languages\": null,\n    \"is_coming_soon\": false,\n"
        "    \"slug\": \"s\",\n    \"genres\": null,\n    \"tagids\": null\n  }\n]\n"},
       {{"-o", "json", "apps", "batch", "1"}, "null", "null\n"},
-      {{"-o", "json", "apps", "localized-names", "1"}, R"([{"name":"Jeu","language":"French","x":1}])",
+      {{"-o", "json", "apps", "localized-names", "1"},
+       R"([{"name":"Jeu","language":"French","x":1}])",
        "[\n  {\n    \"language\": \"French\",\n    \"name\": \"Jeu\"\n  }\n]\n"},
-      {{"-o", "json", "apps", "insights", "1"}, R"({"b":"2","a":"<1>"})",
+      {{"-o", "json", "apps", "insights", "1"},
+       R"({"b":"2","a":"<1>"})",
        "{\n  \"a\": \"\\u003c1\\u003e\",\n  \"b\": \"2\"\n}\n"},
-      {{"-o", "json", "apps", "localized", "1"}, R"({"localized":{"genres":[{"id":"5","description":"RPG"}],"assets":null}})",
+      {{"-o", "json", "apps", "localized", "1"},
+       R"({"localized":{"genres":[{"id":"5","description":"RPG"}],"assets":null}})",
        "{\n  \"base\": {\n    \"steam_appid\": 0,\n    \"name\": \"\",\n    \"type\": 0,\n"
        "    \"release\": {\n      \"steam_release_date\": 0\n    },\n    \"developers\": null,\n"
        "    \"publishers\": null,\n    \"follower\": 0,\n    \"wishlist\": 0\n  },\n  \"localized\": {\n"
@@ -316,7 +341,8 @@ TEST_F(AppsTest, JSONKeepsFieldOrderAndOmissions) {
        "{\n  \"appid\": 1,\n  \"game_name\": \"\",\n  \"start_date\": \"\",\n  \"end_date\": \"\",\n"
        "  \"granularity\": \"daily\",\n  \"timeseries\": [\n    {\n      \"point\": \"d\",\n"
        "      \"units\": 0\n    }\n  ],\n  \"summary\": {\n    \"data_points\": 1\n  }\n}\n"},
-      {{"-o", "json", "apps", "search", "x"}, R"({"total":3})",
+      {{"-o", "json", "apps", "search", "x"},
+       R"({"total":3})",
        "{\n  \"page\": 0,\n  \"page_size\": 0,\n  \"total\": 3,\n  \"total_pages\": 0,\n  \"data\": null\n}\n"},
   };
   for (const auto& c : cases) {
@@ -333,14 +359,18 @@ TEST_F(AppsTest, AnswersThatDoNotFitTheRecordFail) {
     std::string data, err;
   };
   const std::vector<Case> cases = {
-      {{"apps", "batch", "1"}, "{}",
+      {{"apps", "batch", "1"},
+       "{}",
        "failed to unmarshal response into types.AppList: cannot unmarshal object into value of type types.AppList"},
-      {{"apps", "search", "x"}, R"({"data":{}})",
+      {{"apps", "search", "x"},
+       R"({"data":{}})",
        "failed to unmarshal response into types.PaginatedResponse[quillmere/tovi-cli/types.AppList]: cannot "
        "unmarshal object into field PaginatedResponse[quillmere/tovi-cli/types.AppList].data of type types.AppList"},
-      {{"apps", "localized", "1"}, R"({"localized":{"genres":[{"id":"x"}]}})",
+      {{"apps", "localized", "1"},
+       R"({"localized":{"genres":[{"id":"x"}]}})",
        "failed to unmarshal response into types.AppLocalizedDetail: id \"x\" is neither a number nor a numeric string"},
-      {{"apps", "get", "1"}, R"({"base":{"release":{"steam_release_date":-1}}})",
+      {{"apps", "get", "1"},
+       R"({"base":{"release":{"steam_release_date":-1}}})",
        "failed to unmarshal response into types.AppDetail: cannot unmarshal number -1 into field "
        "AppRelease.base.release.steam_release_date of type uint32"},
   };
@@ -356,7 +386,8 @@ TEST_F(AppsTest, AnswersThatDoNotFitTheRecordFail) {
 TEST_F(AppsTest, GroupPrintsItsHelp) {
   const RunResult r = run({"apps"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("Query Steam game details, localized info, timeseries, reviews, listings, search, etc.\n", 0), 0u);
+  EXPECT_EQ(r.out.rfind("Query Steam game details, localized info, timeseries, reviews, listings, search, etc.\n", 0),
+            0u);
   std::size_t at = 0;
   for (const char* name : {"batch ", "get ", "insights ", "list ", "localized ", "localized-names ", "search ",
                            "timeseries ", "timeseries-snapshot "}) {

@@ -17,11 +17,13 @@ TEST_F(AuthTest, HelpTexts) {
     std::vector<std::string> shown;
   };
   const std::vector<Case> cases = {
-      {{"auth"}, {"Log in via browser, manage authentication state.", "login", "Log in via browser and save API key as a profile"}},
+      {{"auth"},
+       {"Log in via browser, manage authentication state.", "login",
+        "Log in via browser and save API key as a profile"}},
       {{"auth", "--help"}, {"Log in via browser, manage authentication state.", "Usage:"}},
       {{"auth", "login", "--help"},
-       {"Open a browser", "\"default\"", "tovi-cli auth login --profile work", "-p, --profile",
-        "Profile name to save", "(default \"default\")"}},
+       {"Open a browser", "\"default\"", "tovi-cli auth login --profile work", "-p, --profile", "Profile name to save",
+        "(default \"default\")"}},
   };
   for (const auto& c : cases) {
     const RunResult r = run(c.args);

@@ -19,16 +19,21 @@ TEST_F(CreatorsTest, QueriesSendTheirPathAndQuery) {
       {{"publishers", "get", "Acme Games"}, "/api/v1/publishers/Acme%20Games", ""},
       {{"publishers", "get", "a/b?c"}, "/api/v1/publishers/a%2Fb%3Fc", ""},
       {{"developers", "apps", "Acme"}, "/api/v1/developers/Acme/apps", ""},
-      {{"developers", "apps", "Acme", "--page-size", "20", "--page", "0"}, "/api/v1/developers/Acme/apps",
+      {{"developers", "apps", "Acme", "--page-size", "20", "--page", "0"},
+       "/api/v1/developers/Acme/apps",
        "page=0&page_size=20"},
-      {{"creators", "apps", "Acme", "-t", "publisher", "--page", "-1"}, "/api/v1/creators/Acme/apps",
+      {{"creators", "apps", "Acme", "-t", "publisher", "--page", "-1"},
+       "/api/v1/creators/Acme/apps",
        "page=-1&type=publisher"},
       {{"developers", "timeseries", "Acme", "--start", "2024-12-31", "--end", "2024-01-01"},
-       "/api/v1/developers/Acme/timeseries", "end_date=2024-01-01&start_date=2024-12-31"},
+       "/api/v1/developers/Acme/timeseries",
+       "end_date=2024-01-01&start_date=2024-12-31"},
       {{"publishers", "timeseries", "Acme", "--start", "", "--end", "x", "--metrics", "revenue,units"},
-       "/api/v1/publishers/Acme/timeseries", "end_date=x&metrics=revenue%2Cunits&start_date="},
+       "/api/v1/publishers/Acme/timeseries",
+       "end_date=x&metrics=revenue%2Cunits&start_date="},
       {{"creators", "timeseries", "Acme", "-t", "developer", "--start", "a", "--end", "b"},
-       "/api/v1/creators/Acme/timeseries", "end_date=b&start_date=a&type=developer"},
+       "/api/v1/creators/Acme/timeseries",
+       "end_date=b&start_date=a&type=developer"},
   };
   for (const auto& c : cases) {
     const RecordedRequest req = expectSent(c.args, {"GET", c.path, c.query, ""});
@@ -42,11 +47,14 @@ TEST_F(CreatorsTest, SearchesPostTheirBody) {
     std::string path, body;
   };
   const std::vector<Case> cases = {
-      {{"publishers", "search", "Acme"}, "/api/v1/publishers/search",
+      {{"publishers", "search", "Acme"},
+       "/api/v1/publishers/search",
        R"({"language":"English","limit":20,"query":"Acme"})"},
-      {{"creators", "search", "Acme", "-t", "publisher"}, "/api/v1/creators/search",
+      {{"creators", "search", "Acme", "-t", "publisher"},
+       "/api/v1/creators/search",
        R"({"language":"English","limit":20,"query":"Acme","type":"publisher"})"},
-      {{"developers", "search", "", "-l", "", "--limit", "-3"}, "/api/v1/developers/search",
+      {{"developers", "search", "", "-l", "", "--limit", "-3"},
+       "/api/v1/developers/search",
        R"({"language":"","limit":-3,"query":""})"},
   };
   for (const auto& c : cases) {
@@ -174,7 +182,8 @@ TEST_F(CreatorsTest, ListsPrintTheirTables) {
        "appid                name  revenue   price  units  reviews  rating\n"
        "10                   G     $1234567  999    5      3        80\n"
        "Page 2 | 57 results                                         \n"},
-      {{"developers", "apps", "Acme"}, R"({"total":0,"page":0,"items":[]})",
+      {{"developers", "apps", "Acme"},
+       R"({"total":0,"page":0,"items":[]})",
        "appid               name  revenue  price  units  reviews  rating\n"
        "Page 0 | 0 results                                        \n"},
       {{"publishers", "search", "A"},
@@ -182,7 +191,8 @@ TEST_F(CreatorsTest, ListsPrintTheirTables) {
        R"("released_games":6,"gross_revenue":0,"units_sold":5,"steam_rating_avg":4,"review_count":3}])",
        "name  total  released  pre_release  games  revenue  units  reviews  rating\n"
        "Acme  9      8         1            6      $0       5      3        4\n"},
-      {{"publishers", "search", "A"}, "[]",
+      {{"publishers", "search", "A"},
+       "[]",
        "name  total  released  pre_release  games  revenue  units  reviews  rating\n"},
       {{"developers", "timeseries", "A", "--start", "a", "--end", "b"},
        R"([{"steam_appid":1,"name":"G","trend":[{"n":"2024-01","vs":{"revenue_total":0,"other":5}},)"
@@ -192,7 +202,8 @@ TEST_F(CreatorsTest, ListsPrintTheirTables) {
        "2024-01  1      G     0        -      -        -         -      -\n"
        "2024-02  1      G     -        1      2        3         4      5\n"
        "2024-03  1      G     -        -      -        -         -      -\n"},
-      {{"developers", "timeseries", "A", "--start", "a", "--end", "b"}, R"([{"steam_appid":2,"name":"H"}])",
+      {{"developers", "timeseries", "A", "--start", "a", "--end", "b"},
+       R"([{"steam_appid":2,"name":"H"}])",
        "period  appid  name  revenue  units  reviews  wishlist  price  ccu\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(printed(c.args, c.data), c.out) << joined(c.args);
@@ -204,14 +215,16 @@ TEST_F(CreatorsTest, JSONOfListsKeepsFieldOrderAndNulls) {
     std::string data, out;
   };
   const std::vector<Case> cases = {
-      {{"-o", "json", "developers", "apps", "A"}, R"({"page":1})",
+      {{"-o", "json", "developers", "apps", "A"},
+       R"({"page":1})",
        "{\n  \"total\": 0,\n  \"page\": 1,\n  \"items\": null\n}\n"},
       {{"-o", "json", "developers", "timeseries", "A", "--start", "a", "--end", "b"},
        R"([{"trend":[{"vs":{"b":2,"a":1}},{"n":"x"}]}])",
        "[\n  {\n    \"steam_appid\": 0,\n    \"name\": \"\",\n    \"trend\": [\n      {\n        \"n\": \"\",\n"
        "        \"vs\": {\n          \"a\": 1,\n          \"b\": 2\n        }\n      },\n      {\n"
        "        \"n\": \"x\",\n        \"vs\": null\n      }\n    ]\n  }\n]\n"},
-      {{"-o", "json", "developers", "search", "A"}, R"([{"name":"N","clan_avatar":"c"}])",
+      {{"-o", "json", "developers", "search", "A"},
+       R"([{"name":"N","clan_avatar":"c"}])",
        "[\n  {\n    \"name\": \"N\",\n    \"total_products\": 0,\n    \"pre_release_products\": 0,\n"
        "    \"released_products\": 0,\n    \"total_games\": 0,\n    \"released_games\": 0,\n"
        "    \"gross_revenue\": 0,\n    \"units_sold\": 0,\n    \"steam_rating_avg\": 0,\n    \"review_count\": 0,\n"

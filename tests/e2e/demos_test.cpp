@@ -15,7 +15,8 @@ TEST_F(DemosTest, QueriesSendTheirPathAndQuery) {
       {{"demos", "get", "123"}, "/api/v1/demos/123", ""},
       {{"demos", "get", "a/b c"}, "/api/v1/demos/a%2Fb%20c", ""},
       {{"demos", "localized", "123"}, "/api/v1/demos/123/localized", "language=English"},
-      {{"demos", "localized", "123", "-l", "Chinese (Simplified)"}, "/api/v1/demos/123/localized",
+      {{"demos", "localized", "123", "-l", "Chinese (Simplified)"},
+       "/api/v1/demos/123/localized",
        "language=Chinese+%28Simplified%29"},
       {{"demos", "localized", "123", "--language", ""}, "/api/v1/demos/123/localized", "language="},
       {{"demos", "localized-names", "123"}, "/api/v1/demos/123/localized-names", ""},
@@ -34,18 +35,25 @@ TEST_F(DemosTest, ListsAndSearchesPostTheirBody) {
       {{"demos", "batch", "1, 2,3"}, "/api/v1/demos/batch", R"({"appids":[1,2,3]})"},
       {{"demos", "batch", "7,7"}, "/api/v1/demos/batch", R"({"appids":[7,7]})"},
       {{"demos", "search", "portal"}, "/api/v1/demos/search", R"({"language":"English","limit":20,"query":"portal"})"},
-      {{"demos", "search", "", "-l", "", "--limit", "0"}, "/api/v1/demos/search", R"({"language":"","limit":0,"query":""})"},
+      {{"demos", "search", "", "-l", "", "--limit", "0"},
+       "/api/v1/demos/search",
+       R"({"language":"","limit":0,"query":""})"},
       {{"demos", "list"}, "/api/v1/demos/list", R"({"sort_by":"app_id","sort_order":"DESC"})"},
       {{"demos", "list", "--sort", "", "--order", ""}, "/api/v1/demos/list", "{}"},
-      {{"demos", "list", "--released=false"}, "/api/v1/demos/list",
+      {{"demos", "list", "--released=false"},
+       "/api/v1/demos/list",
        R"({"is_released":false,"sort_by":"app_id","sort_order":"DESC"})"},
-      {{"demos", "list", "--free", "--tag-ids", "1,2", "--tag-ids", "3", "--genre-ids", "9"}, "/api/v1/demos/list",
+      {{"demos", "list", "--free", "--tag-ids", "1,2", "--tag-ids", "3", "--genre-ids", "9"},
+       "/api/v1/demos/list",
        R"({"genre_ids":[9],"is_free":true,"sort_by":"app_id","sort_order":"DESC","tag_ids":[1,2,3]})"},
-      {{"demos", "list", "--page-size", "20", "--page", "0"}, "/api/v1/demos/list",
+      {{"demos", "list", "--page-size", "20", "--page", "0"},
+       "/api/v1/demos/list",
        R"({"page":0,"page_size":20,"sort_by":"app_id","sort_order":"DESC"})"},
-      {{"demos", "list", "--page-size", "1", "--page", "-4"}, "/api/v1/demos/list",
+      {{"demos", "list", "--page-size", "1", "--page", "-4"},
+       "/api/v1/demos/list",
        R"({"page":-4,"page_size":1,"sort_by":"app_id","sort_order":"DESC"})"},
-      {{"demos", "list", "--page-size", "100"}, "/api/v1/demos/list",
+      {{"demos", "list", "--page-size", "100"},
+       "/api/v1/demos/list",
        R"({"page_size":100,"sort_by":"app_id","sort_order":"DESC"})"},
       {{"demos", "list", "--developer", "V", "--publisher", "", "--date-start", "2024", "--date-end", "x", "--sort",
         "name", "--order", "ASC"},
@@ -84,15 +92,18 @@ TEST_F(DemosTest, RecordsPrintTheirTables) {
     std::string data, out;
   };
   const std::vector<Case> cases = {
-      {{"demos", "get", "5"}, kDemo,
+      {{"demos", "get", "5"},
+       kDemo,
        "Field            Value\nappid            5\nname             Demo\ndevelopers       [A B C]\n"
        "publishers       []\nis_free          false\nis_early_access  true\nrelease_date     2024-03-06\n"
        "platforms        [windows linux]\ntag_ids          [19 492]\nbase_appid       4\n"},
-      {{"demos", "get", "5"}, R"({"appid":5,"release_date":"Mar 5, 2024"})",
+      {{"demos", "get", "5"},
+       R"({"appid":5,"release_date":"Mar 5, 2024"})",
        "Field            Value\nappid            5\nname             \ndevelopers       []\npublishers       []\n"
        "is_free          -\nis_early_access  false\nrelease_date     Mar 5, 2024\nplatforms        []\n"
        "tag_ids          []\nbase_appid       -\n"},
-      {{"demos", "batch", "5,6"}, std::string("[") + kDemo + R"(,{"appid":6,"name":"Other","is_free":true}])",
+      {{"demos", "batch", "5,6"},
+       std::string("[") + kDemo + R"(,{"appid":6,"name":"Other","is_free":true}])",
        "appid  name   free   release_date\n5      Demo   false  2024-03-06\n6      Other  true   -\n"},
       {{"demos", "batch", "5"}, "[]", "appid  name  free  release_date\n"},
       {{"demos", "list"},
@@ -103,9 +114,11 @@ TEST_F(DemosTest, RecordsPrintTheirTables) {
        "appid  name  score\n1      A     90\n2      B     0\n"},
       {{"demos", "localized", "5"},
        R"({"appid":5,"language":"French","name":"Démo","about_the_game":"  Un\n\tjeu  "})",
-       "Field                 Value\nappid                 5\nlanguage              French\nname                  Démo\n"
+       "Field                 Value\nappid                 5\nlanguage              French\nname                  "
+       "Démo\n"
        "about_the_game        Un jeu\ndetailed_description  -\n"},
-      {{"demos", "localized-names", "5"}, R"([{"language":"French","name":"Démo"},{"language":"English","name":"Demo"}])",
+      {{"demos", "localized-names", "5"},
+       R"([{"language":"French","name":"Démo"},{"language":"English","name":"Demo"}])",
        "Language  Name\nFrench    Démo\nEnglish   Demo\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(printed(c.args, c.data), c.out) << joined(c.args);
@@ -117,20 +130,25 @@ TEST_F(DemosTest, JSONKeepsFieldOrderAndOmissions) {
     std::string data, out;
   };
   const std::vector<Case> cases = {
-      {{"-o", "json", "demos", "get", "5"}, kDemo,
+      {{"-o", "json", "demos", "get", "5"},
+       kDemo,
        "{\n  \"appid\": 5,\n  \"name\": \"Demo\",\n  \"type\": 1,\n  \"developers\": [\n    \"A\",\n    \"B C\"\n  ],\n"
        "  \"header_image\": \"h\",\n  \"is_free\": false,\n  \"is_early_access\": true,\n"
        "  \"release_date\": \"2024-03-05T18:00:00-08:00\",\n  \"platforms\": [\n    \"windows\",\n    \"linux\"\n  ],\n"
        "  \"tag_ids\": [\n    19,\n    492\n  ],\n  \"base_appid\": 4,\n  \"screenshots\": [\n    {\n"
        "      \"id\": 1\n    }\n  ],\n  \"trailers\": null\n}\n"},
-      {{"-o", "json", "demos", "get", "5"}, R"({"is_free":null,"base_appid":null,"developers":[]})",
+      {{"-o", "json", "demos", "get", "5"},
+       R"({"is_free":null,"base_appid":null,"developers":[]})",
        "{\n  \"appid\": 0,\n  \"name\": \"\",\n  \"is_early_access\": false\n}\n"},
-      {{"-o", "json", "demos", "list"}, R"({"total":3})",
+      {{"-o", "json", "demos", "list"},
+       R"({"total":3})",
        "{\n  \"total\": 3,\n  \"page\": 0,\n  \"size\": 0,\n  \"demos\": null\n}\n"},
-      {{"-o", "json", "demos", "search", "x"}, R"({"demos":[{"appid":1,"base_appid":0}]})",
+      {{"-o", "json", "demos", "search", "x"},
+       R"({"demos":[{"appid":1,"base_appid":0}]})",
        "{\n  \"query\": \"\",\n  \"total\": 0,\n  \"demos\": [\n    {\n      \"appid\": 1,\n      \"name\": \"\",\n"
        "      \"base_appid\": 0,\n      \"relevance_score\": 0\n    }\n  ]\n}\n"},
-      {{"-o", "json", "demos", "localized", "5"}, R"({"assets":{"b":1,"a":[]}})",
+      {{"-o", "json", "demos", "localized", "5"},
+       R"({"assets":{"b":1,"a":[]}})",
        "{\n  \"appid\": 0,\n  \"language\": \"\",\n  \"name\": \"\",\n  \"assets\": {\n    \"b\": 1,\n"
        "    \"a\": []\n  }\n}\n"},
       {{"-o", "json", "demos", "localized-names", "5"}, "null", "null\n"},

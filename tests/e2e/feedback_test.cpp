@@ -89,8 +89,8 @@ TEST_F(FeedbackTest, SubmitSendsTheContentAndPrintsTheReceipt) {
 TEST_F(FeedbackTest, SubmitFileIsSentWholeAndWinsOverContent) {
   const std::string text = "---\nremote: pending\n---\nMissing competitor analysis\n";
   writeWork("f.md", text);
-  const RunResult r = run({"feedback", "submit", "--file", "f.md", "--content", "ignored", "--account", "me",
-                           "--version", "v1"});
+  const RunResult r =
+      run({"feedback", "submit", "--file", "f.md", "--content", "ignored", "--account", "me", "--version", "v1"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(mock.onlyRequest().body, body("me", text, "v1"));
   EXPECT_EQ(readFile(inWork("f.md")), text);
@@ -136,11 +136,20 @@ TEST_F(FeedbackTest, AccountAndVersionAreDetected) {
   };
   const std::string host = hostName();
   const std::vector<Case> cases = {
-      {"git and USERNAME", withGit(R"(echo "  Ana Git  "; echo noise >&2)", {{"USERNAME", "ana-w"}, {"USER", "ana"}}),
-       {{"VERSION", " v0.5.0 \n"}}, "Ana Git:ana-w@" + host, "v0.5.0"},
-      {"failing git, USER only", withGit("echo Ana; exit 1", {{"USER", "ana"}}),
-       {{"VERSION", "\n \n"}, {".zando/VERSION", "v0.4.0\n"}}, ":ana@" + host, "v0.4.0"},
-      {"git missing, no user", {{"PATH", home.path() + "/nothing"}}, {{"~/.zando/VERSION", "v0.3.0"}}, ":@" + host,
+      {"git and USERNAME",
+       withGit(R"(echo "  Ana Git  "; echo noise >&2)", {{"USERNAME", "ana-w"}, {"USER", "ana"}}),
+       {{"VERSION", " v0.5.0 \n"}},
+       "Ana Git:ana-w@" + host,
+       "v0.5.0"},
+      {"failing git, USER only",
+       withGit("echo Ana; exit 1", {{"USER", "ana"}}),
+       {{"VERSION", "\n \n"}, {".zando/VERSION", "v0.4.0\n"}},
+       ":ana@" + host,
+       "v0.4.0"},
+      {"git missing, no user",
+       {{"PATH", home.path() + "/nothing"}},
+       {{"~/.zando/VERSION", "v0.3.0"}},
+       ":@" + host,
        "v0.3.0"},
       {"no version file", {{"USER", "ana"}, {"PATH", home.path() + "/nothing"}}, {}, ":ana@" + host, "unknown"},
   };
@@ -156,8 +165,8 @@ TEST_F(FeedbackTest, AccountAndVersionAreDetected) {
     const RunResult r = run({"feedback", "submit", "--content", "x"}, c.env);
     EXPECT_EQ(r.status, 0) << c.label << r.err;
     EXPECT_EQ(r.err, "") << c.label;  // git's error output is not shown
-    EXPECT_EQ(r.out, "✓ Feedback submitted\n  ID:       fb-42\n  Account:  " + c.account + "\n  Version:  " +
-                         c.version + "\n")
+    EXPECT_EQ(r.out,
+              "✓ Feedback submitted\n  ID:       fb-42\n  Account:  " + c.account + "\n  Version:  " + c.version + "\n")
         << c.label;
     ASSERT_EQ(mock.requests().size(), before + 1) << c.label;
     EXPECT_EQ(mock.requests().back().body, body(c.account, "x", c.version)) << c.label;

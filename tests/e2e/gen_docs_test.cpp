@@ -105,7 +105,8 @@ TEST_F(GenDocsTest, WritesAPagePerVisibleCommandAndRerunsCleanly) {
             "* [tovi-cli profile](tovi-cli_profile.md)\t - Manage API connection profiles\n");
 
   // Pages of an earlier run, however old, are rewritten, never pruned.
-  for (const std::string& name : pages) fs::last_write_time(docs() + "/" + name, fs::file_time_type::clock::now() - hours(1));
+  for (const std::string& name : pages)
+    fs::last_write_time(docs() + "/" + name, fs::file_time_type::clock::now() - hours(1));
   const RunResult second = run({"gen-docs", "docs"});
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(second.out, "Docs generated in docs\n");
@@ -166,9 +167,11 @@ TEST_F(GenDocsTest, Failures) {
   const std::vector<Case> cases = {
       {"no argument", {"gen-docs"}, "Error: accepts 1 arg(s), received 0\n"},
       {"two arguments", {"gen-docs", "one", "two"}, "Error: accepts 1 arg(s), received 2\n"},
-      {"folder is a file", {"gen-docs", "taken/docs"},
+      {"folder is a file",
+       {"gen-docs", "taken/docs"},
        "Error: failed to create output directory: mkdir taken: not a directory\n"},
-      {"page is a folder", {"gen-docs", "docs"},
+      {"page is a folder",
+       {"gen-docs", "docs"},
        "Error: failed to generate docs: open docs/tovi-cli_profile.md: is a directory\n"},
   };
   for (const auto& c : cases) {

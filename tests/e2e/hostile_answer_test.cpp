@@ -80,7 +80,8 @@ TEST_F(HostileAnswerTest, IntegerLiteralsAreNeverAltered) {
        "{\n  \"big\": -123456789012345678901234567890,\n  \"count\": 730,\n  \"pi\": 3.5,\n  \"round\": 1e+21,\n"
        "  \"task_id\": 76561198012345679,\n  \"tiny\": 0\n}\n"},
       {{"-o", "yaml"},
-       "big: -123456789012345678901234567890\ncount: 730\npi: 3.5\nround: 1e+21\ntask_id: 76561198012345679\ntiny: 0\n"},
+       "big: -123456789012345678901234567890\ncount: 730\npi: 3.5\nround: 1e+21\ntask_id: 76561198012345679\ntiny: "
+       "0\n"},
       {{},
        "task_id:  76561198012345679\nbig:      -123456789012345678901234567890\nround:    1e+21\npi:       3.5\n"
        "tiny:     0\ncount:    730\n"},

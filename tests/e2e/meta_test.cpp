@@ -15,21 +15,42 @@ TEST_F(MetaTest, LookupsSendTheirRequest) {
     std::string method, path, query, body;
   };
   const std::vector<Case> cases = {
-      {{"meta", "genres", "get", "7,23", "-l", "French"}, "POST", "/api/v1/genres", "",
+      {{"meta", "genres", "get", "7,23", "-l", "French"},
+       "POST",
+       "/api/v1/genres",
+       "",
        R"({"genre_ids":[7,23],"language":"French"})"},
-      {{"meta", "categories", "get", " 19, 492"}, "POST", "/api/v1/categories", "",
+      {{"meta", "categories", "get", " 19, 492"},
+       "POST",
+       "/api/v1/categories",
+       "",
        R"({"category_ids":[19,492],"language":"English"})"},
-      {{"meta", "tags", "get", "+5,-1,5", "--language", ""}, "POST", "/api/v1/tags", "",
+      {{"meta", "tags", "get", "+5,-1,5", "--language", ""},
+       "POST",
+       "/api/v1/tags",
+       "",
        R"({"language":"","tag_ids":[5,-1,5]})"},
       {{"meta", "categories", "all"}, "GET", "/api/v1/categories/all", "language=English", ""},
-      {{"meta", "genres", "all", "-l", "Chinese (Simplified)"}, "GET", "/api/v1/genres/all",
-       "language=Chinese+%28Simplified%29", ""},
+      {{"meta", "genres", "all", "-l", "Chinese (Simplified)"},
+       "GET",
+       "/api/v1/genres/all",
+       "language=Chinese+%28Simplified%29",
+       ""},
       {{"meta", "tags", "all", "-l", ""}, "GET", "/api/v1/tags/all", "language=", ""},
-      {{"meta", "tags", "lookup", "Indie"}, "POST", "/api/v1/tags/by-name", "",
+      {{"meta", "tags", "lookup", "Indie"},
+       "POST",
+       "/api/v1/tags/by-name",
+       "",
        R"({"language":"English","names":["Indie"]})"},
-      {{"meta", "genres", "lookup", "Action, RPG", "-l", "German"}, "POST", "/api/v1/genres/by-name", "",
+      {{"meta", "genres", "lookup", "Action, RPG", "-l", "German"},
+       "POST",
+       "/api/v1/genres/by-name",
+       "",
        R"({"language":"German","names":["Action, RPG"]})"},
-      {{"meta", "categories", "lookup", ""}, "POST", "/api/v1/categories/by-name", "",
+      {{"meta", "categories", "lookup", ""},
+       "POST",
+       "/api/v1/categories/by-name",
+       "",
        R"({"language":"English","names":[""]})"},
   };
   for (const auto& c : cases) {
@@ -59,14 +80,18 @@ TEST_F(MetaTest, AnswersPrintTheirList) {
   const std::vector<Case> cases = {
       {{"meta", "tags", "get", "1"}, "null", "id  name\n"},
       {{"meta", "genres", "all"}, R"({"genres":[]})", "id  name\n"},
-      {{"meta", "categories", "lookup", "x"}, R"({"categories":[{"id":2,"name":"Multi-player"},{"id":-1}]})",
+      {{"meta", "categories", "lookup", "x"},
+       R"({"categories":[{"id":2,"name":"Multi-player"},{"id":-1}]})",
        "id  name\n2   Multi-player\n-1  \n"},
-      {{"meta", "tags", "all"}, R"({"Tags":[{"id":492,"name":"Indie"}],"genres":[{"id":1}]})",
+      {{"meta", "tags", "all"},
+       R"({"Tags":[{"id":492,"name":"Indie"}],"genres":[{"id":1}]})",
        "id   name\n492  Indie\n"},
       {{"-o", "json", "meta", "genres", "get", "1"}, "null", "{\n  \"genres\": null\n}\n"},
-      {{"-o", "json", "meta", "tags", "lookup", "x"}, R"({"tags":[{"name":"Indie","id":492,"x":1}]})",
+      {{"-o", "json", "meta", "tags", "lookup", "x"},
+       R"({"tags":[{"name":"Indie","id":492,"x":1}]})",
        "{\n  \"tags\": [\n    {\n      \"id\": 492,\n      \"name\": \"Indie\"\n    }\n  ]\n}\n"},
-      {{"-o", "yaml", "meta", "categories", "all"}, R"({"categories":[{"id":2,"name":"MP"}]})",
+      {{"-o", "yaml", "meta", "categories", "all"},
+       R"({"categories":[{"id":2,"name":"MP"}]})",
        "categories:\n  - id: 2\n    name: MP\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(printed(c.args, c.data), c.out) << joined(c.args);
@@ -111,16 +136,16 @@ TEST_F(MetaTest, GroupsPrintTheirHelp) {
   const RunResult meta = run({"meta"});
   EXPECT_EQ(meta.status, 0);
   EXPECT_EQ(meta.out.rfind("Query Steam categories, genres, tags, and other metadata.\n", 0), 0u) << meta.out;
-  for (const char* line : {"  categories  Query game categories\n", "  genres      Query game genres\n",
-                           "  languages   List supported language codes for --language\n",
-                           "  tags        Query game tags\n"})
+  for (const char* line :
+       {"  categories  Query game categories\n", "  genres      Query game genres\n",
+        "  languages   List supported language codes for --language\n", "  tags        Query game tags\n"})
     EXPECT_NE(meta.out.find(line), std::string::npos) << line;
 
   const RunResult genres = run({"meta", "genres"});
   EXPECT_EQ(genres.status, 0);
   EXPECT_EQ(genres.out.rfind("Query game genres\n", 0), 0u) << genres.out;
-  for (const char* line : {"  all         Get all genres\n", "  get         Get genres by ID\n",
-                           "  lookup      Find genres by name\n"})
+  for (const char* line :
+       {"  all         Get all genres\n", "  get         Get genres by ID\n", "  lookup      Find genres by name\n"})
     EXPECT_NE(genres.out.find(line), std::string::npos) << line;
   EXPECT_TRUE(mock.requests().empty());
 }

@@ -85,7 +85,8 @@ TEST_F(ProfileTest, LifeCycleLeavesAnOwnerOnlyFile) {
        "profile \"home\" removed\n  new default profile: \"work\"\n",
        "default_profile: work\nprofiles:\n    work:\n        api_key: sk-live-abcdefghijkl\n"},
       {{"profile", "remove", "work"}, "profile \"work\" removed\n", "default_profile: \"\"\nprofiles: {}\n"},
-      {{"profile", "list"}, "(no profiles configured; use 'tovi-cli profile add' to add one)\n",
+      {{"profile", "list"},
+       "(no profiles configured; use 'tovi-cli profile add' to add one)\n",
        "default_profile: \"\"\nprofiles: {}\n"},
   };
   for (const auto& step : steps) {
@@ -175,7 +176,8 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
       // Files read only in part would lose the rest on the next save.
       {{"profile", "add", "new", "--key", "k"}, ": line 4: NUL byte", withNul},
       {{"profile", "list"}, ": line 4: NUL byte", withNul},
-      {{"profile", "remove", "home"}, ": a quoted text is not closed",
+      {{"profile", "remove", "home"},
+       ": a quoted text is not closed",
        "default_profile: work\nprofiles:\n    home:\n        api_key: \"1234\n    work:\n        api_key: k\n"},
       {{"profile", "add", "x\ny", "--key", "k\r\nX-Evil: 1"}, "Error: API key must not hold control characters\n"},
       // YAML cannot carry it, so the file would not read back.
@@ -232,8 +234,7 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
       {work + "extra:\n    deeper: {a: 1, a: 2}\n", "line 5: key \"a\" is listed twice"},
       {"base: &b {api_key: k}\n<<: *b\n" + work, "line 2: merge keys (<<) are not supported"},
       {"base: &b {work: {api_key: k}}\nprofiles:\n    <<: *b\n", "line 3: merge keys (<<) are not supported"},
-      {"base: &b {api_key: k}\n" + work + "    home:\n        <<: *b\n",
-       "line 6: merge keys (<<) are not supported"},
+      {"base: &b {api_key: k}\n" + work + "    home:\n        <<: *b\n", "line 6: merge keys (<<) are not supported"},
   };
   for (const auto& c : cases) {
     for (const std::vector<std::string>& args :
@@ -241,7 +242,8 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
       writeFile(configPath(), c.file);
       const auto start = std::chrono::steady_clock::now();
       RunOptions options;
-      options.signal = {SIGKILL, [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); }};
+      options.signal = {SIGKILL,
+                        [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); }};
       const RunResult r = run(args, {}, options);
       const std::string label = joined(args) + " over " + c.file;
       EXPECT_EQ(r.status, 1) << label;
@@ -294,7 +296,8 @@ TEST_F(ProfileTest, ConcurrentAddsKeepEveryProfile) {
     EXPECT_EQ(results[i].status, 0) << names[i] << ": " << results[i].err;
     defaults += results[i].out.find("(set as default)") != std::string::npos;
     EXPECT_NE(file.find("    " + names[i] + ":\n        api_key: " + keys[i] + "\n"), std::string::npos)
-        << names[i] << " lost:\n" << file;
+        << names[i] << " lost:\n"
+        << file;
   }
   EXPECT_EQ(defaults, 1);  // only the first of the runs found no profile
   EXPECT_EQ(fileMode(configPath() + ".lock"), 0600u);

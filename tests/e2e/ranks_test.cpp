@@ -67,11 +67,13 @@ TEST_F(RanksTest, JSONKeepsFieldOrderAndOmissions) {
 TEST_F(RanksTest, AnswersThatDoNotFitTheListFail) {
   const Args args = {"ranks", "get", "-t", "a", "-r", "b"};
   data = "{}";
-  fails(args, "failed to unmarshal response into types.AppRankList: cannot unmarshal object into value of type "
-              "types.AppRankList");
+  fails(args,
+        "failed to unmarshal response into types.AppRankList: cannot unmarshal object into value of type "
+        "types.AppRankList");
   data = R"([{"rank":{"no":"1"}}])";
-  fails(args, "failed to unmarshal response into types.AppRankList: cannot unmarshal string into field "
-              "AppRank.rank.no of type int64");
+  fails(args,
+        "failed to unmarshal response into types.AppRankList: cannot unmarshal string into field "
+        "AppRank.rank.no of type int64");
 }
 
 }  // namespace

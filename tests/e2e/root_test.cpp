@@ -58,7 +58,8 @@ TEST_F(RootTest, FailuresEndInOneErrorLine) {
       {"404 with detail", Reply{404, R"({"detail":"Not found"})", {{"X-Request-Id", "abc"}}},
        "Error: API error (404): Not found [x-request-id: abc]\n"},
       {"502 page", Reply{502, "<html>bad gateway</html>"}, "Error: API error (502): <html>bad gateway</html>\n"},
-      {"in-band", Reply{200, R"({"error":"quota exceeded"})"}, "Error: API error (in-band, HTTP 200): quota exceeded\n"},
+      {"in-band", Reply{200, R"({"error":"quota exceeded"})"},
+       "Error: API error (in-band, HTTP 200): quota exceeded\n"},
       {"no data", Reply{200, R"({"appid":730})"},
        "Error: failed to unmarshal response into types.AppDetail: unexpected end of JSON input\n"},
   };

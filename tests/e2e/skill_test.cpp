@@ -44,8 +44,8 @@ class SkillTest : public CliTest {
 
   // Nothing of an install anywhere the command could have written.
   void expectNothingWritten(const std::string& label) {
-    for (const auto& folder : {workDir() + "/.skills", workDir() + "/out", home.path() + "/.claude",
-                               home.path() + "/.copilot"}) {
+    for (const auto& folder :
+         {workDir() + "/.skills", workDir() + "/out", home.path() + "/.claude", home.path() + "/.copilot"}) {
       EXPECT_FALSE(fs::exists(folder)) << label << ": " << folder;
     }
   }

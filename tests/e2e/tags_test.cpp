@@ -12,14 +12,18 @@ TEST_F(TagsTest, AnalysisSendsItsPathAndQuery) {
     std::string path, query;
   };
   const std::vector<Case> cases = {
-      {{"tags", "analysis", "19", "--start", "2024-01-01", "--end", "2024-12-31"}, "/api/v1/tags/19/analysis",
+      {{"tags", "analysis", "19", "--start", "2024-01-01", "--end", "2024-12-31"},
+       "/api/v1/tags/19/analysis",
        "end_date=2024-12-31&start_date=2024-01-01"},
       {{"tags", "analysis", "19", "--start", "2024-01-01", "--end", "2024-12-31", "--indicator", "revenue_total"},
-       "/api/v1/tags/19/analysis", "end_date=2024-12-31&indicator=revenue_total&start_date=2024-01-01"},
+       "/api/v1/tags/19/analysis",
+       "end_date=2024-12-31&indicator=revenue_total&start_date=2024-01-01"},
       // Neither the form, the order nor the span of the dates is checked here.
-      {{"tags", "analysis", "19", "--start", "2030-01-01", "--end", "2020-1-1"}, "/api/v1/tags/19/analysis",
+      {{"tags", "analysis", "19", "--start", "2030-01-01", "--end", "2020-1-1"},
+       "/api/v1/tags/19/analysis",
        "end_date=2020-1-1&start_date=2030-01-01"},
-      {{"tags", "analysis", "indie/x y", "--start", "", "--end", ""}, "/api/v1/tags/indie%2Fx%20y/analysis",
+      {{"tags", "analysis", "indie/x y", "--start", "", "--end", ""},
+       "/api/v1/tags/indie%2Fx%20y/analysis",
        "end_date=&start_date="},
   };
   for (const auto& c : cases) {

@@ -62,11 +62,13 @@ class UpdateInstallTest : public CliTest {
                    "\"url\":\"" + (a.path.front() == '/' ? mock.url() + a.path : a.path) + "\",\"sha256\":\"" +
                    a.sha256 + "\",\"size\":" + std::to_string(a.size) + "}";
     }
-    mock.on("GET", kReleasePath,
-            dataReply(R"({"version":")" + version + R"(","released_at":"2026-12-01","platforms":{)" + platforms + "}}"));
+    mock.on(
+        "GET", kReleasePath,
+        dataReply(R"({"version":")" + version + R"(","released_at":"2026-12-01","platforms":{)" + platforms + "}}"));
   }
   // Serves the bytes at the path and returns the asset that names them correctly.
-  Asset serveFile(const std::string& key, const std::string& path, const std::string& bytes, std::string type = "binary") {
+  Asset serveFile(const std::string& key, const std::string& path, const std::string& bytes,
+                  std::string type = "binary") {
     mock.on("GET", path, Reply(200, bytes));
     return {key, path, sha256Hex(bytes), std::move(type), static_cast<std::int64_t>(bytes.size())};
   }
@@ -170,12 +172,13 @@ TEST_F(UpdateInstallTest, HostileArchivesNeverWriteOutsideThePrivateFolder) {
        "extract a/../../escaped: member name is absolute or holds \"..\""},
       {"absolute name", makeTarGz({{install.path() + "/escaped", "x"}}),
        "extract " + install.path() + "/escaped: member name is absolute or holds \"..\""},
-      {"links only", makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"h", "tovi-cli", Kind::Hardlink}}),
+      {"links only",
+       makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"h", "tovi-cli", Kind::Hardlink}}),
        "archive holds no regular file"},
       {"folders only", makeTarGz({{"bin/", "", Kind::Folder}}), "archive holds no regular file"},
       {"plain tar", makeTar({{"tovi-cli", "good"}}), "gzip read: gzip: invalid header"},
-      {"link before the program", makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"x/tovi-cli", "good"}}),
-       ""},
+      {"link before the program",
+       makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"x/tovi-cli", "good"}}), ""},
   };
   for (const auto& c : cases) {
     expectArchiveInstall(c.name, c.archive, c.error);
@@ -416,9 +419,15 @@ TEST_F(UpdateInstallTest, DryRunLooksAtThePlainFileOnly) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {"plain file", {{kPlainKey, "/dl/plain", "ab", "binary", 1234567}, {kArchiveKey, "/dl/archive", "cd", "archive", 9}},
-       0, "Would download v1.4.0 (linux-amd64, 1.2 MB) — dry-run, not installing.\n", ""},
-      {"archive only", {{kArchiveKey, "/dl/archive", "cd", "archive", 9}}, 1, "",
+      {"plain file",
+       {{kPlainKey, "/dl/plain", "ab", "binary", 1234567}, {kArchiveKey, "/dl/archive", "cd", "archive", 9}},
+       0,
+       "Would download v1.4.0 (linux-amd64, 1.2 MB) — dry-run, not installing.\n",
+       ""},
+      {"archive only",
+       {{kArchiveKey, "/dl/archive", "cd", "archive", 9}},
+       1,
+       "",
        "Error: no binary for platform \"linux-amd64\" in release v1.4.0\n"},
   };
   for (const auto& c : cases) {

@@ -27,9 +27,9 @@ std::string feedbackOf(std::int64_t cid, std::int64_t session) {
 // A poll answer; progressExtra and extra are further members of the progress and of the answer.
 Reply pollAnswer(const std::string& status, int done, int total, const std::string& completed,
                  const std::string& extra = "", const std::string& progressExtra = "") {
-  return dataReply(R"({"status":")" + status + R"(","progress":{"done":)" + std::to_string(done) +
-                   R"(,"total":)" + std::to_string(total) + R"(,"completed_canonical_ids":)" + completed +
-                   progressExtra + "}" + extra + "}");
+  return dataReply(R"({"status":")" + status + R"(","progress":{"done":)" + std::to_string(done) + R"(,"total":)" +
+                   std::to_string(total) + R"(,"completed_canonical_ids":)" + completed + progressExtra + "}" + extra +
+                   "}");
 }
 
 std::vector<std::string> feedbackPaths(const MockService& service) {
@@ -75,9 +75,11 @@ TEST_F(ZltAskTest, SubmitSendsWhatTheUserSet) {
   };
   const std::vector<Case> cases = {
       {{"--question", "a, b", "--question", "c"}, "", R"({"questions":["a, b","c"],"response_language":"en"})"},
-      {{"--question", "q", "--sample-mode", "diversity", "--model-tag", "v2", "--sample-size", "0", "--target-tags",
-        "1,2", "--target-genres", "rpg,arpg", "--canonical-ids", "5", "--layer1-min", "narrative_appreciation=7",
-        "--response-language", "zh", "--client-token", "t"},
+      {{"--question",          "q",   "--sample-mode",   "diversity",
+        "--model-tag",         "v2",  "--sample-size",   "0",
+        "--target-tags",       "1,2", "--target-genres", "rpg,arpg",
+        "--canonical-ids",     "5",   "--layer1-min",    "narrative_appreciation=7",
+        "--response-language", "zh",  "--client-token",  "t"},
        "",
        R"({"canonical_ids":[5],"client_token":"t","layer1_min":{"narrative_appreciation":7},"model_tag":"v2",)"
        R"("questions":["q"],"response_language":"zh","sample_mode":"diversity","sample_size":0,)"
@@ -86,7 +88,8 @@ TEST_F(ZltAskTest, SubmitSendsWhatTheUserSet) {
       {{"--question", "one", "--question", "two"},
        R"({"questions":["old"],"model":"m1","response_language":"zh"})",
        R"({"model":"m1","questions":["one","two"],"response_language":"zh"})"},
-      {{"--response-language", "en"}, R"({"model":"m1","response_language":"zh"})",
+      {{"--response-language", "en"},
+       R"({"model":"m1","response_language":"zh"})",
        R"({"model":"m1","response_language":"en"})"},
       {{}, R"({"questions":["q"]})", R"({"questions":["q"],"response_language":"en"})"},
   };
@@ -121,15 +124,20 @@ TEST_F(ZltAskTest, SubmitFailures) {
        "",
        "Error: --resume requires --wait (without it resume is a silent no-op); add --wait and optionally "
        "--fanout-dir\n"},
-      {{"--request-file", "missing.json"}, "",
+      {{"--request-file", "missing.json"},
+       "",
        "Error: cannot read --request-file missing.json: open missing.json: no such file or directory\n"},
-      {{"--question", "q", "--layer1-min", "a=1"}, "",
+      {{"--question", "q", "--layer1-min", "a=1"},
+       "",
        "Error: invalid --layer1-min dimension \"a\" (not one of the 16 Layer-1 dims)\n"},
-      {{"--question", "q"}, R"({"task_id":0,"session_id":7,"error":"pool empty"})",
+      {{"--question", "q"},
+       R"({"task_id":0,"session_id":7,"error":"pool empty"})",
        "Error: zlt_ask rejected: pool empty\n"},
-      {{"--question", "q"}, R"({"status":"queued","estimated_seconds":3})",
+      {{"--question", "q"},
+       R"({"status":"queued","estimated_seconds":3})",
        "Error: submit returned no task_id: {0 0 queued 3 }\n"},
-      {{"--question", "q"}, R"({"task_id":"x"})",
+      {{"--question", "q"},
+       R"({"task_id":"x"})",
        "Error: failed to parse submit response: cannot unmarshal string into field submitAnswer.task_id of type "
        "int64\n"},
   };
@@ -153,17 +161,18 @@ TEST_F(ZltAskTest, SubmitFailures) {
 TEST_F(ZltAskTest, StreamsFeedbackWhileWaiting) {
   useTestProfile();
   submitAnswers(R"({"task_id":77,"estimated_seconds":60})");
-  mock.on("GET", "/api/v1/zlt/ask/77",
-          {pollAnswer("pending", 0, 6, "[]"), pollAnswer("running", 4, 6, "[1,2,3,4]", "", R"(,"message":"half \"way\"")"),
-           pollAnswer("running", 5, 6, "[4,1]"),
-           pollAnswer("done", 6, 6, "[1,2,3,4]",
-                      R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2},)"
-                      R"({"canonical_id":3},{"canonical_id":4},{"canonical_id":5},{"canonical_id":6},)"
-                      R"({"canonical_id":0}])")});
+  mock.on(
+      "GET", "/api/v1/zlt/ask/77",
+      {pollAnswer("pending", 0, 6, "[]"), pollAnswer("running", 4, 6, "[1,2,3,4]", "", R"(,"message":"half \"way\"")"),
+       pollAnswer("running", 5, 6, "[4,1]"),
+       pollAnswer("done", 6, 6, "[1,2,3,4]",
+                  R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2},)"
+                  R"({"canonical_id":3},{"canonical_id":4},{"canonical_id":5},{"canonical_id":6},)"
+                  R"({"canonical_id":0}])")});
   feedback(150ms);
   writeFile(workDir() + "/run/notes.txt", "");  // the folder exists, so the task file is written at submit
-  const RunResult r = run({"zlt", "ask", "submit", "--question", "q", "--wait", "--poll-interval", "1s",
-                           "--fanout-dir", "run/players", "--fanout-workers", "2", "--out", "run/result.json"});
+  const RunResult r = run({"zlt", "ask", "submit", "--question", "q", "--wait", "--poll-interval", "1s", "--fanout-dir",
+                           "run/players", "--fanout-workers", "2", "--out", "run/result.json"});
 
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
@@ -185,8 +194,9 @@ TEST_F(ZltAskTest, StreamsFeedbackWhileWaiting) {
   for (int cid = 1; cid <= 4; ++cid) {
     EXPECT_LT(r.err.find("[ZLT_RUN] fanout " + std::to_string(cid) + " ok\n"), wrote) << cid;
   }
-  EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] post-done fanout pending=2\n[ZLT_RUN] fanout 5 ok\n[ZLT_RUN] fanout 6 ok\n"
-                              "[ZLT_RUN] coverage 6/6 = 100.0%\n"))
+  EXPECT_TRUE(
+      r.err.ends_with("[ZLT_RUN] post-done fanout pending=2\n[ZLT_RUN] fanout 5 ok\n[ZLT_RUN] fanout 6 ok\n"
+                      "[ZLT_RUN] coverage 6/6 = 100.0%\n"))
       << r.err;
   EXPECT_EQ(readFile(workDir() + "/run/_fanout_report.json"),
             "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"ok\": 6,\n  \"session_id\": 900,\n"
@@ -210,8 +220,8 @@ TEST_F(ZltAskTest, FanoutWorkersBoundTheWholeRun) {
     players += R"({"canonical_id":)" + std::to_string(cid) + "}";
     if (cid % 4 == 0) answers.push_back(pollAnswer("running", cid, 24, completed + "]"));
   }
-  answers.push_back(pollAnswer("done", 24, 24, completed + "]", R"(,"session_id":900,"feedback_by_player":[)" +
-                                                                    players + "]"));
+  answers.push_back(
+      pollAnswer("done", 24, 24, completed + "]", R"(,"session_id":900,"feedback_by_player":[)" + players + "]"));
   mock.on("GET", "/api/v1/zlt/ask/77", answers);
   feedback(150ms);
   const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "77", "--wait",
@@ -242,9 +252,10 @@ TEST_F(ZltAskTest, FailedFetchesEndWithExitTwo) {
   EXPECT_TRUE(r.err.starts_with("[ZLT_RUN] resuming task_id=31\n[ZLT_RUN] running 1/3 new=[1 3]\n")) << r.err;
   EXPECT_NE(r.err.find("[ZLT_RUN] done 3/3 final-fanout=+1\n"), std::string::npos);
   // 1 and 2 were fetched while waiting; 3 failed then and is tried once more.
-  EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] post-done fanout pending=1\n"
-                              "[ZLT_RUN] fanout 3 rpc_error:API error (502): bad gateway\n"
-                              "[ZLT_RUN] coverage 2/3 = 66.7%\nError: 1/3 fan-out calls failed\n"))
+  EXPECT_TRUE(
+      r.err.ends_with("[ZLT_RUN] post-done fanout pending=1\n"
+                      "[ZLT_RUN] fanout 3 rpc_error:API error (502): bad gateway\n"
+                      "[ZLT_RUN] coverage 2/3 = 66.7%\nError: 1/3 fan-out calls failed\n"))
       << r.err;
   EXPECT_NE(r.out.find("\"session_id\": 900"), std::string::npos);
   EXPECT_EQ(readFile(workDir() + "/_fanout_report.json"),
@@ -261,7 +272,9 @@ TEST_F(ZltAskTest, FanoutEdges) {
   };
   const std::vector<Case> cases = {
       // No streaming and no pass after: the folder is made, nothing is fetched.
-      {{"--no-stream-fanout"}, R"({"status":"done","feedback_by_player":[{"canonical_id":1}]})", "[ZLT_RUN] done 0/0\n",
+      {{"--no-stream-fanout"},
+       R"({"status":"done","feedback_by_player":[{"canonical_id":1}]})",
+       "[ZLT_RUN] done 0/0\n",
        false},
       {{}, R"({"status":"done","result":"r"})", "[ZLT_RUN] coverage n/a (no feedback_by_player)\n", true},
   };
@@ -269,8 +282,9 @@ TEST_F(ZltAskTest, FanoutEdges) {
   for (const auto& c : cases) {
     mock.reset();
     mock.on("GET", "/api/v1/zlt/ask/8", {pollAnswer("running", 1, 2, "[1]"), dataReply(c.final)});
-    std::vector<std::string> args = {"zlt", "ask", "submit", "--resume", "--task-id", "8", "--wait",
-                                     "--poll-interval", "1s", "--fanout-dir", "f", "-o", "json"};
+    std::vector<std::string> args = {
+        "zlt", "ask",          "submit", "--resume", "--task-id", "8", "--wait", "--poll-interval",
+        "1s",  "--fanout-dir", "f",      "-o",       "json"};
     args.insert(args.end(), c.flags.begin(), c.flags.end());
     const RunResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
@@ -287,8 +301,8 @@ TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
   mock.on("GET", "/api/v1/zlt/ask/9",
           {pollAnswer("running", 1, 2, "[4]"), dataReply(R"({"status":"failed","error":"model quota"})")});
   feedback(400ms);
-  const RunResult r = run({"zlt", "ask", "submit", "--resume", "--task-id", "9", "--wait", "--poll-interval", "1s",
-                           "--fanout-dir", "p"});
+  const RunResult r = run(
+      {"zlt", "ask", "submit", "--resume", "--task-id", "9", "--wait", "--poll-interval", "1s", "--fanout-dir", "p"});
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] fanout 4 ok\nError: task error: model quota\n")) << r.err;
   EXPECT_EQ(readFile(workDir() + "/p/4.json"), feedbackOf(4, 900));
@@ -317,8 +331,8 @@ TEST_F(ZltAskTest, ResultAndSample) {
   EXPECT_EQ(sample.status, 0) << sample.err;
   EXPECT_NE(sample.out.find("\"optimal_size\": 40"), std::string::npos) << sample.out;
   EXPECT_EQ(sample.out.find("extra"), std::string::npos);
-  expectOnlyRequest({"POST", "/api/v1/zlt/ask", "dry_run=true",
-                     R"({"genre":"rpg","questions":["q"],"response_language":"en"})"});
+  expectOnlyRequest(
+      {"POST", "/api/v1/zlt/ask", "dry_run=true", R"({"genre":"rpg","questions":["q"],"response_language":"en"})"});
 }
 
 }  // namespace

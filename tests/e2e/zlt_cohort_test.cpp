@@ -93,18 +93,15 @@ TEST_F(ZltCohortTest, Output) {
   };
   const std::vector<Case> cases = {
       // The footer is a row, so the label column widens to hold it.
-      {"table",
-       kLattice,
+      {"table", kLattice,
        "label                                               generator  n    %       distinct\n"
        "Tactics fans                                        tag        120  12.5%   0.42\n"
        "Story                                               l2         40   100.0%  -\n"
        "Pool: 960 | Cohorts: 7 | near-universal dropped: 3                          \n"},
-      {"table",
-       R"({"pool_size": 0, "n_cohorts": 0, "cohorts": [], "near_universal_dropped": 0})",
+      {"table", R"({"pool_size": 0, "n_cohorts": 0, "cohorts": [], "near_universal_dropped": 0})",
        "label                 generator  n  %  distinct\n"
        "Pool: 0 | Cohorts: 0                   \n"},
-      {"json",
-       kLattice,
+      {"json", kLattice,
        "{\n"
        "  \"pool_size\": 960,\n"
        "  \"n_cohorts\": 7,\n"
@@ -141,7 +138,8 @@ TEST_F(ZltCohortTest, Output) {
        "  \"min_pool_n\": 12,\n"
        "  \"max_pool_frac\": 0.85\n"
        "}\n"},
-      {"json", R"({"pool_size": 5, "n_cohorts": 0})", "{\n  \"pool_size\": 5,\n  \"n_cohorts\": 0,\n  \"cohorts\": null\n}\n"},
+      {"json", R"({"pool_size": 5, "n_cohorts": 0})",
+       "{\n  \"pool_size\": 5,\n  \"n_cohorts\": 0,\n  \"cohorts\": null\n}\n"},
   };
   useTestProfile();
   for (const auto& c : cases) {

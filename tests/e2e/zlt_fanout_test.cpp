@@ -90,9 +90,8 @@ TEST_F(ZltFanoutTest, FetchesEveryPlayerWithinTheBound) {
     }
     EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] coverage 24/24 = 100.0%\n")) << r.err;
     expectWholeLines(r.err);
-    EXPECT_EQ(r.out,
-              "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"fanout_dir\": \"" + dir +
-                  "\",\n  \"ok\": 24,\n  \"session_id\": 41,\n  \"total\": 24\n}\n");
+    EXPECT_EQ(r.out, "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"fanout_dir\": \"" + dir +
+                         "\",\n  \"ok\": 24,\n  \"session_id\": 41,\n  \"total\": 24\n}\n");
     EXPECT_EQ(readFile(work.path() + "/out/_fanout_report.json"),
               "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"ok\": 24,\n  \"session_id\": 41,\n"
               "  \"total\": 24,\n  \"via\": \"tovi-cli\"\n}");
@@ -113,8 +112,8 @@ TEST_F(ZltFanoutTest, ResumesAndCountsFailures) {
   mock.on("GET", "/api/v1/zlt/sessions/7",
           dataReply(R"({"profiles_used": "[1,2,3,4,5,6,7,8,9,10]", "report_json": null})"));
   SlowFeedback feedback(mock, 7, 0ms, {4, 9});
-  writeFile(workDir() + "/players/2.json", feedbackOf(2, 7));      // complete: skipped
-  writeFile(workDir() + "/players/3.json", feedbackOf(3, 6));      // another session: fetched again
+  writeFile(workDir() + "/players/2.json", feedbackOf(2, 7));       // complete: skipped
+  writeFile(workDir() + "/players/3.json", feedbackOf(3, 6));       // another session: fetched again
   writeFile(workDir() + "/players/5.json", R"({"session_id":7})");  // trivial: fetched again
   const RunResult r = run({"zlt", "session", "fanout", "7", "--fanout-dir", "players", "--max-workers", "1",
                            "--client-token", "tok", "--response-language", "zh"});
@@ -186,7 +185,8 @@ TEST_F(ZltFanoutTest, FailsBeforeFetching) {
       {{"5", "--fanout-dir", "p"},
        R"({"profiles_used": [0, -1], "report_json": {"feedback_by_player": []}})",
        "Error: session 5 has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)\n"},
-      {{"5", "--fanout-dir", "p"}, R"({"profiles_used": [1], "error": "expired"})",
+      {{"5", "--fanout-dir", "p"},
+       R"({"profiles_used": [1], "error": "expired"})",
        "Error: session detail error: expired\n"},
   };
   useTestProfile();

@@ -66,8 +66,8 @@ TEST_F(ZltFilesTest, PlantedLinksAreReplacedNotFollowed) {
   for (const Case& c : cases) {
     std::vector<std::string> targets;
     for (const auto& [name, content] : c.files) {
-      const std::string target = home.path() + "/kept/" + std::to_string(targets.size()) + "-" +
-                                 fs::path(name).filename().string();
+      const std::string target =
+          home.path() + "/kept/" + std::to_string(targets.size()) + "-" + fs::path(name).filename().string();
       writeFile(target, "precious");
       fs::create_directories(fs::path(workDir() + "/" + name).parent_path());
       fs::create_symlink(target, workDir() + "/" + name);

@@ -31,7 +31,9 @@ TEST_F(ZltSessionTest, RequestsCarryWhatTheUserSet) {
   const std::vector<Case> cases = {
       // The limit always goes out, unchecked.
       {{"list"}, "/api/v1/zlt/sessions", "limit=20&response_language=en"},
-      {{"list", "--limit", "500", "--response-language", "zh"}, "/api/v1/zlt/sessions", "limit=500&response_language=zh"},
+      {{"list", "--limit", "500", "--response-language", "zh"},
+       "/api/v1/zlt/sessions",
+       "limit=500&response_language=zh"},
       {{"list", "--limit", "0"}, "/api/v1/zlt/sessions", "limit=0&response_language=en"},
       {{"detail", "7"}, "/api/v1/zlt/sessions/7", "response_language=en"},
       {{"detail", "a/b?c"}, "/api/v1/zlt/sessions/a%2Fb%3Fc", "response_language=en"},

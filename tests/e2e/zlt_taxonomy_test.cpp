@@ -137,8 +137,7 @@ TEST_F(ZltTaxonomyTest, SyncRefetchesAnIncompleteOrChangedCache) {
 TEST_F(ZltTaxonomyTest, SyncStoresTheVersionRequestsMapWhenTheBundleHasNone) {
   useTestProfile();
   mock.on("GET", kVersionPath, dataReply(kVersions));
-  mock.on("GET", kFilesPath,
-          dataReply(R"({"version": {}, "files": {"layer1": [], "layer2": [], "languages": {}}})"));
+  mock.on("GET", kFilesPath, dataReply(R"({"version": {}, "files": {"layer1": [], "layer2": [], "languages": {}}})"));
   auto r = run({"zlt", "taxonomy", "sync"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(std::regex_match(cached("meta.json"), kMetaLayout)) << cached("meta.json");
@@ -153,8 +152,7 @@ TEST_F(ZltTaxonomyTest, SyncFailuresLeaveTheCacheAlone) {
     std::string err;
   };
   const std::vector<Case> cases = {
-      {"bundle without languages",
-       dataReply(kVersions),
+      {"bundle without languages", dataReply(kVersions),
        dataReply(R"({"version": {}, "files": {"layer1": [], "layer2": []}})"),
        "Error: taxonomy files response missing \"languages\"\n"},
       {"files refused", dataReply(kVersions), Reply{500, R"({"message":"boom"})"},
@@ -182,7 +180,8 @@ TEST_F(ZltTaxonomyTest, SyncFailuresLeaveTheCacheAlone) {
       if (!c.err.empty()) {
         EXPECT_EQ(r.err, c.err) << c.name;
       } else {
-        const std::string context = c.name == "version undecodable" ? "parse taxonomy version: " : "parse taxonomy files: ";
+        const std::string context =
+            c.name == "version undecodable" ? "parse taxonomy version: " : "parse taxonomy files: ";
         EXPECT_EQ(r.err.rfind("Error: " + context, 0), 0u) << c.name << r.err;
       }
     }
@@ -262,7 +261,8 @@ TEST_F(ZltTaxonomyTest, VersionRefreshesAnOldCacheInPassing) {
       paths.push_back(req.path);
     }
     EXPECT_EQ(paths, c.paths) << c.name;
-    EXPECT_TRUE(std::regex_match(cached("meta.json"), kMetaLayout) == (c.name != "fresh" && c.name != "from the future"))
+    EXPECT_TRUE(std::regex_match(cached("meta.json"), kMetaLayout) ==
+                (c.name != "fresh" && c.name != "from the future"))
         << c.name;
   }
 }

@@ -74,14 +74,22 @@ TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
     std::string hint;
   };
   const std::vector<Case> cases = {
-      {{"zlt", "audit", "run", "--gdd-text", "G"}, SIGINT, "/audit/9",
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       SIGINT,
+       "/audit/9",
        "tovi-cli zlt audit run --resume --task-id 9 --wait"},
-      {{"zlt", "brief", "submit", "--request-file", "req.json", "--wait", "--out", "b.json"}, SIGTERM, "/brief/9",
+      {{"zlt", "brief", "submit", "--request-file", "req.json", "--wait", "--out", "b.json"},
+       SIGTERM,
+       "/brief/9",
        "tovi-cli zlt brief submit --resume --task-id 9 --wait --out b.json"},
-      {{"zlt", "audit", "result", "9", "--wait", "--timeout", "1000"}, SIGTERM, "/audit/9",
+      {{"zlt", "audit", "result", "9", "--wait", "--timeout", "1000"},
+       SIGTERM,
+       "/audit/9",
        "tovi-cli zlt audit result 9 --wait --timeout 2000"},
-      {{"zlt", "ask", "submit", "--question", "q", "--wait", "--fanout-dir", "p", "--out", "r.json"}, SIGTERM,
-       "/ask/9", "tovi-cli zlt ask submit --resume --task-id 9 --wait --out r.json --fanout-dir p"},
+      {{"zlt", "ask", "submit", "--question", "q", "--wait", "--fanout-dir", "p", "--out", "r.json"},
+       SIGTERM,
+       "/ask/9",
+       "tovi-cli zlt ask submit --resume --task-id 9 --wait --out r.json --fanout-dir p"},
       {{"zlt", "ask", "result", "9", "--wait"}, SIGINT, "/ask/9", "tovi-cli zlt ask result 9 --wait --timeout 3600"},
   };
   for (const Case& c : cases) {
@@ -101,8 +109,7 @@ TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
     };
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--poll-interval", "1s"});
-    const RunResult r =
-        runAndSignal(args, SignalWhen{c.signal, firstPollSeen});
+    const RunResult r = runAndSignal(args, SignalWhen{c.signal, firstPollSeen});
 
     EXPECT_EQ(r.status, 128 + c.signal) << c.hint << '\n' << r.err;
     EXPECT_EQ(r.out, "");
@@ -126,24 +133,41 @@ TEST_F(AsyncFlowWaitTest, ARefusedPollTellsHowToReattach) {
   };
   const Reply internal{500, R"({"detail":"internal error"})"};
   const std::vector<Case> cases = {
-      {{"zlt", "ask", "submit", "--question", "q", "--wait"}, "ask", internal,
+      {{"zlt", "ask", "submit", "--question", "q", "--wait"},
+       "ask",
+       internal,
        "Error: task error: internal error\n  resume with: tovi-cli zlt ask submit --resume --task-id 9 --wait\n"},
-      {{"zlt", "ask", "submit", "--question", "q", "--wait", "--fanout-dir", "p", "--out", "r.json"}, "ask", internal,
+      {{"zlt", "ask", "submit", "--question", "q", "--wait", "--fanout-dir", "p", "--out", "r.json"},
+       "ask",
+       internal,
        "Error: task error: internal error\n"
        "  resume with: tovi-cli zlt ask submit --resume --task-id 9 --wait --out r.json --fanout-dir p\n"},
-      {{"zlt", "audit", "run", "--gdd-text", "G"}, "audit", internal,
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       internal,
        "Error: task error: internal error\n  resume with: tovi-cli zlt audit run --resume --task-id 9 --wait\n"},
-      {{"zlt", "audit", "run", "--gdd-text", "G", "--out", "a.json"}, "audit", Reply{200, R"({"error":"throttled"})"},
-       "Error: task error: throttled\n  resume with: tovi-cli zlt audit run --resume --task-id 9 --wait --out a.json\n"},
-      {{"zlt", "brief", "submit", "--request-file", "req.json", "--wait"}, "brief", Reply{401, R"({"detail":"bad key"})"},
+      {{"zlt", "audit", "run", "--gdd-text", "G", "--out", "a.json"},
+       "audit",
+       Reply{200, R"({"error":"throttled"})"},
+       "Error: task error: throttled\n  resume with: tovi-cli zlt audit run --resume --task-id 9 --wait --out "
+       "a.json\n"},
+      {{"zlt", "brief", "submit", "--request-file", "req.json", "--wait"},
+       "brief",
+       Reply{401, R"({"detail":"bad key"})"},
        "Error: task error: bad key\n  resume with: tovi-cli zlt brief submit --resume --task-id 9 --wait\n"},
-      {{"zlt", "ask", "result", "9", "--wait"}, "ask", internal,
+      {{"zlt", "ask", "result", "9", "--wait"},
+       "ask",
+       internal,
        "Error: task error: internal error\n  resume with: tovi-cli zlt ask result 9 --wait --timeout 3600\n"},
       // The service no longer knows the task: nothing to re-attach to.
-      {{"zlt", "audit", "run", "--gdd-text", "G"}, "audit", Reply{404, R"({"detail":"gone"})"},
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       Reply{404, R"({"detail":"gone"})"},
        "[ZLT_RUN] running 1/2 \nError: task lost: gone\n"},
       // The task itself failed: it is over, and changing the request is the way on.
-      {{"zlt", "audit", "run", "--gdd-text", "G"}, "audit", dataReply(R"({"status":"failed","error":"model quota"})"),
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       dataReply(R"({"status":"failed","error":"model quota"})"),
        "[ZLT_RUN] running 1/2 \nError: task error: model quota\n"},
   };
   for (const Case& c : cases) {

@@ -30,17 +30,15 @@ class FollowLinksTest : public ::testing::Test {
 TEST_F(FollowLinksTest, FindsTheFinalTarget) {
   std::ofstream(at("dotfiles/real.yaml")) << "x";
   fs::create_symlink("../dotfiles/real.yaml", at("home/relative"));  // relative to the link's folder
-  fs::create_symlink(at("home/relative"), at("home/absolute"));       // a chain ending in that link
+  fs::create_symlink(at("home/relative"), at("home/absolute"));      // a chain ending in that link
   fs::create_symlink("gone/new.yaml", at("dotfiles/dangling"));
   struct Case {
     std::string path;
     std::string target;
   };
   const Case cases[] = {
-      {at("dotfiles/real.yaml"), at("dotfiles/real.yaml")},
-      {at("home/missing"), at("home/missing")},
-      {at("home/relative"), at("home/../dotfiles/real.yaml")},
-      {at("home/absolute"), at("home/../dotfiles/real.yaml")},
+      {at("dotfiles/real.yaml"), at("dotfiles/real.yaml")},    {at("home/missing"), at("home/missing")},
+      {at("home/relative"), at("home/../dotfiles/real.yaml")}, {at("home/absolute"), at("home/../dotfiles/real.yaml")},
       {at("dotfiles/dangling"), at("dotfiles/gone/new.yaml")},
   };
   for (const auto& c : cases) EXPECT_EQ(followLinks(c.path), c.target) << c.path;

@@ -83,7 +83,8 @@ TEST(Bind, DecodesFieldsByKey) {
 }
 
 TEST(Bind, NullAndAbsentKeepZeroValues) {
-  auto d = decode<AppDetail>(std::string_view(R"({"appid": null, "name": null, "tags": null, "price": null, "extra": null})"));
+  auto d = decode<AppDetail>(
+      std::string_view(R"({"appid": null, "name": null, "tags": null, "price": null, "extra": null})"));
   EXPECT_EQ(d.appid, 0);
   EXPECT_EQ(d.name, "");
   EXPECT_FALSE(d.tags);
@@ -103,7 +104,8 @@ TEST(Bind, WrongKindsFail) {
       {R"({"appid": 9223372036854775808})",
        "cannot unmarshal number 9223372036854775808 into field AppDetail.appid of type int64"},
       {R"({"released": -1})", "cannot unmarshal number -1 into field AppDetail.released of type uint32"},
-      {R"({"released": 4294967296})", "cannot unmarshal number 4294967296 into field AppDetail.released of type uint32"},
+      {R"({"released": 4294967296})",
+       "cannot unmarshal number 4294967296 into field AppDetail.released of type uint32"},
       {R"({"name": 5})", "cannot unmarshal number into field AppDetail.name of type string"},
       {R"({"free": "yes"})", "cannot unmarshal string into field AppDetail.free of type bool"},
       {R"({"tags": "a"})", "cannot unmarshal string into field AppDetail.tags of type []string"},
@@ -133,15 +135,18 @@ TEST(Bind, TopLevelListsAndMaps) {
 
 TEST(Bind, EncodesFieldsInDeclaredOrder) {
   AppDetail d;
-  EXPECT_EQ(toText(d), R"({"appid":0,"name":"","free":false,"released":0,"tags":null,"ids":[],"labels":{},"list":{"currency":""}})");
+  EXPECT_EQ(
+      toText(d),
+      R"({"appid":0,"name":"","free":false,"released":0,"tags":null,"ids":[],"labels":{},"list":{"currency":""}})");
   d.appid = 730;
   d.tags = std::vector<std::string>{};
   d.labels = {{"z", "1"}, {"a", "<2>"}};
   d.extra.text = R"({ "n" : [1, 2.50] })";
   d.price = Price{"EUR", 0.5};
-  EXPECT_EQ(toText(d),
-            R"({"appid":730,"name":"","free":false,"released":0,"tags":[],"ids":[],"labels":{"a":"\u003c2\u003e","z":"1"},)"
-            R"("extra":{"n":[1,2.50]},"price":{"currency":"EUR","amount":0.5},"list":{"currency":""}})");
+  EXPECT_EQ(
+      toText(d),
+      R"({"appid":730,"name":"","free":false,"released":0,"tags":[],"ids":[],"labels":{"a":"\u003c2\u003e","z":"1"},)"
+      R"("extra":{"n":[1,2.50]},"price":{"currency":"EUR","amount":0.5},"list":{"currency":""}})");
   Price p{"USD", 0};
   EXPECT_EQ(toText(p, 2), "{\n  \"currency\": \"USD\"\n}");
 }

@@ -58,7 +58,8 @@ TEST(Reader, NestingBeyondTheLimitFailsWithoutOverflow) {
 }
 
 TEST(Reader, KeepsRawTextOfEveryValue) {
-  Document doc = parse(" {\"big\": 12345678901234567890123, \"f\": -1.50e+3, \"s\": \"a\\u00e9\", \"o\": { \"x\" : [ 1 ,2 ] } } ");
+  Document doc =
+      parse(" {\"big\": 12345678901234567890123, \"f\": -1.50e+3, \"s\": \"a\\u00e9\", \"o\": { \"x\" : [ 1 ,2 ] } } ");
   const Value& root = doc.root();
   EXPECT_EQ(root.raw(), R"({"big": 12345678901234567890123, "f": -1.50e+3, "s": "a\u00e9", "o": { "x" : [ 1 ,2 ] } })");
   EXPECT_EQ(root.member("big")->raw(), "12345678901234567890123");
@@ -96,10 +97,15 @@ TEST(Reader, DecodesStrings) {
       {R"("q\"b\\s\/\b\f\n\r\t")", "q\"b\\s/\b\f\n\r\t"},
       {R"("\u00e9\u4e2d")", "é中"},
       {R"("\ud83d\ude00")", "😀"},
-      {R"("\ud83dx")", "\xef\xbf\xbdx"},                 // lone high surrogate
-      {R"("\ude00")", "\xef\xbf\xbd"},                   // lone low surrogate
-      {R"("\ud83d\u0041")", "\xef\xbf\xbd" "A"},         // high surrogate before a non-surrogate
-      {"\"a\xff" "b\"", "a\xef\xbf\xbd" "b"},            // invalid UTF-8 byte
+      {R"("\ud83dx")", "\xef\xbf\xbdx"},  // lone high surrogate
+      {R"("\ude00")", "\xef\xbf\xbd"},    // lone low surrogate
+      {R"("\ud83d\u0041")",
+       "\xef\xbf\xbd"
+       "A"},  // high surrogate before a non-surrogate
+      {"\"a\xff"
+       "b\"",
+       "a\xef\xbf\xbd"
+       "b"},  // invalid UTF-8 byte
       {"\"h\xc3\xa9\"", "hé"},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(parse(text).root().asString(), want) << text;

@@ -60,7 +60,9 @@ TEST(Writer, EscapesTexts) {
       {"<a & b>", R"("\u003ca \u0026 b\u003e")"},
       {"\xe2\x80\xa8\xe2\x80\xa9", R"("\u2028\u2029")"},
       {"é中😀", "\"é中😀\""},
-      {"a\xff" "b\xc3", R"("a\ufffdb\ufffd")"},
+      {"a\xff"
+       "b\xc3",
+       R"("a\ufffdb\ufffd")"},
       {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},  // an encoded surrogate is not UTF-8
   };
   for (const auto& [text, want] : cases) {
@@ -73,7 +75,8 @@ TEST(Writer, EscapesTexts) {
 TEST(Writer, ReformatsRawValuesKeepingOrderAndLiterals) {
   const std::string text =
       " { \"b\" : [ 1.50 , 12345678901234567890, {} , [ ] ], \"a\":\"x\\u00e9\\/<&>\", \"b\":{\"c\" :null} } ";
-  EXPECT_EQ(reformat(text, 0), R"({"b":[1.50,12345678901234567890,{},[]],"a":"x\u00e9\/\u003c\u0026\u003e","b":{"c":null}})");
+  EXPECT_EQ(reformat(text, 0),
+            R"({"b":[1.50,12345678901234567890,{},[]],"a":"x\u00e9\/\u003c\u0026\u003e","b":{"c":null}})");
   EXPECT_EQ(reformat(text, 2),
             "{\n"
             "  \"b\": [\n"
@@ -138,7 +141,6 @@ TEST(FormatFloat, JSONRejectsWhatJSONCannotHold) {
   }
   EXPECT_EQ(out, "");
 }
-
 
 TEST(WriteGeneric, SortsEveryObjectAndKeepsIntegerLiterals) {
   const std::pair<std::string, std::string> cases[] = {

@@ -25,8 +25,10 @@ class WithTimeZone {
     tzset();
   }
   ~WithTimeZone() {
-    if (hadOld_) setenv("TZ", saved_.c_str(), 1);
-    else unsetenv("TZ");
+    if (hadOld_)
+      setenv("TZ", saved_.c_str(), 1);
+    else
+      unsetenv("TZ");
     tzset();
   }
 
@@ -50,7 +52,8 @@ TEST(FormatTimestamp, LocalOffset) {
 struct Captured {
   std::vector<std::string> lines;
   Logger logger(Level least) {
-    return Logger(least, [this](std::string_view line) { lines.emplace_back(line); }, [] { return kNow; });
+    return Logger(
+        least, [this](std::string_view line) { lines.emplace_back(line); }, [] { return kNow; });
   }
 };
 
@@ -63,12 +66,15 @@ TEST(Logger, LineLayout) {
   };
   const std::string head = "time=2026-12-15T10:20:36.123Z level=INFO ";
   const Case cases[] = {
-      {">  API request", {{"method", "GET"}, {"url", "http://127.0.0.1:8080/v1/apps"}},
+      {">  API request",
+       {{"method", "GET"}, {"url", "http://127.0.0.1:8080/v1/apps"}},
        R"(msg=">  API request" method=GET url=http://127.0.0.1:8080/v1/apps)"},
       {"q", {{"url", "http://x/a?b=1"}}, R"(msg=q url="http://x/a?b=1")"},
-      {"values", {{"status", 200}, {"ratio", 2.5}, {"ok", true}, {"elapsed", 1500us}, {"id", ""}},
+      {"values",
+       {{"status", 200}, {"ratio", 2.5}, {"ok", true}, {"elapsed", 1500us}, {"id", ""}},
        R"(msg=values status=200 ratio=2.5 ok=true elapsed=1.5ms id="")"},
-      {"texts", {{"error", "say \"hi\"\n"}, {"name", "caf\xC3\xA9"}, {"k", "a\\b"}},
+      {"texts",
+       {{"error", "say \"hi\"\n"}, {"name", "caf\xC3\xA9"}, {"k", "a\\b"}},
        "msg=texts error=\"say \\\"hi\\\"\\n\" name=caf\xC3\xA9 k=a\\b"},
   };
   for (const auto& c : cases) {
@@ -113,7 +119,8 @@ TEST(Logger, ThreadsNeverInterleaveLines) {
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t)
     pool.emplace_back([&logger, t] {
-      for (int i = 0; i < perThread; ++i) logger.debug("<  response body", {{"thread", t}, {"body", std::string(200, 'x')}});
+      for (int i = 0; i < perThread; ++i)
+        logger.debug("<  response body", {{"thread", t}, {"body", std::string(200, 'x')}});
     });
   for (auto& th : pool) th.join();
 

@@ -8,8 +8,8 @@ namespace {
 
 TEST(ParseFormat, NormalisesTheThreeFormats) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "table"}, {"table", "table"}, {" TABLE ", "table"}, {"json", "json"}, {"JSON", "json"},
-      {"yaml", "yaml"}, {"yml", "yaml"}, {"  yaml  ", "yaml"}, {"\tYml\n", "yaml"},
+      {"", "table"},    {"table", "table"}, {" TABLE ", "table"}, {"json", "json"},    {"JSON", "json"},
+      {"yaml", "yaml"}, {"yml", "yaml"},    {"  yaml  ", "yaml"}, {"\tYml\n", "yaml"},
   };
   for (const auto& [value, want] : cases) EXPECT_EQ(parseFormat(value), want) << value;
 }

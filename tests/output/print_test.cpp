@@ -17,16 +17,13 @@ struct Stat {
   std::optional<std::vector<std::string>> tags;
   json::Raw extra;
   static constexpr std::string_view typeName = "types.Stat";
-  static constexpr auto fields =
-      std::make_tuple(json::field("name", &Stat::name), json::field("count", &Stat::count),
-                      json::field("ratio", &Stat::ratio), json::field("tags", &Stat::tags),
-                      json::field("extra", &Stat::extra, json::omitEmpty));
+  static constexpr auto fields = std::make_tuple(json::field("name", &Stat::name), json::field("count", &Stat::count),
+                                                 json::field("ratio", &Stat::ratio), json::field("tags", &Stat::tags),
+                                                 json::field("extra", &Stat::extra, json::omitEmpty));
 };
 
 struct StatTable : Stat {
-  TableData tableRows() const {
-    return {{"Field", "Value"}, {{"name", name}, {"count", std::to_string(count)}}};
-  }
+  TableData tableRows() const { return {{"Field", "Value"}, {{"name", name}, {"count", std::to_string(count)}}}; }
 };
 
 TEST(Print, TableFormatUsesTheRecordsTable) {
@@ -111,9 +108,11 @@ TEST(PrintRaw, TableFormat) {
 }
 
 TEST(PrintRaw, Cells) {
-  EXPECT_EQ(raw(R"({"data": [{"i": 3, "f": 3.0, "h": 2.5, "g": 12345678.5, "t": true, "n": null, "o": {"k": [1, 2]}, "e": 2e-05, "big": 1e400}]})", "table"),
-            "i  f  h    g               t     n  o              e      big\n"
-            "3  3  2.5  1.23456785e+07  true     {\"k\": [1, 2]}  2e-05  1e400\n");
+  EXPECT_EQ(
+      raw(R"({"data": [{"i": 3, "f": 3.0, "h": 2.5, "g": 12345678.5, "t": true, "n": null, "o": {"k": [1, 2]}, "e": 2e-05, "big": 1e400}]})",
+          "table"),
+      "i  f  h    g               t     n  o              e      big\n"
+      "3  3  2.5  1.23456785e+07  true     {\"k\": [1, 2]}  2e-05  1e400\n");
 }
 
 TEST(PrintRaw, JSONAndYAMLFormats) {

@@ -24,10 +24,21 @@ TEST(WriteTable, WithoutHeadersOrRowsPrintsOneEmptyLine) {
 
 TEST(FormatCell, EachKind) {
   const std::pair<std::string, std::string> cases[] = {
-      {"\"text\"", "text"}, {"null", ""}, {"3", "3"}, {"3.0", "3"}, {"-0", "0"}, {"2.5", "2.5"},
-      {"12345678.5", "1.23456785e+07"}, {"2e-05", "2e-05"}, {"1e6", "1000000"}, {"1e19", "1e+19"},
-      {"-9223372036854775808", "-9223372036854775808"}, {"true", "true"}, {"false", "false"},
-      {"{ \"a\" : 1 }", "{ \"a\" : 1 }"}, {"[1,2]", "[1,2]"},
+      {"\"text\"", "text"},
+      {"null", ""},
+      {"3", "3"},
+      {"3.0", "3"},
+      {"-0", "0"},
+      {"2.5", "2.5"},
+      {"12345678.5", "1.23456785e+07"},
+      {"2e-05", "2e-05"},
+      {"1e6", "1000000"},
+      {"1e19", "1e+19"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"true", "true"},
+      {"false", "false"},
+      {"{ \"a\" : 1 }", "{ \"a\" : 1 }"},
+      {"[1,2]", "[1,2]"},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(formatCell(json::parse(text).root()), want) << text;
 }

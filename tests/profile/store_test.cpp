@@ -1,7 +1,7 @@
 #include "profile/store.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,12 +67,9 @@ TEST(ConfigPath, Locations) {
     std::string want;
   };
   const Case cases[] = {
-      {"/tmp/x", "/home/u", "/tmp/x/tovi/config.yaml"},
-      {"/tmp/x/", "/home/u", "/tmp/x/tovi/config.yaml"},
-      {"", "/home/u", "/home/u/.config/tovi/config.yaml"},
-      {nullptr, "/home/u", "/home/u/.config/tovi/config.yaml"},
-      {nullptr, "", ".config/tovi/config.yaml"},
-      {nullptr, nullptr, ".config/tovi/config.yaml"},
+      {"/tmp/x", "/home/u", "/tmp/x/tovi/config.yaml"},    {"/tmp/x/", "/home/u", "/tmp/x/tovi/config.yaml"},
+      {"", "/home/u", "/home/u/.config/tovi/config.yaml"}, {nullptr, "/home/u", "/home/u/.config/tovi/config.yaml"},
+      {nullptr, "", ".config/tovi/config.yaml"},           {nullptr, nullptr, ".config/tovi/config.yaml"},
   };
   for (const auto& c : cases) {
     // An unset variable and an empty one are the same.
@@ -196,7 +193,8 @@ TEST_F(StoreTest, SaveIsOwnerOnly) {
   const std::string deeper = (root_ / "a" / "b" / "tovi").string();
   const fs::path path = root_ / "a" / "b" / "tovi" / "config.yaml";
   saveConfig(deeper, {"p", {{"p", {"k"}}}});
-  for (const auto& dir : {root_ / "a", root_ / "a" / "b", root_ / "a" / "b" / "tovi"}) EXPECT_EQ(modeOf(dir), 0700u) << dir;
+  for (const auto& dir : {root_ / "a", root_ / "a" / "b", root_ / "a" / "b" / "tovi"})
+    EXPECT_EQ(modeOf(dir), 0700u) << dir;
   EXPECT_EQ(modeOf(path), 0600u);
 
   // A wider older file ends up owner-only, and no temporary file stays behind.
@@ -223,8 +221,8 @@ TEST(CheckAPIKey, RefusesEveryControlCharacter) {
   for (const std::string key : {"", "sk-live-abc_DEF.123", "caf\u00e9", "\xff\xfe"}) {
     EXPECT_EQ(errorText([&] { checkAPIKey(key); }), "no error") << key;
   }
-  const std::vector<std::string> refused = {"K\r\nX-Evil: 1", "K\n", "\tK", std::string("K\0", 2),
-                                            "K\x1b[2J", "K\x7f", "K\u0085"};
+  const std::vector<std::string> refused = {"K\r\nX-Evil: 1", "K\n",   "\tK",    std::string("K\0", 2),
+                                            "K\x1b[2J",       "K\x7f", "K\u0085"};
   for (const std::string& key : refused) {
     EXPECT_EQ(errorText([&] { checkAPIKey(key); }), "API key must not hold control characters") << key;
   }
@@ -250,7 +248,10 @@ TEST_F(StoreTest, ConfigLockExcludesOthersUntilReleased) {
 
 TEST(MaskKey, Cases) {
   const std::pair<std::string, std::string> cases[] = {
-      {"", "****"}, {"12345678", "****"}, {"123456789", "1234****6789"}, {"sk-abcdefghijkl", "sk-a****ijkl"},
+      {"", "****"},
+      {"12345678", "****"},
+      {"123456789", "1234****6789"},
+      {"sk-abcdefghijkl", "sk-a****ijkl"},
   };
   for (const auto& [key, want] : cases) EXPECT_EQ(maskKey(key), want) << key;
 }

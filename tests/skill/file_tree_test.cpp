@@ -12,11 +12,7 @@ namespace {
 
 // Sorted by path in byte order: "x-y/..." and "x.md" sort before "x/...".
 constexpr EmbeddedFile kFiles[] = {
-    {"data/b.md", "bee"},
-    {"data/x-y/f", "f"},
-    {"data/x.md", ""},
-    {"data/x/a", "a"},
-    {"data/x/deep/z", "z"},
+    {"data/b.md", "bee"}, {"data/x-y/f", "f"}, {"data/x.md", ""}, {"data/x/a", "a"}, {"data/x/deep/z", "z"},
 };
 constexpr FileTree kTree{kFiles};
 
@@ -45,7 +41,8 @@ TEST(FileTree, ReadsFilesAndTellsFolders) {
   EXPECT_EQ(kTree.read("data/b.md"), "bee");
   EXPECT_EQ(kTree.read("data/x.md"), "");
   EXPECT_EQ(kTree.read("data/x/deep/z"), "z");
-  for (const char* folder : {"data", "data/x", "data/x/deep", "data/x-y"}) EXPECT_TRUE(kTree.isFolder(folder)) << folder;
+  for (const char* folder : {"data", "data/x", "data/x/deep", "data/x-y"})
+    EXPECT_TRUE(kTree.isFolder(folder)) << folder;
   for (const char* other : {"", "d", "dat", "data/", "data/b.md", "data/x/de", "data/nosuch", "data/x/.."}) {
     EXPECT_FALSE(kTree.isFolder(other)) << other;
   }

@@ -138,9 +138,7 @@ bool isFlagWord(const std::string& word) {
 }
 
 // A word that only stands for an argument: <appid>, [name], "...", $VAR.
-bool isPlaceholder(const std::string& word) {
-  return std::string("<[\"'$.{").find(word.front()) != std::string::npos;
-}
+bool isPlaceholder(const std::string& word) { return std::string("<[\"'$.{").find(word.front()) != std::string::npos; }
 
 // What the command makes of a flag: whether it has it (declared, inherited or built in) and
 // whether it is a switch, which takes no value word.
@@ -238,8 +236,9 @@ bool isProgramWord(const std::string& word) {
 // Every exit status the text names ("exit 3", "exit codes 0-5", "exit status 2 or 4") must be
 // one of the program's: 0 to 5.
 std::vector<std::string> checkExitStatuses(const std::string& line) {
-  static const std::regex mention(R"((?:exit|退出码)(?:\s+(?:code|status)(?:e?s)?)?[\s:=]*((?:\d+(?:\s*(?:,|/|-|–|to|or|and)\s*)?)+))",
-                                  std::regex::icase);
+  static const std::regex mention(
+      R"((?:exit|退出码)(?:\s+(?:code|status)(?:e?s)?)?[\s:=]*((?:\d+(?:\s*(?:,|/|-|–|to|or|and)\s*)?)+))",
+      std::regex::icase);
   static const std::regex number(R"(\d+)");
   std::vector<std::string> problems;
   for (std::sregex_iterator it(line.begin(), line.end(), mention), end; it != end; ++it) {
@@ -301,8 +300,8 @@ class SkillDocsTest : public ::testing::Test {
 };
 
 TEST_F(SkillDocsTest, TheThreeDocumentsExist) {
-  for (const char* doc : {"tovi-cli/SKILL.md", "tovi-cli/references/mcp_tools_guide.md",
-                          "tovi-cli/references/zlt_guide.md"})
+  for (const char* doc :
+       {"tovi-cli/SKILL.md", "tovi-cli/references/mcp_tools_guide.md", "tovi-cli/references/zlt_guide.md"})
     EXPECT_TRUE(fs::is_regular_file(kSkillData / doc)) << doc;
 }
 

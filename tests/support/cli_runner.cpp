@@ -57,8 +57,7 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
   std::vector<std::string> argStore{binary};
   if (options.stackKiB != 0) {
     // The shell lowers the limit for itself and the program it becomes.
-    argStore = {"/bin/sh", "-c", "ulimit -s " + std::to_string(options.stackKiB) + " && exec \"$0\" \"$@\"",
-                binary};
+    argStore = {"/bin/sh", "-c", "ulimit -s " + std::to_string(options.stackKiB) + " && exec \"$0\" \"$@\"", binary};
   }
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;

@@ -27,10 +27,10 @@ struct SignalWhen {
 
 // How the program's surroundings differ from the usual captured pipes.
 struct RunOptions {
-  std::string stdoutPath;     // when set, stdout is this file (for example /dev/full), not captured
-  bool stdoutClosed = false;  // stdout is a pipe whose reader has gone, as with `| head -0`
-  unsigned stackKiB = 0;      // when set, the stack limit the program starts with (ulimit -s)
-  SignalWhen signal;          // none unless its signal is set
+  std::string stdoutPath;              // when set, stdout is this file (for example /dev/full), not captured
+  bool stdoutClosed = false;           // stdout is a pipe whose reader has gone, as with `| head -0`
+  unsigned stackKiB = 0;               // when set, the stack limit the program starts with (ulimit -s)
+  SignalWhen signal;                   // none unless its signal is set
   std::string binary = TOVI_CLI_PATH;  // another build of the program, or a copy of one
 };
 

@@ -28,9 +28,7 @@ std::string writeArchive(const std::vector<TarMember>& members, bool gzip) {
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_size(entry, static_cast<la_int64_t>(m.content.size()));
         break;
-      case TarMember::Kind::Folder:
-        archive_entry_set_filetype(entry, AE_IFDIR);
-        break;
+      case TarMember::Kind::Folder: archive_entry_set_filetype(entry, AE_IFDIR); break;
       case TarMember::Kind::Symlink:
         archive_entry_set_filetype(entry, AE_IFLNK);
         archive_entry_set_symlink(entry, m.content.c_str());

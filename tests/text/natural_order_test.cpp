@@ -20,11 +20,11 @@ TEST(NaturalLess, Pairs) {
       {"a", "ab"},
       {"", "a"},
       {"B", "a"},
-      {"a_b", "ab"},    // a letter sorts after a non-letter
+      {"a_b", "ab"},  // a letter sorts after a non-letter
       {"a1", "ab"},
-      {"1a", "1_"},     // ... except right after a digit
+      {"1a", "1_"},  // ... except right after a digit
       {"a1b", "a10"},
-      {"a-", "a1"},     // a non-letter non-digit sorts before a digit
+      {"a-", "a1"},  // a non-letter non-digit sorts before a digit
       {"a!", "a#"},
       {"\xC3\xA9", "\xC3\xBA"},
   };

@@ -13,7 +13,9 @@ TEST(Quote, Cases) {
       {"\n\t\r\a\b\f\v", R"("\n\t\r\a\b\f\v")"},
       {std::string("\x00\x01\x7f", 3), R"("\x00\x01\x7f")"},
       {"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "\"\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\""},
-      {"a\xff" "b", R"("a\xffb")"},
+      {"a\xff"
+       "b",
+       R"("a\xffb")"},
       {"\xC3\x28", R"("\xc3(")"},
       {"\xC2\x85", R"("\u0085")"},
       {"\xC2\xAD", R"("\u00ad")"},

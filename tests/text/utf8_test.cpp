@@ -11,10 +11,10 @@ TEST(CodePointCount, Cases) {
       {"abc", 3},
       {"\xC3\xA9t\xC3\xA9", 3},
       {"\xE4\xB8\xAD\xF0\x9F\x98\x80", 2},
-      {"\xff\xfe", 2},          // every invalid byte is one character
-      {"\xE4\xB8", 2},          // so is each byte of a cut sequence
-      {"\xC0\xAF", 2},          // and of an overlong one
-      {"\xED\xA0\x80", 3},      // and of a surrogate
+      {"\xff\xfe", 2},      // every invalid byte is one character
+      {"\xE4\xB8", 2},      // so is each byte of a cut sequence
+      {"\xC0\xAF", 2},      // and of an overlong one
+      {"\xED\xA0\x80", 3},  // and of a surrogate
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(codePointCount(in), want) << in;
 }

@@ -6,9 +6,10 @@ namespace tovi::text {
 namespace {
 
 TEST(YamlNeedsQuotes, TextsThatReadBackAsOtherTypes) {
-  for (const char* s : {"", "730", "-3", "+1", "1_000", "0x1F", "0o17", "1.5", "1e3", ".5", ".inf", "-.Inf",
-                        ".nan", "1:30", "2024-01-02", "2024-01-02T10:20:30Z", "true", "False", "yes", "No", "on",
-                        "OFF", "y", "null", "~", "<<"})
+  for (const char* s : {"",     "730",   "-3",   "+1",    "1_000", "0x1F", "0o17",       "1.5",
+                        "1e3",  ".5",    ".inf", "-.Inf", ".nan",  "1:30", "2024-01-02", "2024-01-02T10:20:30Z",
+                        "true", "False", "yes",  "No",    "on",    "OFF",  "y",          "null",
+                        "~",    "<<"})
     EXPECT_TRUE(yamlNeedsQuotes(s)) << s;
 }
 

@@ -22,8 +22,7 @@ TEST(AnalyticsFields, EveryKeyRoundTrips) {
       R"({"granularity": "day", "series": [{"date": "2024-01-01", "revenue": 1.5, "units": 2, "returns": 3}]})");
   testing::expectRoundTrip<WishlistKPI>(
       R"({"total_wishlists": 1, "net_adds": 2, "daily_adds": 3, "daily_deletes": 4, "daily_purchases": 5})");
-  testing::expectRoundTrip<WishlistTrends>(std::string(R"({"granularity": "day", "series": [)") + kWishlistDay +
-                                           "]}");
+  testing::expectRoundTrip<WishlistTrends>(std::string(R"({"granularity": "day", "series": [)") + kWishlistDay + "]}");
   testing::expectRoundTrip<ByGameFinancial>(R"({"games": [{
     "appid": 730, "name": "Game", "capsule": "c.jpg", "revenue": 1.5, "units": 2, "returns": 3, "avg_price": 4.5,
     "revenue_trends": [{"date": "2024-01-01", "revenue": 1.5, "units": 2}],
@@ -31,7 +30,8 @@ TEST(AnalyticsFields, EveryKeyRoundTrips) {
   }]})");
   testing::expectRoundTrip<ByGameWishlist>(std::string(R"({"games": [{
     "appid": 730, "name": "Game", "capsule": "c.jpg", "total_wishlists": 1, "daily_adds": 2, "daily_deletes": 3,
-    "net_adds": 4, "daily_purchases": 5, "trends": [)") + kWishlistDay + "]}]}");
+    "net_adds": 4, "daily_purchases": 5, "trends": [)") +
+                                           kWishlistDay + "]}]}");
   testing::expectRoundTrip<ReviewKPI>(R"({
     "total_reviews": 1, "total_positive": 2, "total_positive_rate": 0.9, "purchased_reviews": 3,
     "purchased_positive": 4, "purchased_positive_rate": 0.8, "total_languages": 5

@@ -22,8 +22,7 @@ TEST(AppListFields, EveryKeyRoundTrips) {
   const std::set<std::string> readOnly = {"group_data", "release"};
   testing::expectRoundTrip<AppList>(std::string("[") + kItem + "]", readOnly);
   testing::expectRoundTrip<PaginatedResponse<AppList>>(
-      std::string(R"({"page": 1, "page_size": 20, "total": 93, "total_pages": 5, "data": [)") + kItem + "]}",
-      readOnly);
+      std::string(R"({"page": 1, "page_size": 20, "total": 93, "total_pages": 5, "data": [)") + kItem + "]}", readOnly);
 }
 
 }  // namespace

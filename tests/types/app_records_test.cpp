@@ -44,8 +44,8 @@ TEST(AppItemTest, NestedFiguresFillZeroFlatOnes) {
     EXPECT_EQ(item.price, c.price) << c.name;
     EXPECT_EQ(item.releaseDate, c.released) << c.name;
   }
-  const AppItem all = json::decode<AppItem>(
-      R"({"group_data":{"review_cnt":1,"units":2,"wishlist":3,"daily_ccu_avg":4,"price":5}})");
+  const AppItem all =
+      json::decode<AppItem>(R"({"group_data":{"review_cnt":1,"units":2,"wishlist":3,"daily_ccu_avg":4,"price":5}})");
   EXPECT_EQ(std::vector<std::int64_t>({all.reviewCount, all.unitsSold, all.wishlist, all.dailyCCUAvg, all.price}),
             std::vector<std::int64_t>({1, 2, 3, 4, 5}));
 }
@@ -95,14 +95,16 @@ TEST(AppListTest, NullAndEmpty) {
 TEST(PaginatedResponseTest, FooterFollowsTheItems) {
   using Page = PaginatedResponse<AppList>;
   EXPECT_EQ(json::typeNameOf<Page>(), "types.PaginatedResponse[quillmere/tovi-cli/types.AppList]");
-  const Page page = json::decode<Page>(R"({"page":0,"total_pages":5,"total":93,"page_size":20,"data":[{"steam_appid":1}]})");
+  const Page page =
+      json::decode<Page>(R"({"page":0,"total_pages":5,"total":93,"page_size":20,"data":[{"steam_appid":1}]})");
   const output::TableData t = page.tableRows();
   ASSERT_EQ(t.rows.size(), 2u);
   EXPECT_EQ(t.rows[1], (std::vector<std::string>{"Page 0/5 | 93 results (page size: 20)", "", "", ""}));
 
   const Page empty = json::decode<Page>(R"({"page":1,"total_pages":1,"total":0,"page_size":10,"data":[]})");
   EXPECT_EQ(empty.tableRows().rows, (Rows{{"Page 1/1 | 0 results (page size: 10)", "", "", ""}}));
-  EXPECT_EQ(json::toText(json::decode<Page>("{}")), R"({"page":0,"page_size":0,"total":0,"total_pages":0,"data":null})");
+  EXPECT_EQ(json::toText(json::decode<Page>("{}")),
+            R"({"page":0,"page_size":0,"total":0,"total_pages":0,"data":null})");
 }
 
 const char* const kBase =
@@ -153,9 +155,10 @@ TEST(AppDetailTest, ReleasedRows) {
     EXPECT_EQ(cell(t, "positive_reviews"), c.positive) << c.released;
     EXPECT_EQ(cell(t, "review_score"), c.score) << c.released;
   }
-  const output::TableData t = json::decode<AppDetail>(
-      R"({"released":{"gross_revenue":1,"units_sold":2,"review_count":3,"daily_ccu_avg":4,"daily_ccu_max":5}})")
-                                  .tableRows();
+  const output::TableData t =
+      json::decode<AppDetail>(
+          R"({"released":{"gross_revenue":1,"units_sold":2,"review_count":3,"daily_ccu_avg":4,"daily_ccu_max":5}})")
+          .tableRows();
   const Rows tail(t.rows.begin() + 13, t.rows.end());
   EXPECT_EQ(tail, (Rows{{"price", "Free"},
                         {"gross_revenue", "1"},
@@ -168,8 +171,9 @@ TEST(AppDetailTest, ReleasedRows) {
 }
 
 TEST(AppDetailTest, JSONOrderAndOmissions) {
-  const AppDetail d = json::decode<AppDetail>(
-      std::string(R"({"base":)") + kBase + R"(,"released":{"price":1,"steam_rating":0,"extra":1},"rank":{"no":3},"x":1})");
+  const AppDetail d =
+      json::decode<AppDetail>(std::string(R"({"base":)") + kBase +
+                              R"(,"released":{"price":1,"steam_rating":0,"extra":1},"rank":{"no":3},"x":1})");
   EXPECT_EQ(json::toText(d),
             R"({"base":{"steam_appid":730,"name":"Counter-Strike 2","type":0,)"
             R"("release":{"steam_release_date":1345507200},"developers":["Studio A","Studio B"],)"
@@ -185,8 +189,9 @@ TEST(AppDetailTest, JSONOrderAndOmissions) {
 
 TEST(AppLocalizedDetailTest, Table) {
   const AppLocalizedDetail none = json::decode<AppLocalizedDetail>(R"({"base":{"steam_appid":730,"name":"CS"}})");
-  EXPECT_EQ(none.tableRows().rows,
-            (Rows{{"appid", "730"}, {"original_name", "CS"}, {"localized", "(no localized content for this language)"}}));
+  EXPECT_EQ(
+      none.tableRows().rows,
+      (Rows{{"appid", "730"}, {"original_name", "CS"}, {"localized", "(no localized content for this language)"}}));
 
   const AppLocalizedDetail d = json::decode<AppLocalizedDetail>(
       R"({"base":{"steam_appid":730,"name":"CS"},"localized":{"language":"French","name":"",)"
@@ -214,8 +219,8 @@ TEST(AppLocalizedDetailTest, BadTermIDFailsTheAnswer) {
 }
 
 TEST(AppLocalizedNamesTest, TableAndJSON) {
-  const AppLocalizedNames names =
-      json::decode<AppLocalizedNames>(R"([{"language":"French","name":"Le Jeu"},{"language":"English","name":"Game"}])");
+  const AppLocalizedNames names = json::decode<AppLocalizedNames>(
+      R"([{"language":"French","name":"Le Jeu"},{"language":"English","name":"Game"}])");
   const output::TableData t = names.tableRows();
   EXPECT_EQ(t.headers, (std::vector<std::string>{"Language", "Name"}));
   EXPECT_EQ(t.rows, (Rows{{"French", "Le Jeu"}, {"English", "Game"}}));

@@ -13,8 +13,13 @@ namespace {
 
 TEST(CellsTest, ReviewScoreDisplay) {
   const std::vector<std::pair<std::int64_t, std::string>> cases = {
-      {0, "0 (no reviews)"},  {1, "1 (Overwhelmingly Negative)"}, {5, "5 (Mixed)"},
-      {9, "9 (Overwhelmingly Positive)"}, {10, "10"}, {-1, "-1"}, {-3, "-3"},
+      {0, "0 (no reviews)"},
+      {1, "1 (Overwhelmingly Negative)"},
+      {5, "5 (Mixed)"},
+      {9, "9 (Overwhelmingly Positive)"},
+      {10, "10"},
+      {-1, "-1"},
+      {-3, "-3"},
   };
   for (const auto& [score, want] : cases) EXPECT_EQ(reviewScoreDisplay(score), want) << score;
 }
@@ -73,8 +78,14 @@ TEST(CellsTest, TruncateCell) {
       {"abcde", 5, "abcde"},
       {"abcdef", 0, marker},
       {"a\u00a0\u2003b\u3000c", 10, "a b c"},
-      {"x\xff" "y", 10, "x\xff" "y"},               // uncut: invalid bytes stay
-      {"\xff\xfe" "abc", 2, "\ufffd\ufffd" + marker},  // cut: each becomes U+FFFD
+      {"x\xff"
+       "y",
+       10,
+       "x\xff"
+       "y"},  // uncut: invalid bytes stay
+      {"\xff\xfe"
+       "abc",
+       2, "\ufffd\ufffd" + marker},  // cut: each becomes U+FFFD
   };
   for (const auto& c : cases) EXPECT_EQ(truncateCell(c.in, c.max), c.want) << c.in;
 }
@@ -85,14 +96,20 @@ TEST(CellsTest, KeyValueAndListTables) {
   EXPECT_EQ(kv.rows, (std::vector<std::vector<std::string>>{{"appid", "730"}, {"name", "X"}}));
 
   const std::vector<int> none;
-  const output::TableData empty = listTable({"n"}, none, [](int n) { return std::vector<std::string>{std::to_string(n)}; });
+  const output::TableData empty =
+      listTable({"n"}, none, [](int n) { return std::vector<std::string>{std::to_string(n)}; });
   EXPECT_EQ(empty.headers, std::vector<std::string>{"n"});
   EXPECT_TRUE(empty.rows.empty());
 }
 
 TEST(CellsTest, FlexIntDecodes) {
   const std::vector<std::pair<std::string, std::int64_t>> cases = {
-      {"42", 42}, {"\"42\"", 42}, {"\"-7\"", -7}, {"\"+7\"", 7}, {"\"\"", 0}, {"null", 0},
+      {"42", 42},
+      {"\"42\"", 42},
+      {"\"-7\"", -7},
+      {"\"+7\"", 7},
+      {"\"\"", 0},
+      {"null", 0},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
   };
   for (const auto& [in, want] : cases) EXPECT_EQ(json::decode<FlexInt>(in).value, want) << in;

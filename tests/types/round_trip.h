@@ -26,8 +26,10 @@ void expectFilled(const T& v, const std::string& path) {
   } else if constexpr (requires { v.members; }) {  // ... or a bare map
     expectFilled(v.members, path);
   } else if constexpr (json::detail::isOptional<T>) {
-    if (v) expectFilled(*v, path);
-    else ADD_FAILURE() << path << " is absent";
+    if (v)
+      expectFilled(*v, path);
+    else
+      ADD_FAILURE() << path << " is absent";
   } else if constexpr (json::detail::isVector<T>) {
     if (v.empty()) ADD_FAILURE() << path << " is empty";
     for (std::size_t i = 0; i < v.size(); ++i) expectFilled(v[i], path + "[" + std::to_string(i) + "]");

@@ -25,8 +25,8 @@ constexpr const char* kLoginLongHelp =
 
 std::unique_ptr<cli::Command> newAuthCommand(const cliutil::Context& context) {
   auto group = newGroup(kAuthGroup);
-  auto login = std::make_unique<cli::Command>("login", "Log in via browser and save API key as a profile",
-                                              kLoginLongHelp);
+  auto login =
+      std::make_unique<cli::Command>("login", "Log in via browser and save API key as a profile", kLoginLongHelp);
   // Shadows the global --profile here: it names the profile to write, not one to use.
   login->flags().addText("profile", 'p', "default", "Profile name to save");
   login->run = cliutil::withContext(context, runLogin);

@@ -61,10 +61,9 @@ struct CliStatusResponse {
   std::string apiKey;
   std::string prefix;  // shown after "Logged in as"
   static constexpr std::string_view typeName = "commands.cliStatusResponse";
-  static constexpr auto fields =
-      std::make_tuple(json::field("status", &CliStatusResponse::status),
-                      json::field("api_key", &CliStatusResponse::apiKey, json::omitEmpty),
-                      json::field("prefix", &CliStatusResponse::prefix, json::omitEmpty));
+  static constexpr auto fields = std::make_tuple(json::field("status", &CliStatusResponse::status),
+                                                 json::field("api_key", &CliStatusResponse::apiKey, json::omitEmpty),
+                                                 json::field("prefix", &CliStatusResponse::prefix, json::omitEmpty));
 };
 
 // A request without key or body.

@@ -29,9 +29,8 @@ using Args = std::vector<std::string>;
 
 constexpr std::string_view kFeedbackPath = "/api/v1/zando/feedback";
 
-constexpr GroupDecl kFeedbackGroup{
-    "feedback", "Submit ZANDO feedback", "config",
-    "Submit feedback to the ZANDO pipeline, or resend locally-stored feedback files."};
+constexpr GroupDecl kFeedbackGroup{"feedback", "Submit ZANDO feedback", "config",
+                                   "Submit feedback to the ZANDO pipeline, or resend locally-stored feedback files."};
 
 constexpr const char* kSubmitLongHelp =
     "Submit feedback about the output of a ZANDO skill.\n"

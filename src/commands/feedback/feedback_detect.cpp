@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/run_program.h"
 #include "files/files.h"
+#include "platform/run_program.h"
 #include "text/utf8.h"
 
 namespace tovi::commands {

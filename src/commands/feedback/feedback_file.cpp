@@ -69,7 +69,8 @@ std::string extractFeedbackContent(std::string_view text) {
   if (firstEnd == std::string_view::npos || !isFence(text.substr(0, firstEnd))) return std::string(text);
   for (std::size_t start = firstEnd + 1;;) {
     const std::size_t end = text.find('\n', start);
-    const std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     if (isFence(line)) {
       if (end == std::string_view::npos) return {};
       return std::string(text::trimSpace(text.substr(end + 1)));

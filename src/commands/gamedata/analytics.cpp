@@ -2,8 +2,8 @@
 
 #include "commands/gamedata/groups.h"
 #include "commands/gamedata/leaf.h"
-#include "types/analytics.h"
 #include "text/utf8.h"
+#include "types/analytics.h"
 #include "types/cells.h"
 
 namespace tovi::commands {

@@ -25,7 +25,8 @@ std::string appPath(const Args& args, std::string_view rest = "") {
 }
 
 // The three parameters of both time-series commands; the dates always go out.
-std::vector<Param> timeseriesParams(std::string_view startHelp, std::string_view endHelp, std::string_view metricsHelp) {
+std::vector<Param> timeseriesParams(std::string_view startHelp, std::string_view endHelp,
+                                    std::string_view metricsHelp) {
   return {textParam("start", "start_date", "", startHelp).sent(Send::always).markRequired(),
           textParam("end", "end_date", "", endHelp).sent(Send::always).markRequired(),
           textParam("metrics", "metrics", "", metricsHelp)};

@@ -18,7 +18,8 @@ std::string demoPath(const Args& args, std::string_view rest = "") {
 }
 
 constexpr auto kListParams = std::to_array<Param>({
-    textParam("sort", "sort_by", "app_id", "Sort field: app_id, name, release_date, type, units, revenue, price, rating"),
+    textParam("sort", "sort_by", "app_id",
+              "Sort field: app_id, name, release_date, type, units, revenue, price, rating"),
     intParam("page-size", "page_size", 20, "Page size (1-100)"),
 });
 

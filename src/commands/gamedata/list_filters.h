@@ -23,7 +23,9 @@ inline constexpr auto kListingFilters = std::to_array<cliutil::Param>({
 
 // Every search sends its query, language and limit, defaults included.
 inline constexpr auto kSearchParams = std::to_array<cliutil::Param>({
-    cliutil::textParam("language", "language", "English", "Search language").withShorthand('l').sent(cliutil::Send::always),
+    cliutil::textParam("language", "language", "English", "Search language")
+        .withShorthand('l')
+        .sent(cliutil::Send::always),
     cliutil::intParam("limit", "limit", 20, "Max results").sent(cliutil::Send::always),
 });
 

@@ -25,10 +25,10 @@ struct CliReleaseAsset {
   std::string sha256;  // lower-case hex
   std::int64_t size = 0;
   static constexpr std::string_view typeName = "commands.cliReleaseAsset";
-  static constexpr auto fields = std::make_tuple(
-      json::field("type", &CliReleaseAsset::type), json::field("platform", &CliReleaseAsset::platform),
-      json::field("filename", &CliReleaseAsset::filename), json::field("url", &CliReleaseAsset::url),
-      json::field("sha256", &CliReleaseAsset::sha256), json::field("size", &CliReleaseAsset::size));
+  static constexpr auto fields =
+      std::make_tuple(json::field("type", &CliReleaseAsset::type), json::field("platform", &CliReleaseAsset::platform),
+                      json::field("filename", &CliReleaseAsset::filename), json::field("url", &CliReleaseAsset::url),
+                      json::field("sha256", &CliReleaseAsset::sha256), json::field("size", &CliReleaseAsset::size));
 };
 
 struct CliRelease {

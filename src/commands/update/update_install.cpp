@@ -86,8 +86,7 @@ void runUpdateInstall(const cliutil::Context& context, cli::Command& command, co
   if (lock.held()) removeLeftovers(folder);
 
   if (logger) {
-    logger->info("downloading",
-                 {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
+    logger->info("downloading", {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
   }
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
@@ -129,10 +128,10 @@ std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
 }
 
 std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context) {
-  auto install = std::make_unique<cli::Command>(
-      "install", "Download and install the latest version",
-      "Download the latest tovi-cli binary for your platform, verify its SHA256\n"
-      "checksum, and replace the current binary atomically.");
+  auto install =
+      std::make_unique<cli::Command>("install", "Download and install the latest version",
+                                     "Download the latest tovi-cli binary for your platform, verify its SHA256\n"
+                                     "checksum, and replace the current binary atomically.");
   install->flags()
       .addBool("dry-run", '\0', false, "Preview only, do not install")
       .addText("dir", '\0', "",

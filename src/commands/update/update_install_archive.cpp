@@ -11,9 +11,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/libarchive_loader.h"
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "platform/libarchive_loader.h"
 
 namespace tovi::commands {
 namespace {

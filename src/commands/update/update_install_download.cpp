@@ -8,10 +8,10 @@
 
 #include "client/client.h"
 #include "client/http.h"
-#include "platform/libcrypto_loader.h"
 #include "commands/update/release.h"
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "platform/libcrypto_loader.h"
 
 namespace tovi::commands {
 namespace {

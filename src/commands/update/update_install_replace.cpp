@@ -52,8 +52,9 @@ bool replaceBinary(const std::string& newProgram, const std::string& dest) {
   if (std::rename(backup.c_str(), dest.c_str()) != 0) {
     const errors::Error restore = osError(errno, "rename", backup + " " + dest);
     ::unlink(newProgram.c_str());
-    throw errors::Error(fmt::format("cannot replace binary: {}; restoring the old binary failed too ({}), it is kept at {}",
-                                    osError(err, "rename", newProgram + " " + dest).what(), restore.what(), backup));
+    throw errors::Error(
+        fmt::format("cannot replace binary: {}; restoring the old binary failed too ({}), it is kept at {}",
+                    osError(err, "rename", newProgram + " " + dest).what(), restore.what(), backup));
   }
   failReplacement(err, newProgram, dest);
 }

@@ -120,7 +120,9 @@ class AskFanout final : public WaitCompanion {
   TaskGroup fetches_;
 };
 
-void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAskTask, context, cmd); }
+void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+  runAsyncZLTTask(kAskTask, context, cmd);
+}
 
 void runAskSample(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
   if (cmd.getStringList("question").empty()) {
@@ -184,7 +186,8 @@ std::string askReattachFlags(const cli::Command& cmd) {
   return flags;
 }
 
-std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID) {
+std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd,
+                                              std::int64_t taskID) {
   const std::string fanoutDir = cmd.getString("fanout-dir");
   if (fanoutDir.empty()) return nullptr;
   return std::make_unique<AskFanout>(context, cmd, taskID, fanoutDir);

@@ -33,7 +33,9 @@ constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
     textParam("client-token", "client_token", "", "Audit identifier"),
 }));
 
-void runAudit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kAuditTask, context, cmd); }
+void runAudit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+  runAsyncZLTTask(kAuditTask, context, cmd);
+}
 
 }  // namespace
 

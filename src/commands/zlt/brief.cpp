@@ -33,7 +33,7 @@ constexpr auto kMirrorFlags = whenSet(std::to_array<Param>({
     textParam("gdd-context", "gdd_context", "", "GDD full text"),
     textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
     textArrayParam("questions", "questions",
-                  "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
+                   "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
     intParam("n", "n", 40, "Random sample size"),
     textParam("source", "source", "steam_review", "Source platform"),
     textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
@@ -47,10 +47,10 @@ constexpr auto kBriefFlags = whenSet(std::to_array<Param>({
     textParam("gdd-context", "gdd_context", "", "GDD full text"),
     textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
     textParam("target-audience-hypothesis", "target_audience_hypothesis", "",
-             "Target audience hypothesis (natural language)"),
+              "Target audience hypothesis (natural language)"),
     floatParam("gdd-price", "gdd_price", 0, "Target price USD (enables willingness-to-pay analysis)"),
     textArrayParam("questions", "questions",
-                  "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
+                   "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
     textParam("source", "source", "steam_review", "Source platform"),
     textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
     intParam("ref-hours-threshold", "ref_hours_threshold", 10, "Min hours on reference games"),
@@ -97,9 +97,13 @@ void overlayCalibrateFlags(const cli::Command& cmd, client::Body& body) {
 }
 
 // The run handler of brief submit: the task driver for briefs.
-void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kBriefTask, context, cmd); }
+void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+  runAsyncZLTTask(kBriefTask, context, cmd);
+}
 
-void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) { runAsyncZLTTask(kMirrorTask, context, cmd); }
+void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
+  runAsyncZLTTask(kMirrorTask, context, cmd);
+}
 
 }  // namespace
 
@@ -125,7 +129,8 @@ void addBriefCommands(const cliutil::Context& context, cli::Command& brief) {
   submit->run = cliutil::withContext(context, runCalibrateSubmit);
   brief.addCommand(std::move(submit));
 
-  brief.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
+  brief.addCommand(
+      newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
@@ -134,8 +139,8 @@ void addBriefCommands(const cliutil::Context& context, cli::Command& brief) {
   mirror->run = cliutil::withContext(context, runMirror);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results", kMirrorResultLong,
-                                    kMirrorTask));
+  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results",
+                                    kMirrorResultLong, kMirrorTask));
 }
 
 }  // namespace tovi::zlt

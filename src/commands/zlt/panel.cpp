@@ -21,7 +21,8 @@ Request zltGet(const cli::Command& cmd, std::string_view path) {
 }
 
 Request zltPost(const cli::Command& cmd, std::string_view path) {
-  return Request::post(std::string(kPanelPrefix) + std::string(path)).set("response_language", zltResponseLanguage(cmd));
+  return Request::post(std::string(kPanelPrefix) + std::string(path))
+      .set("response_language", zltResponseLanguage(cmd));
 }
 
 std::vector<Param> whenSet(std::initializer_list<Param> rows) {

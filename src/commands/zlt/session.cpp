@@ -105,8 +105,11 @@ void addSessionCommands(const cliutil::Context& context, cli::Command& session) 
   // The limit always goes out, unchecked: the service owns the range.
   addPanelLeaf<types::ZLTSessionList>(
       context, session,
-      {"list", "List recent ZLT sessions", "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
-       cli::noArgs(), {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
+      {"list",
+       "List recent ZLT sessions",
+       "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
+       cli::noArgs(),
+       {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
       [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/sessions"); });
 
   addPanelLeaf<types::ZLTSessionDetail>(

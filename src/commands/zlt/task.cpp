@@ -65,7 +65,8 @@ std::string reattachHint(const TaskKind& kind, const cli::Command& cmd, std::int
 
 // Waits for the task and delivers its result; the companion, when the kind starts one, works
 // beside the wait and after the delivery.
-void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID) {
+void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd,
+                    std::int64_t taskID) {
   const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(context, cmd, taskID) : nullptr;
   TaskWait wait{.taskPath = fmt::format("{}/{}", kind.path, taskID),
                 .holdSeconds = holdSeconds(kind.hold, cmd.getDuration("poll-interval")),
@@ -79,7 +80,8 @@ void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const
 
 // A submit answer that is not waited for: without --wait, or with it when the answer names no
 // task, when it is printed.
-void deliverSubmitAnswer(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd, const std::string& answer) {
+void deliverSubmitAnswer(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd,
+                         const std::string& answer) {
   const std::string out = cmd.getString("out");
   switch (cmd.getBool("wait") ? SubmitDelivery::printed : kind.withoutWait) {
     case SubmitDelivery::asResult: writeResultOut(context, answer, out); return;
@@ -192,8 +194,8 @@ std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg
                      suggestedTimeout(cmd.getInt64("timeout")));
 }
 
-std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp, std::string longHelp,
-                                               const TaskKind& kind) {
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
+                                               std::string longHelp, const TaskKind& kind) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
   cmd->args = cli::exactArgs(1);
   cmd->flags()
@@ -206,7 +208,8 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
       fetchTaskResult(context, c, taskPath);
       return;
     }
-    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"), resultResumeHint(c, args[0]));
+    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"),
+                    resultResumeHint(c, args[0]));
   };
   return cmd;
 }

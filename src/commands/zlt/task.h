@@ -149,7 +149,8 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 // Long-polls the task until it is done and returns the answer with a lone "data" envelope
 // taken off. Transport failures are retried after 2 s; a refused poll ends the wait with exit 3
 // (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5.
-std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait);
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
+                                 const ProgressCallback& onProgress, const TaskWait& wait);
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
@@ -169,8 +170,8 @@ class WaitCompanion {
 
 // The wait with the re-attach notice on Ctrl-C and SIGTERM, which lasts until the companion's
 // work has ended too.
-std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
-                      WaitCompanion* companion);
+std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait,
+                      const ProgressCallback& onProgress, WaitCompanion* companion);
 
 // The wait with the progress printer: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).
@@ -179,8 +180,8 @@ std::string pollResultPayload(const cliutil::Context& context, const cli::Comman
                               const std::string& resumeHint);
 
 // pollResultPayload, then the answer printed in the command's output format.
-void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
-                     std::int64_t timeoutSeconds, const std::string& resumeHint);
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
+                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds, const std::string& resumeHint);
 
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
 // user is told how to re-attach before the process ends. While one lives, SIGINT or SIGTERM
@@ -294,7 +295,7 @@ struct TaskKind {
   std::string (*reattachFlags)(const cli::Command& cmd) = nullptr;
   // Work beside the wait of task `taskID`; none, or a companion that returns none: nothing.
   std::unique_ptr<WaitCompanion> (*companion)(const cliutil::Context& context, const cli::Command& cmd,
-                                                std::int64_t taskID) = nullptr;
+                                              std::int64_t taskID) = nullptr;
 
   std::string_view resultTimeoutHelp =
       "With --wait: overall client-side deadline in seconds (0=default). Without --wait: server-side hold in "
@@ -315,7 +316,8 @@ client::Body askBody(const cli::Command& cmd);
 // Ask's progress lines, re-attach flags and fan-out (ask.cpp).
 ProgressCallback newAskProgressPrinter();
 std::string askReattachFlags(const cli::Command& cmd);
-std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID);
+std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd,
+                                              std::int64_t taskID);
 
 // ---- The driver -----------------------------------------------------------------------------
 
@@ -346,7 +348,7 @@ std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg
 
 // The "result <task_id>" command of the kind's tasks: one fetch, or with --wait a bounded wait
 // whose deadline message suggests a longer --timeout.
-std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp, std::string longHelp,
-                                               const TaskKind& kind);
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
+                                               std::string longHelp, const TaskKind& kind);
 
 }  // namespace tovi::zlt

@@ -92,7 +92,8 @@ void saveResultFile(const std::string& answer, const std::string& out) {
   }
 }
 
-void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out, WroteLine line) {
+void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
+                    WroteLine line) {
   if (out.empty()) {
     cliutil::printResult(answer, context);
     return;

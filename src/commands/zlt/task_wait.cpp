@@ -71,7 +71,8 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
   return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
-std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd, const ProgressCallback& onProgress, const TaskWait& wait) {
+std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
+                                 const ProgressCallback& onProgress, const TaskWait& wait) {
   const auto start = steady_clock::now();
   const auto until = wait.deadline.value_or(start + kDefaultWait);
   const std::int64_t hold = wait.holdSeconds < 1 ? kDefaultHoldSeconds : wait.holdSeconds;
@@ -138,8 +139,8 @@ ProgressCallback newProgressPrinter() {
   };
 }
 
-std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait, const ProgressCallback& onProgress,
-                      WaitCompanion* companion) {
+std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait,
+                      const ProgressCallback& onProgress, WaitCompanion* companion) {
   const InterruptNotice notice(wait.taskPath, wait.resumeHint);
   if (companion == nullptr) return pollTaskWithProgress(context, cmd, onProgress, wait);
   std::string answer;
@@ -169,8 +170,9 @@ std::string pollResultPayload(const cliutil::Context& context, const cli::Comman
   return awaitTask(context, cmd, wait, newProgressPrinter(), nullptr);
 }
 
-void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath, std::chrono::nanoseconds pollInterval,
-                     std::int64_t timeoutSeconds, const std::string& resumeHint) {
+void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
+                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
+                     const std::string& resumeHint) {
   cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), context);
 }
 

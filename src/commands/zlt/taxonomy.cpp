@@ -62,8 +62,8 @@ struct TaxonomyFiles {
   std::map<std::string, json::Raw> files;
 
   static constexpr std::string_view typeName = "zlt.taxonomyFiles";
-  static constexpr auto fields = std::make_tuple(json::field("version", &TaxonomyFiles::version),
-                                                 json::field("files", &TaxonomyFiles::files));
+  static constexpr auto fields =
+      std::make_tuple(json::field("version", &TaxonomyFiles::version), json::field("files", &TaxonomyFiles::files));
 };
 
 std::string cacheFile(const std::string& dir, std::string_view name) { return fmt::format("{}/{}.json", dir, name); }
@@ -214,7 +214,8 @@ void ensureTaxonomyCache(const cliutil::Context& context) {
   try {
     syncTaxonomy(*client, dir, false);
   } catch (const std::exception& e) {
-    warn(context, fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
+    warn(context,
+         fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
   }
 }
 

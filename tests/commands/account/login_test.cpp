@@ -65,9 +65,7 @@ class LoginTest : public ::testing::Test {
     root->persistentFlags().addText("profile", 'p', "", "");
     root->addCommand(newAuthCommand(context));
   }
-  void TearDown() override {
-    ::setenv("PATH", savedPath.c_str(), 1);
-  }
+  void TearDown() override { ::setenv("PATH", savedPath.c_str(), 1); }
 
   Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out;
@@ -153,9 +151,13 @@ TEST_F(LoginTest, ProfileChoiceAndOverwrite) {
     std::string closing;
   };
   const std::vector<Case> cases = {
-      {"another profile leaves the default", {"auth", "login", "--profile", "work"}, "work",
+      {"another profile leaves the default",
+       {"auth", "login", "--profile", "work"},
+       "work",
        "\n✓ Logged in as qm-live. Profile: \"work\"\n"},
-      {"same profile is overwritten", {"auth", "login", "-p", "default"}, "default",
+      {"same profile is overwritten",
+       {"auth", "login", "-p", "default"},
+       "default",
        "  Profile \"default\" already exists (key: sk-o****3456), overwriting.\n"
        "\n✓ Logged in as qm-live. Profile: \"default\" (default)\n"},
   };
@@ -210,7 +212,8 @@ TEST_F(LoginTest, OnlyWebAddressesReachTheOpener) {
     const Outcome r = run({"auth", "login"});
     ASSERT_EQ(r.error, std::nullopt) << c.address;
     EXPECT_NE(r.out.find("  (could not open browser automatically: not opened: " + c.reason + ")\n"), std::string::npos)
-        << c.address << "\n" << r.out;
+        << c.address << "\n"
+        << r.out;
     EXPECT_FALSE(tovi::testing::fileExists(openedFile())) << c.address;
   }
 }
@@ -267,7 +270,8 @@ TEST_F(LoginTest, PollingEndings) {
       {"done without a key", status("done"),
        "login finished without an API key. Please run 'tovi-cli auth login' again"},
       {"never approved", status("pending"), "login timed out. Please try again"},
-      {"service keeps failing", Reply{500, R"({"error":{"code":1,"msg":"down"}})"}, "login timed out. Please try again"},
+      {"service keeps failing", Reply{500, R"({"error":{"code":1,"msg":"down"}})"},
+       "login timed out. Please try again"},
   };
   installOpener();
   context.loginTiming = {5ms, 60ms};

@@ -82,16 +82,11 @@ TEST(ValidateTest, ParseIDs) {
     std::optional<std::string> err;
   };
   const std::vector<Case> cases = {
-      {"1, 2,3", {1, 2, 3}, std::nullopt},
-      {"7,7", {7, 7}, std::nullopt},
-      {" +4 ,-5\t", {4, -5}, std::nullopt},
-      {"1,,2", {}, "invalid ID: "},
-      {"1,", {}, "invalid ID: "},
-      {"", {}, "invalid ID: "},
-      {" x", {}, "invalid ID:  x"},
-      {"1,2 3", {}, "invalid ID: 2 3"},
-      {"1.5", {}, "invalid ID: 1.5"},
-      {"99999999999999999999", {}, "invalid ID: 99999999999999999999"},
+      {"1, 2,3", {1, 2, 3}, std::nullopt},  {"7,7", {7, 7}, std::nullopt},
+      {" +4 ,-5\t", {4, -5}, std::nullopt}, {"1,,2", {}, "invalid ID: "},
+      {"1,", {}, "invalid ID: "},           {"", {}, "invalid ID: "},
+      {" x", {}, "invalid ID:  x"},         {"1,2 3", {}, "invalid ID: 2 3"},
+      {"1.5", {}, "invalid ID: 1.5"},       {"99999999999999999999", {}, "invalid ID: 99999999999999999999"},
   };
   for (const auto& c : cases) {
     std::vector<std::int64_t> got;

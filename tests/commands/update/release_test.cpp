@@ -13,9 +13,9 @@
 
 #include "cli/command.h"
 #include "client/client.h"
+#include "cliutil/context.h"
 #include "commands/update/release.h"
 #include "commands/update/update.h"
-#include "cliutil/context.h"
 
 namespace tovi::commands {
 namespace {
@@ -39,10 +39,18 @@ TEST(VersionOrderTest, SplitVer) {
     std::array<std::int64_t, 3> out;
   };
   const std::vector<Case> cases = {
-      {"v1.3.13", {1, 3, 13}},       {"1.3.13", {1, 3, 13}},      {"vv1.2.3", {0, 2, 3}},
-      {"1.2.3-rc1", {1, 2, 3}},      {"1.2.3+build7", {1, 2, 3}}, {"1.2-rc.7", {1, 2, 0}},
-      {"1.2", {1, 2, 0}},            {"", {0, 0, 0}},             {"unknown", {0, 0, 0}},
-      {"1.2.3.4", {1, 2, 3}},        {"1.x.3", {1, 0, 3}},        {"1.2a.3", {1, 0, 3}},
+      {"v1.3.13", {1, 3, 13}},
+      {"1.3.13", {1, 3, 13}},
+      {"vv1.2.3", {0, 2, 3}},
+      {"1.2.3-rc1", {1, 2, 3}},
+      {"1.2.3+build7", {1, 2, 3}},
+      {"1.2-rc.7", {1, 2, 0}},
+      {"1.2", {1, 2, 0}},
+      {"", {0, 0, 0}},
+      {"unknown", {0, 0, 0}},
+      {"1.2.3.4", {1, 2, 3}},
+      {"1.x.3", {1, 0, 3}},
+      {"1.2a.3", {1, 0, 3}},
       {"99999999999999999999.1", {kMax, 1, 0}},
   };
   for (const auto& c : cases) EXPECT_EQ(splitVer(c.in), c.out) << c.in;
@@ -56,10 +64,14 @@ TEST(VersionOrderTest, ReleaseIsNewerAndTheNotice) {
     bool notice;
   };
   const std::vector<Case> cases = {
-      {"v1.3.13", "v1.4.0", true, true},     {"v1.3.13", "v1.3.13", false, false},
-      {"v1.3.13", "v1.3.13-hotfix", false, false}, {"v1.9.9", "1.10.0", true, true},
-      {"v1.10.0", "v1.9.9", false, false},   {"1.2", "1.2.0", false, false},
-      {"unknown", "v0.0.1", true, false},    {"vunknown", "v9.0.0", true, false},
+      {"v1.3.13", "v1.4.0", true, true},
+      {"v1.3.13", "v1.3.13", false, false},
+      {"v1.3.13", "v1.3.13-hotfix", false, false},
+      {"v1.9.9", "1.10.0", true, true},
+      {"v1.10.0", "v1.9.9", false, false},
+      {"1.2", "1.2.0", false, false},
+      {"unknown", "v0.0.1", true, false},
+      {"vunknown", "v9.0.0", true, false},
       {"v2.0.0", "", false, false},
   };
   for (const auto& c : cases) {
@@ -110,8 +122,8 @@ TEST_F(ReleaseTest, FetchLatestReadsTheRecord) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "GET");
   EXPECT_EQ(sent[0].url, std::string("https://account.test") + kLatestPath);
-  EXPECT_EQ(sent[0].headers, (std::vector<std::pair<std::string, std::string>>{
-                                 {"User-Agent", "tovi-cli/v1.3.13 (linux; amd64)"}}));
+  EXPECT_EQ(sent[0].headers,
+            (std::vector<std::pair<std::string, std::string>>{{"User-Agent", "tovi-cli/v1.3.13 (linux; amd64)"}}));
   EXPECT_EQ(sent[0].body, nullptr);
 }
 
@@ -124,7 +136,8 @@ TEST_F(ReleaseTest, FetchLatestFailures) {
   const std::vector<Case> cases = {
       {"not found", answer(404, release("v9.0.0")), "release API returned 404"},
       {"created", answer(201, release("v9.0.0")), "release API returned 201"},
-      {"not JSON", answer(200, "<html>"), "failed to parse release info: invalid character '<' looking for beginning of value"},
+      {"not JSON", answer(200, "<html>"),
+       "failed to parse release info: invalid character '<' looking for beginning of value"},
       {"wrong shape", answer(200, R"({"data":{"version":7}})"),
        "failed to parse release info: cannot unmarshal number into field cliRelease.data.version of type string"},
   };

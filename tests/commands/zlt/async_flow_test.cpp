@@ -89,7 +89,8 @@ class AsyncFlowTest : public ::testing::Test {
     auto ids = std::make_unique<cli::Command>("ids");
     ids->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
       pollTaskWithProgress(
-          context, cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, TaskWait{.taskPath = "/ask/3", .holdSeconds = 1});
+          context, cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); },
+          TaskWait{.taskPath = "/ask/3", .holdSeconds = 1});
     };
     probe.addCommand(std::move(ids));
     probe.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch a probe result", "", kProbeTask));
@@ -430,7 +431,8 @@ TEST(SuggestedTimeoutTest, TwiceButAtLeastTheDefault) {
   EXPECT_EQ(suggestedTimeout(-5), 3600);
   EXPECT_EQ(suggestedTimeout(600), 1800);
   EXPECT_EQ(suggestedTimeout(1000), 2000);
-  EXPECT_EQ(suggestedTimeout(std::numeric_limits<std::int64_t>::max() / 2 + 1), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(suggestedTimeout(std::numeric_limits<std::int64_t>::max() / 2 + 1),
+            std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace

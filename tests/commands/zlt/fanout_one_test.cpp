@@ -28,8 +28,8 @@ client::Client clientFor(const MockService& mock) {
 
 // A feedback record of the session, padded beyond the trivial size.
 std::string bigRecord(std::int64_t session) {
-  return R"({"canonical_id": 5, "session_id": )" + std::to_string(session) + R"(, "pad": ")" +
-         std::string(600, 'x') + "\"}";
+  return R"({"canonical_id": 5, "session_id": )" + std::to_string(session) + R"(, "pad": ")" + std::string(600, 'x') +
+         "\"}";
 }
 
 TEST(FanoutOneTest, StatusWordsAndFiles) {
@@ -49,11 +49,9 @@ TEST(FanoutOneTest, StatusWordsAndFiles) {
        R"({"error":"x","canonical_id":5,"k":1})"},
       {"in-band error", Reply{200, R"({"error":"boom"})"}, "rpc_error:API error (in-band, HTTP 200): boom", ""},
       {"service error", Reply{500, R"({"detail":"down"})"}, "rpc_error:API error (500): down", ""},
-      {"list", dataReply("[1,2]"), "parse_error:cannot unmarshal array into value of type map[string]interface {}",
-       ""},
+      {"list", dataReply("[1,2]"), "parse_error:cannot unmarshal array into value of type map[string]interface {}", ""},
       {"null", Reply{200, "null"}, "zlt_error:invalid feedback payload (no canonical_id)", ""},
-      {"no canonical_id", dataReply(R"({"session_id":9})"), "zlt_error:invalid feedback payload (no canonical_id)",
-       ""},
+      {"no canonical_id", dataReply(R"({"session_id":9})"), "zlt_error:invalid feedback payload (no canonical_id)", ""},
   };
   for (const auto& c : cases) {
     MockService mock;

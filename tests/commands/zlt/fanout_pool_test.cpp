@@ -245,7 +245,8 @@ TEST(FanoutPoolTest, SessionPlayers) {
        {},
        "session 5 has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)"},
       {R"({"error": "gone", "profiles_used": null})", {}, "session detail error: gone"},
-      {R"({"profiles_used": [1], "error": 3})", {},
+      {R"({"profiles_used": [1], "error": 3})",
+       {},
        "parse session detail: cannot unmarshal number into field sessionPlayers.error of type string"},
   };
   for (const auto& c : cases) {

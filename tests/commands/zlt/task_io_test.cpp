@@ -54,7 +54,7 @@ TEST_F(RequestFileTest, MembersKeepTheirTextAndTheLastDuplicateWins) {
   EXPECT_EQ(*body.raw("gdd_price"), "19.990");
   EXPECT_EQ(body.raw("absent"), nullptr);
   EXPECT_EQ(body.serialize(), R"({"gdd_price":19.990,"model":"second","nested":{"b":1,"a":[true,null]},)"
-                                       R"("reference_games":[730,12345678901234567890123]})");
+                              R"("reference_games":[730,12345678901234567890123]})");
 }
 
 TEST_F(RequestFileTest, NullGivesAnEmptyBody) { EXPECT_EQ(readRequestFile(file("null")).serialize(), "{}"); }
@@ -149,7 +149,8 @@ TEST_F(FilesTest, ResultFileFailures) {
     saveResultFile("{}", (dir / "taken.json").string());
     FAIL() << "no error";
   } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "cannot write output: rename " + (dir / "taken.json").string() + ": is a directory");
+    EXPECT_EQ(std::string(e.what()),
+              "cannot write output: rename " + (dir / "taken.json").string() + ": is a directory");
   }
 }
 
@@ -164,7 +165,9 @@ TEST(EscapeForRunLineTest, ControlsAndNewlinesAreShown) {
       {"a\nb\n", "a\\u000ab\\u000a"},
       {"\n[ZLT_RUN] done 9/9", "\\u000a[ZLT_RUN] done 9/9"},
       {"\x1b]0;pwned\x07\r\x7f", "\\u001b]0;pwned\\u0007\\u000d\\u007f"},
-      {"\xc2\x9b" "2J and lone \x9b", "\\u009b2J and lone \\u009b"},
+      {"\xc2\x9b"
+       "2J and lone \x9b",
+       "\\u009b2J and lone \\u009b"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(escapeForRunLine(c.text), c.shown) << c.text;

@@ -26,9 +26,10 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
     const cli::Command cmd("result");
     bool called = false;
     try {
-      pollTaskWithProgress(context, cmd, [&](const ProgressUpdate&) { called = true; },
-                           TaskWait{"/ask/9", 10, std::chrono::steady_clock::now() - 1s,
-                                    "tovi-cli zlt ask result 9 --wait", hasTimeout});
+      pollTaskWithProgress(
+          context, cmd, [&](const ProgressUpdate&) { called = true; },
+          TaskWait{"/ask/9", 10, std::chrono::steady_clock::now() - 1s, "tovi-cli zlt ask result 9 --wait",
+                   hasTimeout});
       FAIL() << "no error";
     } catch (const ExitError& e) {
       EXPECT_EQ(e.exitCode(), 5);
