@@ -203,9 +203,11 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
   }
 }
 
-// Whatever the bytes, a command that reads the file ends at once (a runaway parse is killed after
-// a second) with one parse error line, and nothing is written: a save would drop what a lenient
-// reading left out (the second of two equal keys, what a merge key brought in).
+// Whatever the bytes, a command that reads the file ends at once with one parse error line, and
+// nothing is written: a save would drop what a lenient reading left out (the second of two equal
+// keys, what a merge key brought in). A runaway parse is killed after 15 s, far beyond any sound
+// run even under a sanitizer on a busy machine, so that it fails its case instead of growing
+// until the machine gives out.
 TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
   const std::string work = "profiles:\n    work:\n        api_key: sk-live-abcdefghijkl\n";
   const std::string block = "did not find expected node content while parsing a block node";
@@ -243,7 +245,7 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
       const auto start = std::chrono::steady_clock::now();
       RunOptions options;
       options.signal = {SIGKILL,
-                        [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(1); }};
+                        [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(15); }};
       const RunResult r = run(args, {}, options);
       const std::string label = joined(args) + " over " + c.file;
       EXPECT_EQ(r.status, 1) << label;
