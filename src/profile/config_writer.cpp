@@ -9,9 +9,9 @@ namespace tovi::profile {
 
 namespace {
 
-// yaml-cpp writes these raw, where a reader refuses them (DEL, C1 controls) or takes them as a
-// line break (NEL, LS, PS).
-bool mustBeEscaped(char32_t cp) { return (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029; }
+// yaml-cpp can write these raw, where a reader refuses them (C0 and C1 controls, DEL) or takes
+// them as a line break (CR, NEL, LS, PS).
+bool mustBeEscaped(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029; }
 
 // Whether the text needs its non-ASCII characters escaped. Refuses what cannot be written so
 // that it reads back: bytes that are not UTF-8, and U+FFFE and U+FFFF, which yaml-cpp escapes
@@ -64,7 +64,16 @@ std::string serializeConfig(const Config& config) {
   }
   out << YAML::EndMap << YAML::EndMap;
   if (!out.good()) throw errors::Error(out.GetLastError());
-  return std::string(out.c_str()) + "\n";
+  std::string written = std::string(out.c_str()) + "\n";
+  // yaml-cpp's escaping has gaps in the rarer characters: a text it cannot write so that it
+  // reads back the same is refused rather than saved changed.
+  bool readsBack = false;
+  try {
+    readsBack = parseConfig(written) == config;
+  } catch (const errors::Error&) {
+  }
+  if (!readsBack) throw errors::Error("a profile name or API key cannot be written so that it reads back the same");
+  return written;
 }
 
 }  // namespace tovi::profile

@@ -11,12 +11,14 @@ namespace tovi::profile {
 
 struct Profile {
   std::string apiKey;  // sent as the Bearer token; may be empty
+  bool operator==(const Profile&) const = default;
 };
 
 // The whole configuration file. Profiles keep the file's natural key order.
 struct Config {
   std::string defaultProfile;
   std::map<std::string, Profile, text::NaturalLess> profiles;
+  bool operator==(const Config&) const = default;
 };
 
 // <xdgConfigHome>/tovi/config.yaml, else <home>/.config/tovi/config.yaml, else the relative

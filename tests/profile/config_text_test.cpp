@@ -82,6 +82,7 @@ TEST(SerializeConfig, EveryTextReadsBack) {
       "\"dq\"",
       "caf\u00e9",
       "tab\tand\nnewline\r",
+      "\rleading return",
       "c0\x01\x1f",
       "del\x7f",
       "nel\u0085",
