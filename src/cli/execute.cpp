@@ -34,6 +34,18 @@ void checkRequiredFlags(const Command& command) {
   throw errors::Error(fmt::format("required flag(s) {} not set", names));
 }
 
+// Every flag on the command's line hands its final value to the option field bound to it: its
+// own and the persistent ones of it and its ancestors, a shadowed one keeping its default.
+void storeBoundValues(const Command& command) {
+  const auto store = [](const FlagSet& flags) {
+    for (const Flag& flag : flags.all()) {
+      if (flag.store) flag.store(flag);
+    }
+  };
+  store(command.flags());
+  for (const Command* c = &command; c != nullptr; c = c->parent()) store(c->persistentFlags());
+}
+
 void runPreRunHooks(Command& command, const std::vector<std::string>& args) {
   std::vector<Command*> line;
   for (Command* c = &command; c != nullptr; c = c->parent()) line.push_back(c);
@@ -50,6 +62,7 @@ void execute(Command& root, const std::vector<std::string>& args) {
   resetFlags(root);
   const CommandLine line = parseCommandLine(root, args);
   Command& command = *line.command;
+  storeBoundValues(command);
   if (line.helpRequested) {
     command.out() << helpText(command);
     return;

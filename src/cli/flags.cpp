@@ -259,6 +259,15 @@ Flag& FlagSet::existing(std::string_view name) {
   return *flag;
 }
 
+Flag& FlagSet::lastForBinding(bool typeMatches) {
+  if (flags_.empty()) throw errors::Error("no flag to bind");
+  if (!typeMatches) {
+    throw errors::Error(fmt::format("flag --{} of type {} bound to a field of another type", flags_.back().name,
+                                    kindName(flags_.back().kind)));
+  }
+  return flags_.back();
+}
+
 FlagSet& FlagSet::markRequired(std::string_view name) {
   existing(name).required = true;
   return *this;

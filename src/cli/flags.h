@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,6 +34,15 @@ std::string kindName(FlagKind kind);
 using FlagValue = std::variant<std::string, bool, int64_t, double, std::chrono::nanoseconds, std::vector<std::string>,
                                std::vector<int64_t>>;
 
+// An option field that also records whether the user gave its flag, for the few readers that
+// tell a value given from the default.
+template <class T>
+struct Tracked {
+  using value_type = T;
+  T value{};
+  bool changed = false;  // set by the user on the command line
+};
+
 struct Flag {
   std::string name;
   char shorthand = '\0';
@@ -43,6 +53,8 @@ struct Flag {
   bool changed = false;  // set by the user on the command line
   bool required = false;
   PathValue path = PathValue::none;
+  // Writes the final value into the option field bound to the flag; empty when none is.
+  std::function<void(const Flag&)> store;
 
   // Bool and Count need no value word after them.
   bool isSwitch() const;
@@ -69,6 +81,14 @@ class FlagSet {
   FlagSet& addIntList(std::string name, char shorthand, std::vector<int64_t> defaultValues, std::string usage);
   FlagSet& addTextArray(std::string name, char shorthand, std::vector<std::string> defaultValues, std::string usage);
 
+  // Binds the flag declared last to an option field, which execute fills with the flag's final
+  // value (a Tracked field: and whether the user set it) before any hook or handler runs. The
+  // field's type is the flag's value type: std::string (Text), bool (Bool), int64_t (Int, Count),
+  // double (Float), nanoseconds (Duration), vector<string> (TextList, TextArray), vector<int64_t>
+  // (IntList); another throws errors::Error. The field must outlive the flag set's runs.
+  template <class T>
+  FlagSet& bind(T* field);
+
   // These throw errors::Error for a name that is not declared here.
   FlagSet& markRequired(std::string_view name);
   // The flag's value is the path of a file, or of a folder.
@@ -86,8 +106,28 @@ class FlagSet {
  private:
   FlagSet& add(std::string name, char shorthand, FlagKind kind, FlagValue defaultValue, std::string usage);
   Flag& existing(std::string_view name);
+  // The flag declared last, refusing a field of another type than its value.
+  Flag& lastForBinding(bool typeMatches);
 
   std::deque<Flag> flags_;  // a deque keeps references stable while flags are added
 };
+
+template <class T>
+FlagSet& FlagSet::bind(T* field) {
+  if constexpr (requires {
+                  typename T::value_type;
+                  field->changed;
+                }) {
+    using V = typename T::value_type;
+    lastForBinding(!flags_.empty() && std::holds_alternative<V>(flags_.back().value)).store =
+        [field](const Flag& flag) {
+          *field = T{std::get<V>(flag.value), flag.changed};
+        };
+  } else {
+    lastForBinding(!flags_.empty() && std::holds_alternative<T>(flags_.back().value)).store =
+        [field](const Flag& flag) { *field = std::get<T>(flag.value); };
+  }
+  return *this;
+}
 
 }  // namespace tovi::cli
