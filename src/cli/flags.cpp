@@ -259,13 +259,16 @@ Flag& FlagSet::existing(std::string_view name) {
   return *flag;
 }
 
-Flag& FlagSet::lastForBinding(bool typeMatches) {
+Flag& FlagSet::last() {
   if (flags_.empty()) throw errors::Error("no flag to bind");
-  if (!typeMatches) {
-    throw errors::Error(fmt::format("flag --{} of type {} bound to a field of another type", flags_.back().name,
-                                    kindName(flags_.back().kind)));
-  }
   return flags_.back();
+}
+
+void FlagSet::checkBindable(const Flag& flag, bool typeMatches) {
+  if (!typeMatches) {
+    throw errors::Error(
+        fmt::format("flag --{} of type {} bound to a field of another type", flag.name, kindName(flag.kind)));
+  }
 }
 
 FlagSet& FlagSet::markRequired(std::string_view name) {

@@ -43,6 +43,11 @@ struct Tracked {
   bool changed = false;  // set by the user on the command line
 };
 
+template <class T>
+inline constexpr bool isTracked = false;
+template <class T>
+inline constexpr bool isTracked<Tracked<T>> = true;
+
 struct Flag {
   std::string name;
   char shorthand = '\0';
@@ -88,6 +93,9 @@ class FlagSet {
   // (IntList); another throws errors::Error. The field must outlive the flag set's runs.
   template <class T>
   FlagSet& bind(T* field);
+  // Binds the declared flag of that name (one that a parameter row declared) the same way.
+  template <class T>
+  FlagSet& bind(std::string_view name, T* field);
 
   // These throw errors::Error for a name that is not declared here.
   FlagSet& markRequired(std::string_view name);
@@ -106,27 +114,36 @@ class FlagSet {
  private:
   FlagSet& add(std::string name, char shorthand, FlagKind kind, FlagValue defaultValue, std::string usage);
   Flag& existing(std::string_view name);
-  // The flag declared last, refusing a field of another type than its value.
-  Flag& lastForBinding(bool typeMatches);
+  Flag& last();
+  // Makes the flag fill the field, refusing a field of another type than its value.
+  template <class T>
+  static void bindFlag(Flag& flag, T* field);
+  static void checkBindable(const Flag& flag, bool typeMatches);
 
   std::deque<Flag> flags_;  // a deque keeps references stable while flags are added
 };
 
 template <class T>
-FlagSet& FlagSet::bind(T* field) {
-  if constexpr (requires {
-                  typename T::value_type;
-                  field->changed;
-                }) {
+void FlagSet::bindFlag(Flag& flag, T* field) {
+  if constexpr (isTracked<T>) {
     using V = typename T::value_type;
-    lastForBinding(!flags_.empty() && std::holds_alternative<V>(flags_.back().value)).store =
-        [field](const Flag& flag) {
-          *field = T{std::get<V>(flag.value), flag.changed};
-        };
+    checkBindable(flag, std::holds_alternative<V>(flag.value));
+    flag.store = [field](const Flag& f) { *field = T{std::get<V>(f.value), f.changed}; };
   } else {
-    lastForBinding(!flags_.empty() && std::holds_alternative<T>(flags_.back().value)).store =
-        [field](const Flag& flag) { *field = std::get<T>(flag.value); };
+    checkBindable(flag, std::holds_alternative<T>(flag.value));
+    flag.store = [field](const Flag& f) { *field = std::get<T>(f.value); };
   }
+}
+
+template <class T>
+FlagSet& FlagSet::bind(T* field) {
+  bindFlag(last(), field);
+  return *this;
+}
+
+template <class T>
+FlagSet& FlagSet::bind(std::string_view name, T* field) {
+  bindFlag(existing(name), field);
   return *this;
 }
 

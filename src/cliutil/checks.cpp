@@ -6,18 +6,17 @@
 
 namespace tovi::cliutil {
 
-void checkIntRange(const cli::Command& command, std::string_view flag, std::int64_t lowest, std::int64_t highest) {
-  if (!command.changed(flag)) return;
-  const std::int64_t value = command.getInt64(flag);
-  if (value < lowest || value > highest) {
-    throw errors::Error(fmt::format("--{} must be in [{}, {}], got {}", flag, lowest, highest, value));
+void checkIntRange(std::string_view flag, const cli::Tracked<std::int64_t>& value, std::int64_t lowest,
+                   std::int64_t highest) {
+  if (value.changed && (value.value < lowest || value.value > highest)) {
+    throw errors::Error(fmt::format("--{} must be in [{}, {}], got {}", flag, lowest, highest, value.value));
   }
 }
 
-void checkIntMin(const cli::Command& command, std::string_view flag, std::int64_t minimum) {
-  if (!command.changed(flag)) return;
-  const std::int64_t value = command.getInt64(flag);
-  if (value < minimum) throw errors::Error(fmt::format("--{} must be >= {}, got {}", flag, minimum, value));
+void checkIntMin(std::string_view flag, const cli::Tracked<std::int64_t>& value, std::int64_t minimum) {
+  if (value.changed && value.value < minimum) {
+    throw errors::Error(fmt::format("--{} must be >= {}, got {}", flag, minimum, value.value));
+  }
 }
 
 }  // namespace tovi::cliutil

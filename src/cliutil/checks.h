@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cli/command.h"
+#include "cli/flags.h"
 
 namespace tovi::cliutil {
 
-// "--<flag> must be in [lo, hi], got <value>"; a flag the user did not set always passes.
-void checkIntRange(const cli::Command& command, std::string_view flag, std::int64_t lowest, std::int64_t highest);
-// "--<flag> must be >= <min>, got <value>"; a flag the user did not set always passes.
-void checkIntMin(const cli::Command& command, std::string_view flag, std::int64_t minimum);
+// "--<flag> must be in [lo, hi], got <value>"; a value the user did not set always passes.
+void checkIntRange(std::string_view flag, const cli::Tracked<std::int64_t>& value, std::int64_t lowest,
+                   std::int64_t highest);
+// "--<flag> must be >= <min>, got <value>"; a value the user did not set always passes.
+void checkIntMin(std::string_view flag, const cli::Tracked<std::int64_t>& value, std::int64_t minimum);
 
 }  // namespace tovi::cliutil

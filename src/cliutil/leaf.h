@@ -25,13 +25,12 @@
 #include "cli/command.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/context.h"
+#include "cliutil/handler.h"
 #include "cliutil/param.h"
 #include "cliutil/print.h"
 #include "cliutil/request.h"
 
 namespace tovi::cliutil {
-
-using Args = std::vector<std::string>;
 
 // Gives the request's method and path, runs the command's own checks and adds the values of the
 // handler's own making; the parameter rows are applied after it.

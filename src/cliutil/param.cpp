@@ -139,6 +139,8 @@ void applyParams(client::Query& query, const cli::Command& command, std::span<co
   }
 }
 
+const cli::Flag& rowFlag(const cli::Command& command, const Param& row) { return declaredFlag(command, row.flag); }
+
 void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
   if (setFlag(cmd, flag)) body.set(keyFor(flag, key), std::string_view(cmd.getString(flag)));
 }

@@ -52,6 +52,11 @@ struct Param {
     p.mapper = m;
     return p;
   }
+  constexpr Param withHelp(std::string_view text) const {
+    Param p = *this;
+    p.help = text;
+    return p;
+  }
   constexpr Param sent(Send rule) const {
     Param p = *this;
     p.send = rule;
@@ -93,6 +98,15 @@ void declareParams(cli::Command& command, std::span<const Param> params);
 // Copies each row's flag into the body (POST) or the query (GET, DELETE) by its rule.
 void applyParams(client::Body& body, const cli::Command& command, std::span<const Param> params);
 void applyParams(client::Query& query, const cli::Command& command, std::span<const Param> params);
+
+// The row's flag as parsed on the command (a row is its flag): its value, and whether the user
+// set it. T is the flag's value type (std::string, int64_t, std::vector<int64_t> ...).
+const cli::Flag& rowFlag(const cli::Command& command, const Param& row);
+template <class T>
+cli::Tracked<T> rowValue(const cli::Command& command, const Param& row) {
+  const cli::Flag& flag = rowFlag(command, row);
+  return {std::get<T>(flag.value), flag.changed};
+}
 
 // The body setters of flags that go out only when the user set them, under the key (the
 // flag's own name when the key is empty); each does nothing for a flag left alone.

@@ -147,5 +147,17 @@ TEST(BoundValues, RefuseAFieldOfAnotherType) {
   EXPECT_NO_THROW(flags.bind(&number));
 }
 
+TEST(BoundValues, BindADeclaredFlagByName) {
+  FlagSet flags;
+  Tracked<int64_t> limit;
+  flags.addInt("limit", '\0', 20, "Limit").addBool("all", '\0', false, "All").bind("limit", &limit);
+  flags.find("limit")->set("7");
+  flags.find("limit")->store(*flags.find("limit"));
+  EXPECT_EQ(limit.value, 7);
+  EXPECT_TRUE(limit.changed);
+  EXPECT_EQ(flags.find("all")->store, nullptr);
+  EXPECT_THROW(flags.bind("nope", &limit), errors::Error);
+}
+
 }  // namespace
 }  // namespace tovi::cli

@@ -32,6 +32,8 @@ constexpr auto kRows = std::to_array<Param>({
     intParam("limit", "limit", 50, ""),
     intParam("offset", "offset", 0, ""),
 });
+constexpr const Param& kLimitRow = kRows[10];
+constexpr const Param& kOffsetRow = kRows[11];
 
 // A command with the rows declared, as the user would give its flags.
 struct FlagCommand {
@@ -116,9 +118,8 @@ TEST(ChecksTest, ApplyToSetFlagsOnly) {
     for (const auto& [name, value] : c.given) f.give(name, value);
     std::string error;
     try {
-      checkIntRange(f.cmd, "limit", 1, 200);
-      checkIntMin(f.cmd, "offset", 0);
-      checkIntMin(f.cmd, "not-declared", 5);
+      checkIntRange("limit", rowValue<std::int64_t>(f.cmd, kLimitRow), 1, 200);
+      checkIntMin("offset", rowValue<std::int64_t>(f.cmd, kOffsetRow), 0);
     } catch (const std::exception& e) {
       error = e.what();
     }

@@ -24,13 +24,20 @@ std::string appPath(const Args& args, std::string_view rest = "") {
   return "/api/v1/apps/" + pathArg("app id", args[0]) + std::string(rest);
 }
 
-// The three parameters of both time-series commands; the dates always go out.
+// The dates of both time-series commands always go out; each command gives their help.
+constexpr Param kStartParam = textParam("start", "start_date", "", "").sent(Send::always).markRequired();
+constexpr Param kEndParam = textParam("end", "end_date", "", "").sent(Send::always).markRequired();
+
+// The three parameters of both time-series commands.
 std::vector<Param> timeseriesParams(std::string_view startHelp, std::string_view endHelp,
                                     std::string_view metricsHelp) {
-  return {textParam("start", "start_date", "", startHelp).sent(Send::always).markRequired(),
-          textParam("end", "end_date", "", endHelp).sent(Send::always).markRequired(),
+  return {kStartParam.withHelp(startHelp), kEndParam.withHelp(endHelp),
           textParam("metrics", "metrics", "", metricsHelp)};
 }
+
+constexpr Param kLimitParam =
+    intParam("limit", "page_size", 20, "Alias for --page-size (this command paginates with --page/--page-size)");
+constexpr Param kPageSizeParam = intParam("page-size", "page_size", 20, "Page size (1-100)");
 
 constexpr auto kListParams = std::to_array<Param>({
     boolParam("ai-content", "has_ai_content_disclosure", false, "Has AI generated content disclosure"),
@@ -43,13 +50,13 @@ constexpr auto kListParams = std::to_array<Param>({
               "Sort field: app_id, name, release_date, type, units, revenue, price, rating, wishlist, trending"),
     // --limit is an alias that yields to --page-size: the later row wins when both are set, and
     // the defaults of 20 are never sent.
-    intParam("limit", "page_size", 20, "Alias for --page-size (this command paginates with --page/--page-size)"),
-    intParam("page-size", "page_size", 20, "Page size (1-100)"),
+    kLimitParam,
+    kPageSizeParam,
 });
 
-Request listRequest(const cli::Command& cmd, const Args&) {
-  checkIntRange(cmd, "page-size", 1, 100);
-  checkIntRange(cmd, "limit", 1, 100);
+Request listRequest(const cli::Command& rows, const Args&) {
+  checkIntRange(kPageSizeParam.flag, rowValue<std::int64_t>(rows, kPageSizeParam), 1, 100);
+  checkIntRange(kLimitParam.flag, rowValue<std::int64_t>(rows, kLimitParam), 1, 100);
   return Request::post("/api/v1/apps/list");
 }
 
@@ -89,9 +96,10 @@ std::unique_ptr<cli::Command> newAppsCommand(const cliutil::Context& context) {
        timeseriesParams("Start date (YYYY-MM-DD); range must not exceed 1 year",
                         "End date (YYYY-MM-DD); range must not exceed 1 year",
                         "Metrics (comma-separated): review,sales,revenue,follower,wishlist,price,ccu")},
-      [](const cli::Command& cmd, const Args& args) {
+      [](const cli::Command& rows, const Args& args) {
         Request request = Request::get(appPath(args, "/timeseries"));
-        checkDateSpan(cmd.getString("start"), cmd.getString("end"), kMaxTimeseriesDays);
+        checkDateSpan(rowValue<std::string>(rows, kStartParam).value, rowValue<std::string>(rows, kEndParam).value,
+                      kMaxTimeseriesDays);
         return request;
       });
 

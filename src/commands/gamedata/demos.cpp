@@ -17,10 +17,12 @@ std::string demoPath(const Args& args, std::string_view rest = "") {
   return "/api/v1/demos/" + pathArg("app id", args[0]) + std::string(rest);
 }
 
+constexpr Param kPageSizeParam = intParam("page-size", "page_size", 20, "Page size (1-100)");
+
 constexpr auto kListParams = std::to_array<Param>({
     textParam("sort", "sort_by", "app_id",
               "Sort field: app_id, name, release_date, type, units, revenue, price, rating"),
-    intParam("page-size", "page_size", 20, "Page size (1-100)"),
+    kPageSizeParam,
 });
 
 }  // namespace
@@ -69,8 +71,8 @@ std::unique_ptr<cli::Command> newDemosCommand(const cliutil::Context& context) {
       context, *demos,
       {"list", "Filter demo list", "Filter demo list by criteria. Corresponding MCP: steam_demo_list", cli::noArgs(),
        joinParams({kListingFilters, kListParams})},
-      [](const cli::Command& cmd, const Args&) {
-        checkIntRange(cmd, "page-size", 1, 100);
+      [](const cli::Command& rows, const Args&) {
+        checkIntRange(kPageSizeParam.flag, rowValue<std::int64_t>(rows, kPageSizeParam), 1, 100);
         return Request::post("/api/v1/demos/list");
       });
 

@@ -17,6 +17,7 @@ using cliutil::LeafDecl;
 using cliutil::Param;
 using cliutil::pathArg;
 using cliutil::Request;
+using cliutil::rowValue;
 using cliutil::Send;
 using cliutil::textListParam;
 using cliutil::textParam;

@@ -41,11 +41,14 @@ constexpr const char* kSampleLong =
     "\n"
     "MCP: zlt_ask (dry_run)";
 
+constexpr Param kQuestionParam =
+    textArrayParam("question", "questions",
+                   "Question text — repeat --question per question (1-10). Literal value; commas are NOT split.");
+
 // What ask submit and ask sample send beside the pool filters.
 constexpr auto kAskParams = whenSet(std::to_array<Param>({
     kLayer1MinParam,
-    textArrayParam("question", "questions",
-                   "Question text — repeat --question per question (1-10). Literal value; commas are NOT split."),
+    kQuestionParam,
     textParam("gdd-context", "gdd_context", "", "GDD context"),
     intParam("sample-size", "sample_size", 0, "Sample size (0=auto)"),
     textParam("sample-mode", "sample_mode", "diversity", "Sampling strategy: diversity / consensus"),
@@ -79,11 +82,11 @@ std::int64_t finalSessionID(const std::string& answer) {
 // --no-stream-fanout), the missing players after it is done, then the report and coverage.
 class AskFanout final : public WaitCompanion {
  public:
-  AskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir)
-      : config_{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")), cmd.getString("client-token"),
-                zltResponseLanguage(cmd)},
-        client_(clientAfterMakingDir(context, fanoutDir)),
-        streaming_(!cmd.getBool("no-stream-fanout")),
+  AskFanout(const cliutil::Context& context, const FanoutOptions& options, const std::string& responseLanguage,
+            std::int64_t taskID)
+      : config_{taskID, options.dir, fanoutWorkers(options.workers), options.clientToken, responseLanguage},
+        client_(clientAfterMakingDir(context, options.dir)),
+        streaming_(!options.noStream),
         slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
   void onProgress(const ProgressUpdate& update) override {
@@ -120,16 +123,12 @@ class AskFanout final : public WaitCompanion {
   TaskGroup fetches_;
 };
 
-void runAskSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  runAsyncZLTTask(kAskTask, context, cmd);
-}
-
-void runAskSample(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  if (cmd.getStringList("question").empty()) {
+void runAskSample(const cliutil::Context& context, const PanelOptions& panel, const cli::Command& rows) {
+  if (cliutil::rowValue<std::vector<std::string>>(rows, kQuestionParam).value.empty()) {
     throw errors::Error("at least one --question is required (used to seed tag identification)");
   }
   client::Body body;
-  overlayCLIFlags(body, cmd);
+  overlayCLIFlags(body, rows, panel);
   const client::Client c = cliutil::getClient(context);
   cliutil::print(
       client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body), context);
@@ -142,10 +141,10 @@ void addAskSubmitFlags(cli::Command& cmd) {
   cliutil::declareParams(cmd, kAskParams);
 }
 
-void overlayCLIFlags(client::Body& body, const cli::Command& cmd) {
-  cliutil::applyParams(body, cmd, kPoolFilters);
-  cliutil::applyParams(body, cmd, kAskParams);
-  overlayResponseLanguage(body, cmd);
+void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOptions& panel) {
+  cliutil::applyParams(body, rows, kPoolFilters);
+  cliutil::applyParams(body, rows, kAskParams);
+  overlayResponseLanguage(body, panel);
 }
 
 std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
@@ -169,47 +168,52 @@ ProgressCallback newAskProgressPrinter() {
   };
 }
 
-client::Body askBody(const cli::Command& cmd) {
-  const std::string requestFile = cmd.getString("request-file");
-  if (requestFile.empty() && cmd.getStringList("question").empty()) {
+client::Body askBody(const TaskRun& run) {
+  const std::string& requestFile = run.options.requestFile;
+  if (requestFile.empty() && cliutil::rowValue<std::vector<std::string>>(run.rows, kQuestionParam).value.empty()) {
     throw errors::Error("at least one --question is required (or use --request-file)");
   }
   client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
-  overlayCLIFlags(body, cmd);
+  overlayCLIFlags(body, run.rows, run.panel);
   return body;
 }
 
-std::string askReattachFlags(const cli::Command& cmd) {
+std::string askReattachFlags(const TaskOptions& options) {
   std::string flags;
-  if (const std::string dir = cmd.getString("fanout-dir"); !dir.empty()) flags += " --fanout-dir " + dir;
-  if (cmd.getBool("no-stream-fanout")) flags += " --no-stream-fanout";
+  if (!options.fanout.dir.empty()) flags += " --fanout-dir " + options.fanout.dir;
+  if (options.fanout.noStream) flags += " --no-stream-fanout";
   return flags;
 }
 
-std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd,
-                                              std::int64_t taskID) {
-  const std::string fanoutDir = cmd.getString("fanout-dir");
-  if (fanoutDir.empty()) return nullptr;
-  return std::make_unique<AskFanout>(context, cmd, taskID, fanoutDir);
+std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t taskID) {
+  if (run.options.fanout.dir.empty()) return nullptr;
+  return std::make_unique<AskFanout>(run.context, run.options.fanout, run.panel.language(), taskID);
 }
 
-void addAskCommands(const cliutil::Context& context, cli::Command& ask) {
+void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
-  addAsyncTaskFlags(*submit, kAskTask);
+  FanoutOptions& fanout = addAsyncTask(context, panel, *submit, kAskTask).fanout;
   submit->flags()
+      .bind("client-token", &fanout.clientToken)
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
+      .bind(&fanout.dir)
       .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .bind(&fanout.workers)
       .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
+      .bind(&fanout.noStream)
       .markTakesFolder("fanout-dir");
-  submit->run = cliutil::withContext(context, runAskSubmit);
   ask.addCommand(std::move(submit));
 
-  ask.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
+  ask.addCommand(
+      newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);
-  sample->run = cliutil::withContext(context, runAskSample);
+  // Its flags are all parameter rows, applied from the command.
+  sample->run = [&context, &panel](cli::Command& rows, const std::vector<std::string>&) {
+    runAskSample(context, panel, rows);
+  };
   ask.addCommand(std::move(sample));
 }
 

@@ -17,7 +17,7 @@ void addAskSubmitFlags(cli::Command& cmd);
 // Every ask flag the user set over the body (a request file's, or an empty one), with the
 // response language; --question replaces the body's "questions", --layer1-min merges into its
 // "layer1_min".
-void overlayCLIFlags(client::Body& body, const cli::Command& cmd);
+void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOptions& panel);
 
 // The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.
 std::optional<std::string> askProgressLine(const ProgressUpdate& update);

@@ -18,8 +18,10 @@ constexpr const char* kRunLong =
 constexpr const char* kResultLong =
     "Get the finished audit report via long-poll GET. With --wait, polls until complete. MCP: zlt_audit_get";
 
+constexpr Param kGDDTextParam = textParam("gdd-text", "gdd_text", "", "GDD full text");
+
 constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
-    textParam("gdd-text", "gdd_text", "", "GDD full text"),
+    kGDDTextParam,
     textParam("model", "model", "gemini-flash", "Audit LLM model"),
     textParam("category-filter", "category_filter", "design", "Category: design/technical/art_ui/business/all"),
     boolParam("auto-ask", "auto_ask", false, "Auto-trigger focus group on blind spots"),
@@ -33,22 +35,18 @@ constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
     textParam("client-token", "client_token", "", "Audit identifier"),
 }));
 
-void runAudit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  runAsyncZLTTask(kAuditTask, context, cmd);
-}
-
 }  // namespace
 
-client::Body auditBody(const cli::Command& cmd) { return paramTaskBody(cmd, kAuditFlags, "gdd-text"); }
+client::Body auditBody(const TaskRun& run) { return paramTaskBody(run.rows, run.panel, kAuditFlags, kGDDTextParam); }
 
-void addAuditCommands(const cliutil::Context& context, cli::Command& audit) {
+void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
   cliutil::declareParams(*run, kAuditFlags);
-  addAsyncTaskFlags(*run, kAuditTask);
-  run->run = cliutil::withContext(context, runAudit);
+  addAsyncTask(context, panel, *run, kAuditTask);
   audit.addCommand(std::move(run));
 
-  audit.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
+  audit.addCommand(
+      newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
 }
 
 }  // namespace tovi::zlt

@@ -29,8 +29,12 @@ constexpr const char* kMirrorResultLong =
     "Get the finished mirror discovery result via long-poll GET. With --wait, polls until complete. MCP: "
     "zlt_brief_mirror_get";
 
+constexpr Param kGDDContextParam = textParam("gdd-context", "gdd_context", "", "GDD full text");
+constexpr Param kReferenceGamesParam =
+    intListParam("reference-games", "reference_games", "Reference game Steam app IDs (repeatable)");
+
 constexpr auto kMirrorFlags = whenSet(std::to_array<Param>({
-    textParam("gdd-context", "gdd_context", "", "GDD full text"),
+    kGDDContextParam,
     textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
     textArrayParam("questions", "questions",
                    "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
@@ -43,8 +47,8 @@ constexpr auto kMirrorFlags = whenSet(std::to_array<Param>({
 }));
 
 constexpr auto kBriefFlags = whenSet(std::to_array<Param>({
-    intListParam("reference-games", "reference_games", "Reference game Steam app IDs (repeatable)"),
-    textParam("gdd-context", "gdd_context", "", "GDD full text"),
+    kReferenceGamesParam,
+    kGDDContextParam,
     textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
     textParam("target-audience-hypothesis", "target_audience_hypothesis", "",
               "Target audience hypothesis (natural language)"),
@@ -91,55 +95,47 @@ void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, kB
 
 // Copies every brief body flag the user set into the body (over a request file's value), then
 // the response language.
-void overlayCalibrateFlags(const cli::Command& cmd, client::Body& body) {
-  cliutil::applyParams(body, cmd, kBriefFlags);
-  overlayResponseLanguage(body, cmd);
-}
-
-// The run handler of brief submit: the task driver for briefs.
-void runCalibrateSubmit(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  runAsyncZLTTask(kBriefTask, context, cmd);
-}
-
-void runMirror(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  runAsyncZLTTask(kMirrorTask, context, cmd);
+void overlayCalibrateFlags(const TaskRun& run, client::Body& body) {
+  cliutil::applyParams(body, run.rows, kBriefFlags);
+  overlayResponseLanguage(body, run.panel);
 }
 
 }  // namespace
 
-client::Body briefBody(const cli::Command& cmd) {
-  const std::string requestFile = cmd.getString("request-file");
+client::Body briefBody(const TaskRun& run) {
+  const std::string& requestFile = run.options.requestFile;
   client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
-  overlayCalibrateFlags(cmd, body);
-  if (cmd.getIntList("reference-games").empty() && !hasReferenceGames(body)) {
+  overlayCalibrateFlags(run, body);
+  if (cliutil::rowValue<std::vector<std::int64_t>>(run.rows, kReferenceGamesParam).value.empty() &&
+      !hasReferenceGames(body)) {
     throw errors::Error("at least one --reference-games is required (or in --request-file)");
   }
-  if (cmd.getString("gdd-context").empty() && !hasGDDContext(body)) {
+  if (cliutil::rowValue<std::string>(run.rows, kGDDContextParam).value.empty() && !hasGDDContext(body)) {
     throw errors::Error("--gdd-context is required (or in --request-file)");
   }
   return body;
 }
 
-client::Body mirrorBody(const cli::Command& cmd) { return paramTaskBody(cmd, kMirrorFlags, "gdd-context"); }
+client::Body mirrorBody(const TaskRun& run) {
+  return paramTaskBody(run.rows, run.panel, kMirrorFlags, kGDDContextParam);
+}
 
-void addBriefCommands(const cliutil::Context& context, cli::Command& brief) {
+void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
-  addAsyncTaskFlags(*submit, kBriefTask);
-  submit->run = cliutil::withContext(context, runCalibrateSubmit);
+  addAsyncTask(context, panel, *submit, kBriefTask);
   brief.addCommand(std::move(submit));
 
   brief.addCommand(
-      newTaskResultCmd(context, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
+      newTaskResultCmd(context, panel, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, kMirrorFlags);
-  addAsyncTaskFlags(*mirror, kMirrorTask);
-  mirror->run = cliutil::withContext(context, runMirror);
+  addAsyncTask(context, panel, *mirror, kMirrorTask);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd(context, "mirror-result <task_id>", "Fetch mirror discovery results",
+  brief.addCommand(newTaskResultCmd(context, panel, "mirror-result <task_id>", "Fetch mirror discovery results",
                                     kMirrorResultLong, kMirrorTask));
 }
 

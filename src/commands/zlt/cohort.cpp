@@ -8,14 +8,18 @@
 namespace tovi::zlt {
 namespace {
 
+constexpr Param kTargetTagsParam = intListParam("target-tags", "target_tags", "Target Steam tag IDs");
+constexpr Param kTargetGenresParam = textListParam("target-genres", "target_genres", "Target L2 genres");
+constexpr Param kLayer2GenreParam = textParam("layer2-genre", "layer2_genre", "", "Layer2 genre scope");
+
 constexpr auto kLatticeParams = whenSet(std::to_array<Param>({
-    intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
-    textListParam("target-genres", "target_genres", "Target L2 genres"),
+    kTargetTagsParam,
+    kTargetGenresParam,
     kSourceParam,
     kModelTagParam,
     kDataQualityParam,
     kLanguageParam,
-    textParam("layer2-genre", "layer2_genre", "", "Layer2 genre scope"),
+    kLayer2GenreParam,
     intParam("min-pool-n", "min_pool_n", 12, "Min cohort pool size"),
     floatParam("max-pool-frac", "max_pool_frac", 0.85, "Max pool fraction (near-universal filtered out)"),
     boolParam("include-pairwise", "include_pairwise", true, "Include pairwise driver conjunctions"),
@@ -25,18 +29,19 @@ constexpr auto kLatticeParams = whenSet(std::to_array<Param>({
 
 }  // namespace
 
-void addCohortCommands(const cliutil::Context& context, cli::Command& cohort) {
+void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort) {
   addPanelLeaf<types::ZLTCohortLatticeResponse>(
       context, cohort,
       {"lattice", "Divergent map — enumerate viable audience cohorts",
        "Pure Doris aggregation, no LLM cost. Enumerate all viable cohorts in a genre scope. MCP: zlt_cohort_lattice",
        cli::noArgs(), cliutil::joinParams({kLatticeParams})},
-      [](const cli::Command& cmd, const Args&) {
+      [&panel](const cli::Command& rows, const Args&) {
+        const auto given = [&](const Param& row) { return cliutil::rowFlag(rows, row).changed; };
         // Without a scope the lattice would span the whole pool.
-        if (!cmd.changed("target-tags") && !cmd.changed("target-genres") && !cmd.changed("layer2-genre")) {
+        if (!given(kTargetTagsParam) && !given(kTargetGenresParam) && !given(kLayer2GenreParam)) {
           throw errors::Error("at least one scope flag required: --target-tags, --target-genres, or --layer2-genre");
         }
-        return zltPost(cmd, "/cohort/lattice");
+        return zltPost(panel, "/cohort/lattice");
       });
 }
 

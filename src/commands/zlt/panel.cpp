@@ -6,23 +6,17 @@
 
 namespace tovi::zlt {
 
-std::string zltResponseLanguage(const cli::Command& cmd) {
-  std::string language = cmd.getString("response-language");
-  return language.empty() ? "en" : language;
+void overlayResponseLanguage(client::Body& body, const PanelOptions& panel) {
+  if (!panel.responseLanguage.changed && body.has("response_language")) return;
+  body.set("response_language", std::string_view(panel.language()));
 }
 
-void overlayResponseLanguage(client::Body& body, const cli::Command& cmd) {
-  if (!cmd.changed("response-language") && body.has("response_language")) return;
-  body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
+Request zltGet(const PanelOptions& panel, std::string_view path) {
+  return Request::get(std::string(kPanelPrefix) + std::string(path)).set("response_language", panel.language());
 }
 
-Request zltGet(const cli::Command& cmd, std::string_view path) {
-  return Request::get(std::string(kPanelPrefix) + std::string(path)).set("response_language", zltResponseLanguage(cmd));
-}
-
-Request zltPost(const cli::Command& cmd, std::string_view path) {
-  return Request::post(std::string(kPanelPrefix) + std::string(path))
-      .set("response_language", zltResponseLanguage(cmd));
+Request zltPost(const PanelOptions& panel, std::string_view path) {
+  return Request::post(std::string(kPanelPrefix) + std::string(path)).set("response_language", panel.language());
 }
 
 std::vector<Param> whenSet(std::initializer_list<Param> rows) {
@@ -31,11 +25,14 @@ std::vector<Param> whenSet(std::initializer_list<Param> rows) {
   return all;
 }
 
-client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> params, std::string_view required) {
+client::Body paramTaskBody(const cli::Command& rows, const PanelOptions& panel, std::span<const Param> params,
+                           const Param& required) {
   client::Body body;
-  cliutil::applyParams(body, cmd, params);
-  if (cmd.getString(required).empty()) throw errors::Error(fmt::format("--{} is required", required));
-  overlayResponseLanguage(body, cmd);
+  cliutil::applyParams(body, rows, params);
+  if (cliutil::rowValue<std::string>(rows, required).value.empty()) {
+    throw errors::Error(fmt::format("--{} is required", required.flag));
+  }
+  overlayResponseLanguage(body, panel);
   return body;
 }
 

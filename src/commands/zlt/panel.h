@@ -18,6 +18,7 @@
 #include "cliutil/leaf.h"
 #include "cliutil/param.h"
 #include "cliutil/path_arg.h"
+#include "commands/zlt/panel_options.h"
 
 namespace tovi::zlt {
 
@@ -37,16 +38,13 @@ using cliutil::textParam;
 
 inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
 
-// The --response-language value; "en" when it is empty.
-std::string zltResponseLanguage(const cli::Command& cmd);
-
 // Puts "response_language" into a body, unless the user left the flag alone and the body
 // (from a request file) has one already: flag, then file, then "en".
-void overlayResponseLanguage(client::Body& body, const cli::Command& cmd);
+void overlayResponseLanguage(client::Body& body, const PanelOptions& panel);
 
 // GET or POST kPanelPrefix + path carrying the response language.
-Request zltGet(const cli::Command& cmd, std::string_view path);
-Request zltPost(const cli::Command& cmd, std::string_view path);
+Request zltGet(const PanelOptions& panel, std::string_view path);
+Request zltPost(const PanelOptions& panel, std::string_view path);
 
 // Attaches a panel leaf: unlike the game-data leaves, a panel command checks its arguments and
 // flags before it obtains a client.
@@ -100,28 +98,29 @@ inline constexpr Param kLayer1MinParam =
         .mappedBy(applyLayer1Min);
 
 // The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
-// user set and the response language; the text flag `required` must not be empty
+// user set (on `rows`) and the response language; the text row `required` must not be empty
 // ("--<required> is required").
-client::Body paramTaskBody(const cli::Command& cmd, std::span<const Param> params, std::string_view required);
+client::Body paramTaskBody(const cli::Command& rows, const PanelOptions& panel, std::span<const Param> params,
+                           const Param& required);
 
 // Where each group file attaches its leaves; newZltCommand calls these in this order.
 
 // ask submit, result and sample.
-void addAskCommands(const cliutil::Context& context, cli::Command& ask);
+void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask);
 // audit run and result.
-void addAuditCommands(const cliutil::Context& context, cli::Command& audit);
+void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit);
 // brief submit, result, mirror and mirror-result.
-void addBriefCommands(const cliutil::Context& context, cli::Command& brief);
+void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief);
 // cohort lattice.
-void addCohortCommands(const cliutil::Context& context, cli::Command& cohort);
+void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort);
 // query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(const cliutil::Context& context, cli::Command& query);
+void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query);
 // session list, detail and feedback.
-void addSessionCommands(const cliutil::Context& context, cli::Command& session);
+void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
 // session fanout, after the other session leaves.
-void addSessionFanoutCommand(const cliutil::Context& context, cli::Command& session);
+void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
 // tasks cancel.
-void addTasksCommands(const cliutil::Context& context, cli::Command& tasks);
+void addTasksCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& tasks);
 // taxonomy version and sync.
 void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
 

@@ -26,12 +26,6 @@ constexpr std::array<std::string_view, 16> kLayer1Dimensions = {
     "sensory_appreciation",  "aesthetic_appreciation", "value_consciousness",    "technical_sensitivity",
 };
 
-// The flag as the user set it; nullptr when it was not set.
-const cli::Flag* setFlag(const cli::Command& cmd, std::string_view flag) {
-  const cli::Flag* f = cmd.lookupFlag(flag);
-  return f != nullptr && f->changed ? f : nullptr;
-}
-
 // A score is read the way a number flag's value is, with the same error texts.
 double parseScore(std::string_view text) {
   cli::Flag number;
@@ -40,13 +34,16 @@ double parseScore(std::string_view text) {
   return std::get<double>(number.value);
 }
 
+constexpr Param kLimitParam = intParam("limit", "limit", 20, "Max results (1-200)");
+constexpr Param kOffsetParam = intParam("offset", "offset", 0, "Offset");
+
 constexpr auto kSearchParams = whenSet(std::to_array<Param>({
     textParam("tag", "tag", "", "Steam tag name"),
     floatParam("tag-min-hours", "tag_min_hours", 0, "Min hours on tag"),
     intParam("tag-min-games", "tag_min_games", 0, "Min games on tag"),
     boolParam("compact", "compact", true, "Compact output"),
-    intParam("limit", "limit", 20, "Max results (1-200)"),
-    intParam("offset", "offset", 0, "Offset"),
+    kLimitParam,
+    kOffsetParam,
     kLayer1MinParam,
 }));
 
@@ -54,8 +51,9 @@ constexpr auto kSearchParams = whenSet(std::to_array<Param>({
 
 Layer1Min collectLayer1Min(const cli::Command& cmd) {
   Layer1Min minimums;
-  if (!setFlag(cmd, "layer1-min")) return minimums;
-  for (const std::string& raw : cmd.getStringList("layer1-min")) {
+  const auto entries = cliutil::rowValue<std::vector<std::string>>(cmd, kLayer1MinParam);
+  if (!entries.changed) return minimums;
+  for (const std::string& raw : entries.value) {
     const std::string_view entry = text::trimSpace(raw);
     if (entry.empty()) continue;
     const std::size_t eq = entry.find('=');
@@ -104,12 +102,12 @@ void applyLayer1Min(client::Body& body, const cli::Command& cmd) {
   body.setRaw("layer1_min", std::move(object));
 }
 
-void addQueryCommands(const cliutil::Context& context, cli::Command& query) {
+void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query) {
   addPanelLeaf<types::ZLTStats>(
       context, query,
       {"stats", "Get ZLT pool overview",
        "Return total profiles, distinct count, source/model_tag distributions. MCP: zlt_stats", cli::noArgs()},
-      [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/stats"); });
+      [&panel](const cli::Command&, const Args&) { return zltGet(panel, "/stats"); });
 
   addPanelLeaf<types::ZLTProfileDetail>(
       context, query,
@@ -117,8 +115,8 @@ void addQueryCommands(const cliutil::Context& context, cli::Command& query) {
        "Get full persona profile by source_uid. MCP: zlt_profiles_get", cli::exactArgs(1),
        whenSet({textParam("model-tag", "model_tag", "", "Model tag (e.g. zlt-2606)"),
                 textParam("source", "source", "", "Source platform (pdx_forum/steam_review/steam_community)")})},
-      [](const cli::Command& cmd, const Args& args) {
-        return zltGet(cmd, "/profiles/" + pathArg("user_id", args[0]));
+      [&panel](const cli::Command&, const Args& args) {
+        return zltGet(panel, "/profiles/" + pathArg("user_id", args[0]));
       });
 
   addPanelLeaf<types::ZLTProfileSearchResponse>(
@@ -126,10 +124,10 @@ void addQueryCommands(const cliutil::Context& context, cli::Command& query) {
       {"profile-search", "Search/filter profiles",
        "Multi-criteria profile search with Layer1 min scores, tags, genres. MCP: zlt_profiles_search", cli::noArgs(),
        cliutil::joinParams({kPoolFilters, kSearchParams})},
-      [](const cli::Command& cmd, const Args&) {
-        cliutil::checkIntRange(cmd, "limit", 1, 200);
-        cliutil::checkIntMin(cmd, "offset", 0);
-        return zltPost(cmd, "/profiles/search");
+      [&panel](const cli::Command& rows, const Args&) {
+        cliutil::checkIntRange(kLimitParam.flag, cliutil::rowValue<std::int64_t>(rows, kLimitParam), 1, 200);
+        cliutil::checkIntMin(kOffsetParam.flag, cliutil::rowValue<std::int64_t>(rows, kOffsetParam), 0);
+        return zltPost(panel, "/profiles/search");
       });
 
   addPanelLeaf<types::ZLTDimensionStats>(
@@ -139,7 +137,7 @@ void addQueryCommands(const cliutil::Context& context, cli::Command& query) {
        "Return n/mean/std/min/max for 16 Layer1 dimensions by tier. MCP: zlt_dimensions_stats",
        cli::noArgs(),
        {kSourceParam, kModelTagParam}},
-      [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/dimensions/stats"); });
+      [&panel](const cli::Command&, const Args&) { return zltGet(panel, "/dimensions/stats"); });
 }
 
 }  // namespace tovi::zlt

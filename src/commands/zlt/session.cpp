@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -74,16 +75,22 @@ std::int64_t parseSessionID(const std::string& arg) {
   return id;
 }
 
-void runSessionFanout(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>& args) {
+struct SessionFanoutOptions {
+  const PanelOptions* panel = nullptr;  // the zlt group's, for the response language
+  std::string fanoutDir;
+  std::int64_t maxWorkers = 0;
+  std::string clientToken;
+};
+
+void runSessionFanout(const cliutil::Context& context, const SessionFanoutOptions& options,
+                      const std::vector<std::string>& args) {
   const std::int64_t sessionID = parseSessionID(args[0]);
-  const std::string fanoutDir = cmd.getString("fanout-dir");
+  const std::string& fanoutDir = options.fanoutDir;
   if (fanoutDir.empty()) throw errors::Error("--fanout-dir is required");
-  const std::int64_t workers = cmd.getInt64("max-workers");
-  const std::string clientToken = cmd.getString("client-token");
   const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
 
-  const std::string language = zltResponseLanguage(cmd);
-  const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(workers), clientToken, language};
+  const std::string language = options.panel->language();
+  const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(options.maxWorkers), options.clientToken, language};
   const FanoutOutcome outcome = sessionFanout(c, config, language);
   writeCoverageLine(outcome);
 
@@ -94,14 +101,14 @@ void runSessionFanout(const cliutil::Context& context, cli::Command& cmd, const 
   summary.total = static_cast<std::int64_t>(outcome.all.size());
   summary.ok = summary.total - summary.failCount;
   summary.sessionID = sessionID;
-  cmd.out() << json::toText(summary, 2) << '\n';
-  cmd.out().flush();
+  *context.out << json::toText(summary, 2) << '\n';
+  context.out->flush();
   failIfAnyFailed(outcome);
 }
 
 }  // namespace
 
-void addSessionCommands(const cliutil::Context& context, cli::Command& session) {
+void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session) {
   // The limit always goes out, unchecked: the service owns the range.
   addPanelLeaf<types::ZLTSessionList>(
       context, session,
@@ -110,44 +117,49 @@ void addSessionCommands(const cliutil::Context& context, cli::Command& session) 
        "List recent focus group sessions with summary info. MCP: zlt_sessions_list",
        cli::noArgs(),
        {intParam("limit", "limit", 20, "Max results (1-200)").sent(cliutil::Send::always)}},
-      [](const cli::Command& cmd, const Args&) { return zltGet(cmd, "/sessions"); });
+      [&panel](const cli::Command&, const Args&) { return zltGet(panel, "/sessions"); });
 
   addPanelLeaf<types::ZLTSessionDetail>(
       context, session,
       {"detail <session_id>", "Get session full detail",
        "Get complete session report including report_json. MCP: zlt_session_detail", cli::exactArgs(1)},
-      [](const cli::Command& cmd, const Args& args) {
-        return zltGet(cmd, "/sessions/" + pathArg("session_id", args[0]));
+      [&panel](const cli::Command&, const Args& args) {
+        return zltGet(panel, "/sessions/" + pathArg("session_id", args[0]));
       });
 
   // --canonical-id is part of the path, not a parameter.
+  auto canonicalID = std::make_shared<cli::Tracked<std::int64_t>>();
   auto& feedback = addPanelLeaf<types::ZLTFeedbackResponse>(
       context, session,
       {"feedback <session_id>", "Get single player's full feedback",
        "Get complete answers/insight for one player in a session. Requires --canonical-id. MCP: zlt_ask_feedback",
        cli::exactArgs(1), whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
-      [](const cli::Command& cmd, const Args& args) {
+      [&panel, canonicalID](const cli::Command&, const Args& args) {
         const std::int64_t sessionID = lenientInt64(args[0]);
         if (sessionID <= 0) throw errors::Error("invalid session_id: " + args[0]);
-        if (!cmd.changed("canonical-id")) {
+        if (!canonicalID->changed) {
           throw errors::Error(
               "--canonical-id is required (feedback is now the GET sub-resource /ask/{id}/feedback/{cid})");
         }
-        return zltGet(cmd, fmt::format("/ask/{}/feedback/{}", sessionID, cmd.getInt("canonical-id")));
+        return zltGet(panel, fmt::format("/ask/{}/feedback/{}", sessionID, canonicalID->value));
       });
-  feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)");
+  feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)").bind(canonicalID.get());
 }
 
-void addSessionFanoutCommand(const cliutil::Context& context, cli::Command& session) {
+void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session) {
   auto fanout = std::make_unique<cli::Command>("fanout <session_id>", "Batch-fetch per-player feedback for a session",
                                                kSessionFanoutLong);
   fanout->args = cli::exactArgs(1);
+  SessionFanoutOptions& options = cliutil::runWithOptions(*fanout, context, runSessionFanout);
+  options.panel = &panel;
   fanout->flags()
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (required)")
+      .bind(&options.fanoutDir)
       .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .bind(&options.maxWorkers)
       .addText("client-token", '\0', "", "Audit identifier")
+      .bind(&options.clientToken)
       .markTakesFolder("fanout-dir");
-  fanout->run = cliutil::withContext(context, runSessionFanout);
   session.addCommand(std::move(fanout));
 }
 

@@ -57,33 +57,34 @@ std::int64_t holdSeconds(HoldRule rule, std::chrono::nanoseconds interval) {
 }
 
 // The submit command line that re-attaches to the task with the same files.
-std::string reattachHint(const TaskKind& kind, const cli::Command& cmd, std::int64_t taskID) {
-  std::string hint = resumeHint(cmd, taskID, cmd.getString("out"));
-  if (kind.reattachFlags != nullptr) hint += kind.reattachFlags(cmd);
+std::string reattachHint(const TaskKind& kind, const TaskRun& run, std::int64_t taskID) {
+  std::string hint = resumeHint(run.commandPath, taskID, run.options.out);
+  if (kind.reattachFlags != nullptr) hint += kind.reattachFlags(run.options);
   return hint;
 }
 
 // Waits for the task and delivers its result; the companion, when the kind starts one, works
 // beside the wait and after the delivery.
-void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd,
-                    std::int64_t taskID) {
-  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(context, cmd, taskID) : nullptr;
+void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskID) {
+  const TaskOptions& options = run.options;
+  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(run, taskID) : nullptr;
   TaskWait wait{.taskPath = fmt::format("{}/{}", kind.path, taskID),
-                .holdSeconds = holdSeconds(kind.hold, cmd.getDuration("poll-interval")),
-                .resumeHint = reattachHint(kind, cmd, taskID),
+                .responseLanguage = run.panel.language(),
+                .holdSeconds = holdSeconds(kind.hold, options.pollInterval),
+                .resumeHint = reattachHint(kind, run, taskID),
                 .timeoutAdvice = kind.timeout.has_value()};
-  if (kind.timeout && cmd.getInt64("timeout") > 0) wait.deadline = deadlineAfter(cmd.getInt64("timeout"));
-  const std::string answer = awaitTask(context, cmd, wait, kind.progress(), companion.get());
-  writeResultOut(context, answer, cmd.getString("out"), kind.wrote);
+  if (kind.timeout && options.timeout > 0) wait.deadline = deadlineAfter(options.timeout);
+  const std::string answer = awaitTask(run.context, wait, kind.progress(), companion.get());
+  writeResultOut(run.context, answer, options.out, kind.wrote);
   if (companion) companion->afterDelivery(answer);
 }
 
 // A submit answer that is not waited for: without --wait, or with it when the answer names no
 // task, when it is printed.
-void deliverSubmitAnswer(const TaskKind& kind, const cliutil::Context& context, const cli::Command& cmd,
-                         const std::string& answer) {
-  const std::string out = cmd.getString("out");
-  switch (cmd.getBool("wait") ? SubmitDelivery::printed : kind.withoutWait) {
+void deliverSubmitAnswer(const TaskKind& kind, const TaskRun& run, const std::string& answer) {
+  const cliutil::Context& context = run.context;
+  const std::string& out = run.options.out;
+  switch (run.options.wait ? SubmitDelivery::printed : kind.withoutWait) {
     case SubmitDelivery::asResult: writeResultOut(context, answer, out); return;
     case SubmitDelivery::silentFile:
       if (!out.empty()) {
@@ -114,64 +115,82 @@ SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submit
   throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
 }
 
-void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind) {
+void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind, TaskOptions& options) {
   cmd.flags()
       .addBool("wait", '\0', kind.waitByDefault, std::string(kind.waitHelp))
+      .bind(&options.wait)
       .addDuration("poll-interval", '\0', kind.pollInterval, std::string(kind.pollHelp))
+      .bind(&options.pollInterval)
       .addText("out", '\0', "", "Path to write final result JSON (default: stdout)")
+      .bind(&options.out)
       .addBool("resume", '\0', false, "Resume mode — skip submit, attach to existing --task-id")
+      .bind(&options.resume)
       .addInt("task-id", '\0', 0, "Task ID for resume mode")
+      .bind(&options.taskID)
       .markTakesFile("out");
-  if (kind.timeout) cmd.flags().addInt("timeout", '\0', kind.timeout->value, std::string(kind.timeout->help));
+  if (kind.timeout) {
+    cmd.flags().addInt("timeout", '\0', kind.timeout->value, std::string(kind.timeout->help)).bind(&options.timeout);
+  }
   if (kind.requestFile) {
     cmd.flags()
         .addText("request-file", '\0', "", "JSON file with submit args (keys map 1:1 to API body)")
+        .bind(&options.requestFile)
         .markTakesFile("request-file");
   }
 }
 
-void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli::Command& cmd) {
-  if (cmd.getBool("resume")) {
-    const std::int64_t taskID = cmd.getInt64("task-id");
-    if (taskID <= 0) throw errors::Error("--task-id is required with --resume");
-    if (!cmd.getBool("wait")) throw errors::Error(std::string(kind.resumeWithoutWait));
-    writeRunLine(fmt::format("resuming task_id={}", taskID));
-    waitAndDeliver(kind, context, cmd, taskID);
+TaskOptions& addAsyncTask(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cmd,
+                          const TaskKind& kind) {
+  auto options = std::make_shared<TaskOptions>();
+  addAsyncTaskFlags(cmd, kind, *options);
+  cmd.run = [&context, &panel, &kind, options](cli::Command& command, const std::vector<std::string>&) {
+    runAsyncZLTTask(kind, TaskRun{context, panel, *options, command, command.commandPath()});
+  };
+  return *options;
+}
+
+void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
+  const TaskOptions& options = run.options;
+  if (options.resume) {
+    if (options.taskID <= 0) throw errors::Error("--task-id is required with --resume");
+    if (!options.wait) throw errors::Error(std::string(kind.resumeWithoutWait));
+    writeRunLine(fmt::format("resuming task_id={}", options.taskID));
+    waitAndDeliver(kind, run, options.taskID);
     return;
   }
 
-  const client::Body body = kind.body(cmd);
-  const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
+  const client::Body body = kind.body(run);
+  const client::Client c = cliutil::getClientWithTimeout(run.context, cliutil::kDefaultTimeout);
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(kind.path), body)));
   const std::optional<SubmittedTask> task = readSubmitAnswer(kind, answer);
   if (!task) {
-    deliverSubmitAnswer(kind, context, cmd, answer);
+    deliverSubmitAnswer(kind, run, answer);
     return;
   }
   std::string line = fmt::format("submitted task_id={}", task->id);
   if (kind.submittedShowsEstimate) line += fmt::format(" estimated_seconds={}", task->estimatedSeconds);
   writeRunLine(line);
-  writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "");
-  if (cmd.getBool("wait")) {
-    waitAndDeliver(kind, context, cmd, task->id);
+  writeTaskJSON(options.out, task->id, kind.requestFile ? options.requestFile : "");
+  if (options.wait) {
+    waitAndDeliver(kind, run, task->id);
   } else {
-    deliverSubmitAnswer(kind, context, cmd, answer);
+    deliverSubmitAnswer(kind, run, answer);
   }
 }
 
-std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out) {
-  std::string hint = fmt::format("{} --resume --task-id {} --wait", cmd.commandPath(), taskID);
+std::string resumeHint(std::string_view commandPath, std::int64_t taskID, const std::string& out) {
+  std::string hint = fmt::format("{} --resume --task-id {} --wait", commandPath, taskID);
   if (!out.empty()) hint += " --out " + out;
   return hint;
 }
 
-void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath) {
-  const std::int64_t hold = cmd.getInt64("timeout");
-  // The service holds the request up to `hold` seconds; the client must outwait it.
-  const client::Client c =
-      cliutil::getClientWithTimeout(context, hold > 0 ? heldRequestTimeout(hold) : cliutil::kDefaultTimeout);
-  client::Query query{{"response_language", {zltResponseLanguage(cmd)}}};
-  if (hold > 0) query["timeout_seconds"] = {std::to_string(hold)};
+void fetchTaskResult(const cliutil::Context& context, const PanelOptions& panel, const std::string& taskPath,
+                     std::int64_t holdSeconds) {
+  // The service holds the request up to `holdSeconds`; the client must outwait it.
+  const client::Client c = cliutil::getClientWithTimeout(
+      context, holdSeconds > 0 ? heldRequestTimeout(holdSeconds) : cliutil::kDefaultTimeout);
+  client::Query query{{"response_language", {panel.language()}}};
+  if (holdSeconds > 0) query["timeout_seconds"] = {std::to_string(holdSeconds)};
   std::string answer;
   try {
     answer = c.get(std::string(kPanelPrefix) + taskPath, query);
@@ -189,27 +208,32 @@ std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
   return std::max(2 * base, wait);
 }
 
-std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg) {
-  return fmt::format("{} {} --wait --timeout {}", cmd.commandPath(), taskArg,
-                     suggestedTimeout(cmd.getInt64("timeout")));
+std::string resultResumeHint(std::string_view commandPath, const std::string& taskArg, std::int64_t timeoutSeconds) {
+  return fmt::format("{} {} --wait --timeout {}", commandPath, taskArg, suggestedTimeout(timeoutSeconds));
 }
 
-std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
-                                               std::string longHelp, const TaskKind& kind) {
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, const PanelOptions& panel,
+                                               std::string use, std::string shortHelp, std::string longHelp,
+                                               const TaskKind& kind) {
   auto cmd = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp), std::move(longHelp));
   cmd->args = cli::exactArgs(1);
+  auto options = std::make_shared<ResultOptions>();
   cmd->flags()
       .addInt("timeout", '\0', 0, std::string(kind.resultTimeoutHelp))
+      .bind(&options->timeout)
       .addBool("wait", '\0', false, "Client-side poll until task completes")
-      .addDuration("poll-interval", '\0', kind.pollInterval, "Poll interval when --wait");
-  cmd->run = [&context, &kind](cli::Command& c, const std::vector<std::string>& args) {
+      .bind(&options->wait)
+      .addDuration("poll-interval", '\0', kind.pollInterval, "Poll interval when --wait")
+      .bind(&options->pollInterval);
+  cmd->run = [&context, &panel, &kind, options](cli::Command& command, const std::vector<std::string>& args) {
     const std::string taskPath = std::string(kind.path) + "/" + cliutil::pathArg("task_id", args[0]);
-    if (!c.getBool("wait")) {
-      fetchTaskResult(context, c, taskPath);
+    if (!options->wait) {
+      fetchTaskResult(context, panel, taskPath, options->timeout);
       return;
     }
-    pollTaskBounded(context, c, taskPath, c.getDuration("poll-interval"), c.getInt64("timeout"),
-                    resultResumeHint(c, args[0]));
+    pollTaskBounded(context,
+                    resultWait(taskPath, options->pollInterval, options->timeout,
+                               resultResumeHint(command.commandPath(), args[0], options->timeout), panel.language()));
   };
   return cmd;
 }

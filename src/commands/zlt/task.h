@@ -27,6 +27,7 @@
 #include "client/api_error.h"
 #include "client/body.h"
 #include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
 #include "errors/errors.h"
 #include "errors/exit_status.h"
 #include "json/json.h"
@@ -131,8 +132,9 @@ using Deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 // One wait for a task.
 struct TaskWait {
-  std::string taskPath{};        // under kPanelPrefix, escaped already
-  std::int64_t holdSeconds = 0;  // how long the service holds each poll; below 1: 15
+  std::string taskPath{};              // under kPanelPrefix, escaped already
+  std::string responseLanguage{"en"};  // sent with every poll
+  std::int64_t holdSeconds = 0;        // how long the service holds each poll; below 1: 15
   Deadline deadline{};
   std::string resumeHint{};   // the command line that re-attaches; empty: none
   bool timeoutAdvice = true;  // the deadline message advises --timeout: the command has the flag
@@ -149,8 +151,8 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 // Long-polls the task until it is done and returns the answer with a lone "data" envelope
 // taken off. Transport failures are retried after 2 s; a refused poll ends the wait with exit 3
 // (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5.
-std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
-                                 const ProgressCallback& onProgress, const TaskWait& wait);
+std::string pollTaskWithProgress(const cliutil::Context& context, const ProgressCallback& onProgress,
+                                 const TaskWait& wait);
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
@@ -170,18 +172,16 @@ class WaitCompanion {
 
 // The wait with the re-attach notice on Ctrl-C and SIGTERM, which lasts until the companion's
 // work has ended too.
-std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait,
-                      const ProgressCallback& onProgress, WaitCompanion* companion);
+std::string awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
+                      WaitCompanion* companion);
 
-// The wait with the progress printer: the hold is the interval's whole seconds, the deadline
+// The wait of a result command: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).
-std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
-                              std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
-                              const std::string& resumeHint);
+TaskWait resultWait(std::string taskPath, std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
+                    std::string resumeHint, std::string responseLanguage);
 
-// pollResultPayload, then the answer printed in the command's output format.
-void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
-                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds, const std::string& resumeHint);
+// The wait with the progress printer, then the answer printed in the command's output format.
+void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait);
 
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
 // user is told how to re-attach before the process ends. While one lives, SIGINT or SIGTERM
@@ -238,6 +238,44 @@ struct SubmittedTask {
 // returned no task_id (body: <the answer, cut at 300 bytes>)".
 SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath);
 
+// ---- Options --------------------------------------------------------------------------------
+
+// What ask's fan-out reads.
+struct FanoutOptions {
+  std::string dir;           // --fanout-dir; empty: no fan-out
+  std::int64_t workers = 0;  // --fanout-workers
+  std::string clientToken;   // --client-token, a body row too
+  bool noStream = false;     // --no-stream-fanout
+};
+
+// A submit command's task flags.
+struct TaskOptions {
+  bool wait = false;
+  bool resume = false;
+  std::int64_t taskID = 0;
+  std::string out;
+  std::chrono::nanoseconds pollInterval{};
+  std::int64_t timeout = 0;  // kinds with --timeout
+  std::string requestFile;   // kinds with --request-file
+  FanoutOptions fanout;      // ask submit
+};
+
+// One run of a submit command: what the driver and its kind's functions read.
+struct TaskRun {
+  const cliutil::Context& context;
+  const PanelOptions& panel;
+  const TaskOptions& options;
+  const cli::Command& rows;  // where the body builder applies its parameter rows
+  std::string commandPath;   // "tovi-cli zlt audit run": re-attach lines repeat it
+};
+
+// A result command's flags.
+struct ResultOptions {
+  std::int64_t timeout = 0;
+  bool wait = false;
+  std::chrono::nanoseconds pollInterval{};
+};
+
 // ---- Task kinds -----------------------------------------------------------------------------
 
 // How a submit command turns --poll-interval into the hold the service gives each poll.
@@ -284,7 +322,7 @@ struct TaskKind {
       "--resume requires --wait (without it resume is a silent no-op); drop --wait=false";
 
   // The body of a submit, with the kind's checks; none runs when resuming.
-  client::Body (*body)(const cli::Command& cmd) = nullptr;
+  client::Body (*body)(const TaskRun& run) = nullptr;
   SubmitAnswerRule submitAnswer = SubmitAnswerRule::idOrRefusal;
   bool submittedShowsEstimate = true;  // "submitted task_id=<id>" ends with " estimated_seconds=<s>"
   SubmitDelivery withoutWait = SubmitDelivery::asResult;
@@ -292,10 +330,9 @@ struct TaskKind {
   ProgressCallback (*progress)() = newProgressPrinter;
   WroteLine wrote = WroteLine::path;
   // What a re-attaching command line repeats beyond --out; none: nothing.
-  std::string (*reattachFlags)(const cli::Command& cmd) = nullptr;
+  std::string (*reattachFlags)(const TaskOptions& options) = nullptr;
   // Work beside the wait of task `taskID`; none, or a companion that returns none: nothing.
-  std::unique_ptr<WaitCompanion> (*companion)(const cliutil::Context& context, const cli::Command& cmd,
-                                              std::int64_t taskID) = nullptr;
+  std::unique_ptr<WaitCompanion> (*companion)(const TaskRun& run, std::int64_t taskID) = nullptr;
 
   std::string_view resultTimeoutHelp =
       "With --wait: overall client-side deadline in seconds (0=default). Without --wait: server-side hold in "
@@ -309,46 +346,53 @@ extern const TaskKind kBriefTask;   // zlt brief submit and result
 extern const TaskKind kAskTask;     // zlt ask submit and result
 
 // Their bodies, built and checked in their group files.
-client::Body auditBody(const cli::Command& cmd);
-client::Body mirrorBody(const cli::Command& cmd);
-client::Body briefBody(const cli::Command& cmd);
-client::Body askBody(const cli::Command& cmd);
+client::Body auditBody(const TaskRun& run);
+client::Body mirrorBody(const TaskRun& run);
+client::Body briefBody(const TaskRun& run);
+client::Body askBody(const TaskRun& run);
 // Ask's progress lines, re-attach flags and fan-out (ask.cpp).
 ProgressCallback newAskProgressPrinter();
-std::string askReattachFlags(const cli::Command& cmd);
-std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd,
-                                              std::int64_t taskID);
+std::string askReattachFlags(const TaskOptions& options);
+std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t taskID);
 
 // ---- The driver -----------------------------------------------------------------------------
 
 // Declares the submit command's --wait, --poll-interval, --out, --resume, --task-id, and the
-// kind's --timeout and --request-file.
-void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind);
+// kind's --timeout and --request-file, bound into the options.
+void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind, TaskOptions& options);
+
+// Makes a submit command of the kind: declares its task flags and makes runAsyncZLTTask its run
+// handler; returns its options, for the command's own flags to bind into (ask's fan-out). The
+// context and the panel options must outlive the command.
+TaskOptions& addAsyncTask(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cmd,
+                          const TaskKind& kind);
 
 // The run handler of a submit command: with --resume, waits for --task-id; otherwise submits
 // the kind's body to kPanelPrefix + path and, with --wait and a task id, waits for the task.
 // The result (or the submit answer) is delivered as the kind says.
-void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli::Command& cmd);
+void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run);
 
 // "<command path> --resume --task-id <id> --wait", plus " --out <path>" when there is one.
-std::string resumeHint(const cli::Command& cmd, std::int64_t taskID, const std::string& out);
+std::string resumeHint(std::string_view commandPath, std::int64_t taskID, const std::string& out);
 
 // One fetch of a task's answer, without waiting on the client side: GET kPanelPrefix + taskPath
-// (escaped already), held by the service up to --timeout seconds when that is positive; failures
-// go through classifyTaskFetchError; the answer is printed in the output format.
-void fetchTaskResult(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath);
+// (escaped already), held by the service up to holdSeconds when that is positive; failures go
+// through classifyTaskFetchError; the answer is printed in the output format.
+void fetchTaskResult(const cliutil::Context& context, const PanelOptions& panel, const std::string& taskPath,
+                     std::int64_t holdSeconds);
 
 // The --timeout that a result command's deadline message suggests: twice the timeout (the
 // default wait when that is not positive), never less than the default wait.
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds);
 
-// "<command path> <task id> --wait --timeout <suggestedTimeout(--timeout)>": how a result
+// "<command path> <task id> --wait --timeout <suggestedTimeout(timeoutSeconds)>": how a result
 // command that gave up waiting re-attaches.
-std::string resultResumeHint(const cli::Command& cmd, const std::string& taskArg);
+std::string resultResumeHint(std::string_view commandPath, const std::string& taskArg, std::int64_t timeoutSeconds);
 
 // The "result <task_id>" command of the kind's tasks: one fetch, or with --wait a bounded wait
 // whose deadline message suggests a longer --timeout.
-std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, std::string use, std::string shortHelp,
-                                               std::string longHelp, const TaskKind& kind);
+std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, const PanelOptions& panel,
+                                               std::string use, std::string shortHelp, std::string longHelp,
+                                               const TaskKind& kind);
 
 }  // namespace tovi::zlt

@@ -71,8 +71,8 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
   return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
-std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
-                                 const ProgressCallback& onProgress, const TaskWait& wait) {
+std::string pollTaskWithProgress(const cliutil::Context& context, const ProgressCallback& onProgress,
+                                 const TaskWait& wait) {
   const auto start = steady_clock::now();
   const auto until = wait.deadline.value_or(start + kDefaultWait);
   const std::int64_t hold = wait.holdSeconds < 1 ? kDefaultHoldSeconds : wait.holdSeconds;
@@ -85,7 +85,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
     if (steady_clock::now() > until) throw gaveUp();
     // The query is part of the path so that its order stays as the service documents it.
     const std::string path = fmt::format("{}{}?timeout_seconds={}&response_language={}", kPanelPrefix, wait.taskPath,
-                                         hold, zltResponseLanguage(cmd));
+                                         hold, wait.responseLanguage);
     std::string body;
     try {
       body = c.get(path);
@@ -139,14 +139,14 @@ ProgressCallback newProgressPrinter() {
   };
 }
 
-std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait,
-                      const ProgressCallback& onProgress, WaitCompanion* companion) {
+std::string awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
+                      WaitCompanion* companion) {
   const InterruptNotice notice(wait.taskPath, wait.resumeHint);
-  if (companion == nullptr) return pollTaskWithProgress(context, cmd, onProgress, wait);
+  if (companion == nullptr) return pollTaskWithProgress(context, onProgress, wait);
   std::string answer;
   try {
     answer = pollTaskWithProgress(
-        context, cmd,
+        context,
         [&](const ProgressUpdate& update) {
           onProgress(update);
           companion->onProgress(update);
@@ -160,20 +160,18 @@ std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, 
   return answer;
 }
 
-std::string pollResultPayload(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
-                              std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
-                              const std::string& resumeHint) {
-  TaskWait wait{.taskPath = taskPath,
+TaskWait resultWait(std::string taskPath, std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
+                    std::string resumeHint, std::string responseLanguage) {
+  TaskWait wait{.taskPath = std::move(taskPath),
+                .responseLanguage = std::move(responseLanguage),
                 .holdSeconds = std::chrono::duration_cast<seconds>(pollInterval).count(),
-                .resumeHint = resumeHint};
+                .resumeHint = std::move(resumeHint)};
   if (timeoutSeconds > 0) wait.deadline = deadlineAfter(timeoutSeconds);
-  return awaitTask(context, cmd, wait, newProgressPrinter(), nullptr);
+  return wait;
 }
 
-void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,
-                     std::chrono::nanoseconds pollInterval, std::int64_t timeoutSeconds,
-                     const std::string& resumeHint) {
-  cliutil::printResult(pollResultPayload(context, cmd, taskPath, pollInterval, timeoutSeconds, resumeHint), context);
+void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait) {
+  cliutil::printResult(awaitTask(context, wait, newProgressPrinter(), nullptr), context);
 }
 
 }  // namespace tovi::zlt

@@ -13,14 +13,14 @@ constexpr const char* kCancelLong =
 
 }  // namespace
 
-void addTasksCommands(const cliutil::Context& context, cli::Command& tasks) {
+void addTasksCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& tasks) {
   addPanelLeaf<cliutil::RawAnswer>(
       context, tasks,
       {"cancel <task_id>", "Request cancellation of an async task", kCancelLong, cli::exactArgs(1),
        whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
-      [](const cli::Command& cmd, const Args& args) {
+      [&panel](const cli::Command&, const Args& args) {
         return Request::del(std::string(kPanelPrefix) + "/tasks/" + pathArg("task_id", args[0]))
-            .set("response_language", zltResponseLanguage(cmd));
+            .set("response_language", panel.language());
       });
 }
 

@@ -230,27 +230,30 @@ constexpr const char* kSyncLong =
     "  tovi-cli zlt taxonomy sync --check   # report cache status, write nothing\n"
     "  tovi-cli zlt taxonomy sync --force   # refetch unconditionally";
 
-void runTaxonomyVersion(const cliutil::Context& context, cli::Command&, const std::vector<std::string>&) {
+struct SyncOptions {
+  bool check = false;
+  bool force = false;
+};
+
+void runTaxonomyVersion(const cliutil::Context& context) {
   ensureTaxonomyCache(context);
   // The taxonomy endpoints take no response language.
   const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
   cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
 }
 
-void runTaxonomySync(const cliutil::Context& context, cli::Command& cmd, const std::vector<std::string>&) {
-  const bool check = cmd.getBool("check");
-  const bool force = cmd.getBool("force");
+void runTaxonomySync(const cliutil::Context& context, const SyncOptions& options, const std::vector<std::string>&) {
   const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   const std::string dir = taxonomyCacheDir(context);
-  if (check) {
-    cmd.out() << fmt::format("taxonomy cache {}: {}\n", dir, checkTaxonomy(c, dir));
+  if (options.check) {
+    *context.out << fmt::format("taxonomy cache {}: {}\n", dir, checkTaxonomy(c, dir));
     return;
   }
-  const SyncOutcome outcome = syncTaxonomy(c, dir, force);
+  const SyncOutcome outcome = syncTaxonomy(c, dir, options.force);
   const auto meta = readTaxonomyMeta(dir);
   const std::string version = meta ? versionsText(meta->version) : "unknown";
   const char* done = outcome == SyncOutcome::fresh ? "taxonomy cache already up-to-date" : "taxonomy cache synced";
-  cmd.out() << fmt::format("{}: {} (version {})\n", done, dir, version);
+  *context.out << fmt::format("{}: {} (version {})\n", done, dir, version);
 }
 
 }  // namespace
@@ -260,14 +263,14 @@ void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy
       "version", "Get taxonomy version numbers",
       "Return layer1/layer2/languages version strings for client cache invalidation. MCP: zlt_taxonomy_version");
   version->args = cli::noArgs();
-  version->run = cliutil::withContext(context, runTaxonomyVersion);
+  version->run = [&context](cli::Command&, const std::vector<std::string>&) { runTaxonomyVersion(context); };
   taxonomy.addCommand(std::move(version));
 
   auto sync = std::make_unique<cli::Command>("sync", "Sync taxonomy JSON files to local cache", kSyncLong);
   sync->args = cli::noArgs();
-  sync->flags().addBool("check", '\0', false, "Report cache status without writing");
-  sync->flags().addBool("force", '\0', false, "Refetch even when the version matches");
-  sync->run = cliutil::withContext(context, runTaxonomySync);
+  SyncOptions& options = cliutil::runWithOptions(*sync, context, runTaxonomySync);
+  sync->flags().addBool("check", '\0', false, "Report cache status without writing").bind(&options.check);
+  sync->flags().addBool("force", '\0', false, "Refetch even when the version matches").bind(&options.force);
   taxonomy.addCommand(std::move(sync));
 }
 

@@ -56,8 +56,8 @@ constexpr std::array<cliutil::GroupDecl, 8> kSubGroups = {{
 }};
 
 // Accepts exactly "zh" or "en" before any panel command builds a request.
-void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
-  const std::string language = cmd.getString("response-language");
+void checkResponseLanguage(const PanelOptions& panel) {
+  const std::string& language = panel.responseLanguage.value;
   if (language != "zh" && language != "en") {
     throw errors::Error(fmt::format("--response-language must be 'zh' or 'en', got: {}", language));
   }
@@ -65,30 +65,40 @@ void checkResponseLanguage(cli::Command& cmd, const std::vector<std::string>&) {
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
 // brief, cohort, query, session (fanout last), tasks, taxonomy.
-void attachLeaves(const cliutil::Context& context, cli::Command& zlt) {
-  addAskCommands(context, *zlt.findCommand("ask"));
-  addAuditCommands(context, *zlt.findCommand("audit"));
-  addBriefCommands(context, *zlt.findCommand("brief"));
-  addCohortCommands(context, *zlt.findCommand("cohort"));
-  addQueryCommands(context, *zlt.findCommand("query"));
-  addSessionCommands(context, *zlt.findCommand("session"));
-  addSessionFanoutCommand(context, *zlt.findCommand("session"));
-  addTasksCommands(context, *zlt.findCommand("tasks"));
+void attachLeaves(const cliutil::Context& context, const PanelOptions& panel, cli::Command& zlt) {
+  addAskCommands(context, panel, *zlt.findCommand("ask"));
+  addAuditCommands(context, panel, *zlt.findCommand("audit"));
+  addBriefCommands(context, panel, *zlt.findCommand("brief"));
+  addCohortCommands(context, panel, *zlt.findCommand("cohort"));
+  addQueryCommands(context, panel, *zlt.findCommand("query"));
+  addSessionCommands(context, panel, *zlt.findCommand("session"));
+  addSessionFanoutCommand(context, panel, *zlt.findCommand("session"));
+  addTasksCommands(context, panel, *zlt.findCommand("tasks"));
   addTaxonomyCommands(context, *zlt.findCommand("taxonomy"));
 }
 
 }  // namespace
 
 std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context) {
+  auto panel = std::make_shared<PanelOptions>();
+  auto zlt = newZltCommand(context, *panel);
+  // The hook keeps the options as long as the group lives.
+  zlt->persistentPreRun = [panel](cli::Command&, const std::vector<std::string>&) { checkResponseLanguage(*panel); };
+  return zlt;
+}
+
+std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context, PanelOptions& panel) {
   auto zlt = cliutil::newGroup({"zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", "", kZltLong});
-  zlt->persistentPreRun = checkResponseLanguage;
-  zlt->persistentFlags().addText("response-language", '\0', "en", "Response language: zh (简体中文) | en (English)");
+  zlt->persistentPreRun = [&panel](cli::Command&, const std::vector<std::string>&) { checkResponseLanguage(panel); };
+  zlt->persistentFlags()
+      .addText("response-language", '\0', "en", "Response language: zh (简体中文) | en (English)")
+      .bind(&panel.responseLanguage);
   zlt->addGroup({"zlt_data", "Data:"});
   zlt->addGroup({"zlt_research", "Research & Analysis:"});
   zlt->addGroup({"zlt_audience", "Audience Discovery:"});
   zlt->addGroup({"zlt_session", "Session:"});
   for (const cliutil::GroupDecl& sub : kSubGroups) zlt->addCommand(cliutil::newGroup(sub));
-  attachLeaves(context, *zlt);
+  attachLeaves(context, panel, *zlt);
   return zlt;
 }
 

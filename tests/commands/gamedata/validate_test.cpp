@@ -35,14 +35,12 @@ TEST(ValidateTest, CheckIntRange) {
       {"-5", "--page-size must be in [1, 100], got -5"},
   };
   for (const auto& c : cases) {
-    cli::Command cmd("list");
-    cmd.flags().addInt("page-size", '\0', 0, "Page size (1-100)");
-    if (c.given) {
-      cli::Flag* flag = cmd.flags().find("page-size");
-      flag->set(*c.given);
-      flag->changed = true;
-    }
-    EXPECT_EQ(failure([&] { checkIntRange(cmd, "page-size", 1, 100); }), c.err) << c.given.value_or("unset");
+    cli::Flag flag;
+    flag.kind = cli::FlagKind::Int;
+    flag.value = int64_t{0};
+    if (c.given) flag.set(*c.given);
+    const cli::Tracked<int64_t> pageSize{std::get<int64_t>(flag.value), flag.changed};
+    EXPECT_EQ(failure([&] { checkIntRange("page-size", pageSize, 1, 100); }), c.err) << c.given.value_or("unset");
   }
 }
 

@@ -36,11 +36,11 @@ struct Outcome {
 };
 
 // An audit whose body is two of its flags and the response language.
-client::Body probeBody(const cli::Command& cmd) {
+client::Body probeBody(const TaskRun& run) {
   client::Body body;
-  cliutil::setStr(body, cmd, "gdd-text", "gdd_text");
-  cliutil::setInt(body, cmd, "top-blindspots", "top_blindspots");
-  body.set("response_language", std::string_view(zltResponseLanguage(cmd)));
+  cliutil::setStr(body, run.rows, "gdd-text", "gdd_text");
+  cliutil::setInt(body, run.rows, "top-blindspots", "top_blindspots");
+  body.set("response_language", std::string_view(run.panel.language()));
   return body;
 }
 
@@ -57,20 +57,17 @@ class AsyncFlowTest : public ::testing::Test {
     context.dataBaseURL = mock.url();
 
     root = std::make_unique<cli::Command>("tovi-cli");
-    root->persistentFlags().addText("profile", 'p', "", "").addText("output", 'o', "table", "");
     // As the program's root hook does: the run's format goes into the context.
-    root->persistentPreRun = [this](cli::Command& cmd, const std::vector<std::string>&) {
-      context.options.outputFormat = cmd.getString("output");
-    };
-    cli::Command& zlt = root->addCommand(newZltCommand(context));
+    root->persistentFlags()
+        .addText("profile", 'p', "", "")
+        .addText("output", 'o', "table", "")
+        .bind(&context.options.outputFormat);
+    cli::Command& zlt = root->addCommand(newZltCommand(context, panel));
     cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
 
     auto submit = std::make_unique<cli::Command>("run");
     submit->flags().addText("gdd-text", '\0', "", "").addInt("top-blindspots", '\0', 3, "");
-    addAsyncTaskFlags(*submit, kProbeTask);
-    submit->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
-      runAsyncZLTTask(kProbeTask, context, cmd);
-    };
+    addAsyncTask(context, panel, *submit, kProbeTask);
     probe.addCommand(std::move(submit));
 
     auto typed = std::make_unique<cli::Command>("typed");
@@ -87,13 +84,13 @@ class AsyncFlowTest : public ::testing::Test {
     probe.addCommand(std::move(typed));
 
     auto ids = std::make_unique<cli::Command>("ids");
-    ids->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
+    ids->run = [this](cli::Command&, const std::vector<std::string>&) {
       pollTaskWithProgress(
-          context, cmd, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); },
-          TaskWait{.taskPath = "/ask/3", .holdSeconds = 1});
+          context, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); },
+          TaskWait{.taskPath = "/ask/3", .responseLanguage = panel.language(), .holdSeconds = 1});
     };
     probe.addCommand(std::move(ids));
-    probe.addCommand(newTaskResultCmd(context, "result <task_id>", "Fetch a probe result", "", kProbeTask));
+    probe.addCommand(newTaskResultCmd(context, panel, "result <task_id>", "Fetch a probe result", "", kProbeTask));
   }
 
   Outcome run(const std::vector<std::string>& words) {
@@ -118,6 +115,7 @@ class AsyncFlowTest : public ::testing::Test {
   tovi::testing::MockService mock;
   tovi::testing::TempDir home;
   cliutil::Context context;
+  PanelOptions panel;
   std::unique_ptr<cli::Command> root;
   std::vector<std::vector<std::int64_t>> reported;  // the new ids of each progress call of "probe ids"
 };

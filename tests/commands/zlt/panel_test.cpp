@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,18 @@ TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
   };
   for (const auto& c : cases) {
     const cliutil::Context context;
-    auto zlt = newZltCommand(context);
-    const cli::Command& tasks = *zlt->findCommand("tasks");
-    if (!c.flag.empty()) zlt->persistentFlags().find("response-language")->set(c.flag);
+    PanelOptions panel;
+    auto zlt = newZltCommand(context, panel);
+    std::ostringstream help;
+    zlt->setOut(help);
+    std::vector<std::string> words = {"tasks"};
+    if (!c.flag.empty()) words.insert(words.end(), {"--response-language", c.flag});
+    cli::execute(*zlt, words);  // the group's help: the options are taken all the same
     client::Body body;
     if (!c.fileValue.empty()) body.setRaw("response_language", c.fileValue);
-    overlayResponseLanguage(body, tasks);
+    overlayResponseLanguage(body, panel);
     EXPECT_EQ(body.serialize(), c.body) << c.flag << " " << c.fileValue;
-    EXPECT_EQ(zltResponseLanguage(tasks), c.flag.empty() ? "en" : c.flag);
+    EXPECT_EQ(panel.language(), c.flag.empty() ? "en" : c.flag);
   }
 }
 

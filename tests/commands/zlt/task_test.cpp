@@ -45,10 +45,7 @@ TEST(ParseSubmitTaskIDTest, Cases) {
 }
 
 TEST(ResumeHintTest, NamesTheCommandAndOutPath) {
-  cli::Command root("tovi-cli");
-  cli::Command& audit =
-      root.addCommand(std::make_unique<cli::Command>("zlt")).addCommand(std::make_unique<cli::Command>("audit"));
-  cli::Command& run = audit.addCommand(std::make_unique<cli::Command>("run"));
+  const std::string run = "tovi-cli zlt audit run";
   EXPECT_EQ(resumeHint(run, 77, ""), "tovi-cli zlt audit run --resume --task-id 77 --wait");
   EXPECT_EQ(resumeHint(run, 77, "out dir/r.json"),
             "tovi-cli zlt audit run --resume --task-id 77 --wait --out out dir/r.json");

@@ -23,12 +23,11 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
   for (const bool hasTimeout : {true, false}) {
     // No profile flag and no profiles exist: reaching the client would fail otherwise.
     const cliutil::Context context;
-    const cli::Command cmd("result");
     bool called = false;
     try {
       pollTaskWithProgress(
-          context, cmd, [&](const ProgressUpdate&) { called = true; },
-          TaskWait{"/ask/9", 10, std::chrono::steady_clock::now() - 1s, "tovi-cli zlt ask result 9 --wait",
+          context, [&](const ProgressUpdate&) { called = true; },
+          TaskWait{"/ask/9", "en", 10, std::chrono::steady_clock::now() - 1s, "tovi-cli zlt ask result 9 --wait",
                    hasTimeout});
       FAIL() << "no error";
     } catch (const ExitError& e) {
