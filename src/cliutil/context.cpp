@@ -30,8 +30,4 @@ Context Context::fromEnvironment(std::string version) {
   return context;
 }
 
-cli::RunFn withContext(const Context& context, ContextRunFn run) {
-  return [&context, run](cli::Command& command, const std::vector<std::string>& args) { run(context, command, args); };
-}
-
 }  // namespace tovi::cliutil

@@ -65,9 +65,4 @@ struct Context {
   static Context fromEnvironment(std::string version);
 };
 
-// A run handler that is handed the context besides its command and positional arguments.
-using ContextRunFn = void (*)(const Context&, cli::Command&, const std::vector<std::string>&);
-// The handler bound to the context, which must outlive the command.
-cli::RunFn withContext(const Context& context, ContextRunFn run);
-
 }  // namespace tovi::cliutil

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <ostream>
 
 #include "errors/errors.h"
@@ -32,9 +33,15 @@ errors::Error notFound(const std::string& name) {
   return errors::Error(fmt::format("profile {} not found", text::quote(name)));
 }
 
-void runProfileAdd(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args) {
+// The flags of the profile commands; only add has one.
+struct ProfileOptions {
+  std::string key;  // add --key
+};
+
+void runProfileAdd(const std::string& folder, const ProfileOptions& options, std::ostream& out,
+                   const std::vector<std::string>& args) {
   const std::string& name = args[0];
-  const std::string key = cmd.getString("key");
+  const std::string& key = options.key;
   checkAPIKey(key);
   const ConfigLock lock(folder);
   Config config = loadConfig(folder);
@@ -45,13 +52,13 @@ void runProfileAdd(const std::string& folder, cli::Command& cmd, const std::vect
   config.profiles[name] = Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
   saveConfig(folder, config);
-  cmd.out() << "profile " << text::quote(name) << " added" << (config.defaultProfile == name ? " (set as default)" : "")
-            << "\n";
+  out << "profile " << text::quote(name) << " added" << (config.defaultProfile == name ? " (set as default)" : "")
+      << "\n";
 }
 
-void runProfileList(const std::string& folder, cli::Command& cmd, const std::vector<std::string>&) {
+void runProfileList(const std::string& folder, const ProfileOptions&, std::ostream& out,
+                    const std::vector<std::string>&) {
   const Config config = loadConfig(folder);
-  std::ostream& out = cmd.out();
   if (config.profiles.empty()) {
     out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
     return;
@@ -65,17 +72,19 @@ void runProfileList(const std::string& folder, cli::Command& cmd, const std::vec
   }
 }
 
-void runProfileSetDefault(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args) {
+void runProfileSetDefault(const std::string& folder, const ProfileOptions&, std::ostream& out,
+                          const std::vector<std::string>& args) {
   const std::string& name = args[0];
   const ConfigLock lock(folder);
   Config config = loadConfig(folder);
   if (!config.profiles.contains(name)) throw notFound(name);
   config.defaultProfile = name;
   saveConfig(folder, config);
-  cmd.out() << "\u2713 Default profile set to " << text::quote(name) << "\n";
+  out << "\u2713 Default profile set to " << text::quote(name) << "\n";
 }
 
-void runProfileRemove(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args) {
+void runProfileRemove(const std::string& folder, const ProfileOptions&, std::ostream& out,
+                      const std::vector<std::string>& args) {
   const std::string& name = args[0];
   const ConfigLock lock(folder);
   Config config = loadConfig(folder);
@@ -85,19 +94,25 @@ void runProfileRemove(const std::string& folder, cli::Command& cmd, const std::v
     config.defaultProfile = config.profiles.empty() ? "" : config.profiles.begin()->first;
   }
   saveConfig(folder, config);
-  cmd.out() << "profile " << text::quote(name) << " removed\n";
+  out << "profile " << text::quote(name) << " removed\n";
   if (wasDefault && !config.defaultProfile.empty()) {
-    cmd.out() << "  new default profile: " << text::quote(config.defaultProfile) << "\n";
+    out << "  new default profile: " << text::quote(config.defaultProfile) << "\n";
   }
 }
 
-using ProfileRun = void (*)(const std::string& folder, cli::Command& cmd, const std::vector<std::string>& args);
+// A profile command's run: the config folder, the group's options, where its output goes and its arguments.
+using ProfileRun = void (*)(const std::string& folder, const ProfileOptions& options, std::ostream& out,
+                            const std::vector<std::string>& args);
 
 std::unique_ptr<cli::Command> newCommand(std::string use, std::string shortHelp, cli::ArgsCheck args,
-                                         const std::string& folder, ProfileRun run) {
+                                         const std::string& folder, std::shared_ptr<const ProfileOptions> options,
+                                         ProfileRun run) {
   auto command = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp));
   command->args = std::move(args);
-  command->run = [folder, run](cli::Command& cmd, const std::vector<std::string>& words) { run(folder, cmd, words); };
+  // The command gives only its output stream: the group has no context of its own.
+  command->run = [folder, options, run](cli::Command& cmd, const std::vector<std::string>& words) {
+    run(folder, *options, cmd.out(), words);
+  };
   return command;
 }
 
@@ -106,15 +121,18 @@ std::unique_ptr<cli::Command> newCommand(std::string use, std::string shortHelp,
 std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir) {
   auto group = std::make_unique<cli::Command>("profile", "Manage API connection profiles", kProfileLongHelp);
 
-  auto add = newCommand("add <name>", "Add a new profile", cli::exactArgs(1), configDir, runProfileAdd);
+  auto options = std::make_shared<ProfileOptions>();
+
+  auto add = newCommand("add <name>", "Add a new profile", cli::exactArgs(1), configDir, options, runProfileAdd);
   add->longHelp = "Add a new API connection profile with a name and API key.";
-  add->flags().addText("key", '\0', "", "API key (required)").markRequired("key");
+  add->flags().addText("key", '\0', "", "API key (required)").bind(&options->key).markRequired("key");
 
   group->addCommand(std::move(add));
-  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), configDir, runProfileList));
+  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), configDir, options, runProfileList));
+  group->addCommand(newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), configDir, options,
+                               runProfileSetDefault));
   group->addCommand(
-      newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), configDir, runProfileSetDefault));
-  group->addCommand(newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), configDir, runProfileRemove));
+      newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), configDir, options, runProfileRemove));
   return group;
 }
 

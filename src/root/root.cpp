@@ -41,13 +41,20 @@ constexpr const char* kLongHelp =
     "Use --profile to select a profile, or rely on the default.\n"
     "Use --output json for machine-readable output.";
 
+// What the global flags said, as given.
+struct GlobalFlags {
+  std::string profile;
+  std::string output;
+  std::int64_t verbose = 0;
+};
+
 // Parses --output and takes --profile for the command that runs, keeps the run's logger in the
 // context for every later reader, and starts the background update check.
-void rootPreRun(cliutil::Context& context, const cli::Command& command) {
-  context.options.outputFormat = output::parseFormat(command.getString("output"));
-  context.options.profile = command.getString("profile");
+void rootPreRun(cliutil::Context& context, const GlobalFlags& flags) {
+  context.options.outputFormat = output::parseFormat(flags.output);
+  context.options.profile = flags.profile;
   context.logger = std::make_shared<log::Logger>(
-      log::Logger::fromVerbosity(command.getCount("verbose"), *context.err, context.clock.systemNow));
+      log::Logger::fromVerbosity(static_cast<int>(flags.verbose), *context.err, context.clock.systemNow));
   commands::checkForUpdate(commands::accountClient(context), context.version);
 }
 
@@ -59,12 +66,16 @@ std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   auto root = std::make_unique<cli::Command>("tovi-cli", "Quillmere AI CLI — Steam game data query tool", kLongHelp);
   root->setOut(*context.out);
   root->version = context.version;
-  auto& global = root->persistentFlags();
-  global.addText("profile", 'p', "", "Profile name (uses default if not set)");
-  global.addText("output", 'o', "table", "Output format: table, json, yaml");
-  global.addCount("verbose", 'v', "Verbose output (-v info, -vv debug). Logs to stderr.");
-  root->persistentPreRun = [&context](cli::Command& command, const std::vector<std::string>&) {
-    rootPreRun(context, command);
+  auto flags = std::make_shared<GlobalFlags>();
+  root->persistentFlags()
+      .addText("profile", 'p', "", "Profile name (uses default if not set)")
+      .bind(&flags->profile)
+      .addText("output", 'o', "table", "Output format: table, json, yaml")
+      .bind(&flags->output)
+      .addCount("verbose", 'v', "Verbose output (-v info, -vv debug). Logs to stderr.")
+      .bind(&flags->verbose);
+  root->persistentPreRun = [&context, flags](cli::Command&, const std::vector<std::string>&) {
+    rootPreRun(context, *flags);
   };
 
   root->addGroup({"data", "Quillmere:"});

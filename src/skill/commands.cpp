@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "errors/errors.h"
@@ -51,9 +52,8 @@ std::vector<std::string> allSkills(const FileTree& tree) {
   return names;
 }
 
-void runSkillList(cli::Command& cmd, const std::vector<std::string>&) {
+void runSkillList(std::ostream& out) {
   const FileTree& tree = embeddedSkills();
-  std::ostream& out = cmd.out();
   const auto skills = allSkills(tree);
   out << "Built-in Skills:\n"
       << "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n";
@@ -101,10 +101,16 @@ bool isSkillName(const FileTree& tree, const std::string& name) {
          tree.isFolder(skillPath(name));
 }
 
-void runSkillInstall(const std::string& home, cli::Command& cmd, const std::vector<std::string>& args) {
+struct InstallOptions {
+  std::string dir;
+  std::string agent;
+};
+
+void runSkillInstall(const std::string& home, const InstallOptions& options, std::ostream& out,
+                     const std::vector<std::string>& args) {
   const FileTree& tree = embeddedSkills();
-  const std::string dir = cmd.getString("dir");
-  const std::string agent = cmd.getString("agent");
+  const std::string& dir = options.dir;
+  const std::string& agent = options.agent;
   std::string agentTarget;
   if (!agent.empty()) agentTarget = agentFolder(home, agent);
   if (!dir.empty() && !agentTarget.empty()) {
@@ -114,7 +120,6 @@ void runSkillInstall(const std::string& home, cli::Command& cmd, const std::vect
   const std::vector<std::string> skills = args.empty() ? allSkills(tree) : args;
   const std::string target = !dir.empty() ? dir : !agentTarget.empty() ? agentTarget : ".skills";
 
-  std::ostream& out = cmd.out();
   for (const auto& name : skills) {
     if (!isSkillName(tree, name)) throw errors::Error(fmt::format("skill {} not found", text::quote(name)));
     const std::string destination = joinPath(target, name);
@@ -137,16 +142,18 @@ std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir) {
   auto list = std::make_unique<cli::Command>("list", "List built-in skills",
                                              "List all skill documentation built into tovi-cli.");
   list->args = cli::noArgs();
-  list->run = runSkillList;
+  list->run = [](cli::Command& cmd, const std::vector<std::string>&) { runSkillList(cmd.out()); };
 
   auto install =
       std::make_unique<cli::Command>("install [skill-name]", "Install skills to a target directory", kInstallLongHelp);
   install->args = cli::maximumNArgs(1);
-  install->run = [homeDir](cli::Command& cmd, const std::vector<std::string>& args) {
-    runSkillInstall(homeDir, cmd, args);
+  auto options = std::make_shared<InstallOptions>();
+  // The command gives only its output stream: the group has no context of its own.
+  install->run = [homeDir, options](cli::Command& cmd, const std::vector<std::string>& args) {
+    runSkillInstall(homeDir, *options, cmd.out(), args);
   };
-  install->flags().addText("dir", 'd', "", "target install directory").markTakesFolder("dir");
-  install->flags().addText("agent", 'a', "", "target agent: claude, copilot");
+  install->flags().addText("dir", 'd', "", "target install directory").bind(&options->dir).markTakesFolder("dir");
+  install->flags().addText("agent", 'a', "", "target agent: claude, copilot").bind(&options->agent);
 
   group->addCommand(std::move(list));
   group->addCommand(std::move(install));

@@ -1,6 +1,7 @@
 #include "commands/account/auth.h"
 
 #include "cliutil/group.h"
+#include "cliutil/handler.h"
 #include "commands/account/login.h"
 
 namespace tovi::commands {
@@ -28,8 +29,8 @@ std::unique_ptr<cli::Command> newAuthCommand(const cliutil::Context& context) {
   auto login =
       std::make_unique<cli::Command>("login", "Log in via browser and save API key as a profile", kLoginLongHelp);
   // Shadows the global --profile here: it names the profile to write, not one to use.
-  login->flags().addText("profile", 'p', "default", "Profile name to save");
-  login->run = cliutil::withContext(context, runLogin);
+  LoginOptions& options = cliutil::runWithOptions(*login, context, runLogin);
+  login->flags().addText("profile", 'p', "default", "Profile name to save").bind(&options.profile);
   group->addCommand(std::move(login));
   return group;
 }

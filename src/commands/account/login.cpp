@@ -224,8 +224,8 @@ void saveLoginProfile(const std::string& folder, std::ostream& out, const std::s
 
 }  // namespace
 
-void runLogin(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
-  std::ostream& out = command.out();
+void runLogin(const cliutil::Context& context, const LoginOptions& options, const std::vector<std::string>&) {
+  std::ostream& out = *context.out;
   CliStartResponse session;
   try {
     session = cliLoginStart(accountClient(context));
@@ -245,7 +245,7 @@ void runLogin(const cliutil::Context& context, cli::Command& command, const std:
 
   const CliStatusResponse approved = waitForApproval(context, out, session.sessionID);
   out << " ✓\n";
-  saveLoginProfile(context.configDir, out, command.getString("profile"), approved.apiKey, approved.prefix);
+  saveLoginProfile(context.configDir, out, options.profile, approved.apiKey, approved.prefix);
 }
 
 }  // namespace tovi::commands

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "cli/command.h"
 #include "cliutil/context.h"
 
 namespace tovi::commands {
 
+struct LoginOptions {
+  std::string profile;  // the profile to write the new key to
+};
+
 // Run handler of `auth login`: opens the session, sends the browser to it, waits for approval and
 // stores the key under the profile that the command's --profile names.
-void runLogin(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&);
+void runLogin(const cliutil::Context& context, const LoginOptions& options, const std::vector<std::string>&);
 
 }  // namespace tovi::commands

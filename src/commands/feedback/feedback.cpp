@@ -12,6 +12,7 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/context.h"
 #include "cliutil/group.h"
+#include "cliutil/handler.h"
 #include "commands/feedback/feedback_detect.h"
 #include "commands/feedback/feedback_file.h"
 #include "commands/feedback/feedback_lock.h"
@@ -60,30 +61,40 @@ SubmitResponse postFeedback(const client::Client& client, const std::string& acc
   return client::post<SubmitResponse>(client, kFeedbackPath, body);
 }
 
-std::string submitContent(const cli::Command& command) {
-  const std::string path = command.getString("file");
-  if (path.empty()) return command.getString("content");
+struct SubmitOptions {
+  std::string content;
+  std::string file;
+  std::string version;
+  std::string account;
+};
+
+struct ResendOptions {
+  std::string dir;
+  bool dryRun = false;
+};
+
+std::string submitContent(const SubmitOptions& options) {
+  if (options.file.empty()) return options.content;
   try {
-    return files::readFile(path);
+    return files::readFile(options.file);
   } catch (const std::exception&) {
-    errors::rethrowWrapped(fmt::format("failed to read file {}", path));
+    errors::rethrowWrapped(fmt::format("failed to read file {}", options.file));
   }
 }
 
 // The flag's value, or the detected one when it is empty.
-std::string givenOr(const cliutil::Context& context, const cli::Command& command, std::string_view flag,
+std::string givenOr(const cliutil::Context& context, const std::string& value,
                     std::string (*detect)(const cliutil::Context&)) {
-  std::string value = command.getString(flag);
   return value.empty() ? detect(context) : value;
 }
 
-void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+void runFeedbackSubmit(const cliutil::Context& context, const SubmitOptions& options, const std::vector<std::string>&) {
   const client::Client client = cliutil::getClient(context);
   // Sent as written: only the check for blank content trims it.
-  const std::string content = submitContent(command);
+  const std::string content = submitContent(options);
   if (text::trimSpace(content).empty()) throw errors::Error("feedback content is required; use --content or --file");
-  const std::string account = givenOr(context, command, "account", detectAccount);
-  const std::string version = givenOr(context, command, "version", detectVersion);
+  const std::string account = givenOr(context, options.account, detectAccount);
+  const std::string version = givenOr(context, options.version, detectVersion);
 
   SubmitResponse receipt;
   try {
@@ -91,8 +102,8 @@ void runFeedbackSubmit(const cliutil::Context& context, cli::Command& command, c
   } catch (const std::exception&) {
     errors::rethrowWrapped("submit failed");
   }
-  command.out() << fmt::format("✓ Feedback submitted\n  ID:       {}\n  Account:  {}\n  Version:  {}\n", receipt.id,
-                               account, version);
+  *context.out << fmt::format("✓ Feedback submitted\n  ID:       {}\n  Account:  {}\n  Version:  {}\n", receipt.id,
+                              account, version);
 }
 
 // What one resend run needs for each of its files.
@@ -158,10 +169,10 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   return ResendOutcome::sent;
 }
 
-void runFeedbackResend(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+void runFeedbackResend(const cliutil::Context& context, const ResendOptions& options, const std::vector<std::string>&) {
   const client::Client client = cliutil::getClient(context);
-  std::ostream& out = command.out();
-  const std::string dir = command.getString("dir");
+  std::ostream& out = *context.out;
+  const std::string& dir = options.dir;
   const auto pending = pendingFeedbackFiles(dir);
   if (!pending) {
     out << fmt::format("no feedback directory at {} — nothing to resend\n", dir);
@@ -173,7 +184,7 @@ void runFeedbackResend(const cliutil::Context& context, cli::Command& command, c
   }
   out << fmt::format("Found {} pending file(s) in {}:\n", pending->size(), dir);
   for (const std::string& path : *pending) out << "  " << path << "\n";
-  if (command.getBool("dry-run")) {
+  if (options.dryRun) {
     out << "\nDry run — no files sent.\n";
     return;
   }
@@ -197,21 +208,27 @@ std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context
   auto group = newGroup(kFeedbackGroup);
 
   auto submit = std::make_unique<cli::Command>("submit", "Submit feedback to the ZANDO pipeline", kSubmitLongHelp);
-  submit->run = cliutil::withContext(context, runFeedbackSubmit);
+  SubmitOptions& submitOptions = cliutil::runWithOptions(*submit, context, runFeedbackSubmit);
   submit->flags()
       .addText("content", '\0', "", "Feedback content (Markdown)")
+      .bind(&submitOptions.content)
       .addText("file", '\0', "", "Read content from a file instead of --content")
+      .bind(&submitOptions.file)
       .addText("version", '\0', "", "ZANDO version (auto-detected if omitted)")
+      .bind(&submitOptions.version)
       .addText("account", '\0', "", "Account display name (auto-detected if omitted)")
+      .bind(&submitOptions.account)
       .markTakesFile("file");
   group->addCommand(std::move(submit));
 
   auto resend = std::make_unique<cli::Command>(
       "resend", "Resend locally-stored feedback files with 'remote: pending' status", kResendLongHelp);
-  resend->run = cliutil::withContext(context, runFeedbackResend);
+  ResendOptions& resendOptions = cliutil::runWithOptions(*resend, context, runFeedbackResend);
   resend->flags()
       .addText("dir", '\0', ".zando/feedback", "Directory containing feedback .md files")
+      .bind(&resendOptions.dir)
       .addBool("dry-run", '\0', false, "List files without sending")
+      .bind(&resendOptions.dryRun)
       .markTakesFolder("dir");
   group->addCommand(std::move(resend));
   return group;

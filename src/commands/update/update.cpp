@@ -21,13 +21,13 @@ using cliutil::newGroup;
 constexpr GroupDecl kUpdateGroup{"update", "Check and install tovi-cli updates", "config",
                                  "Check for new versions or install the latest tovi-cli release."};
 
-void runUpdateCheck(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+void runUpdateCheck(const cliutil::Context& context) {
   const auto& logger = context.logger;
   const std::string& current = context.version;
   if (logger) logger->info("update check", {{"current", current}});
 
   const CliRelease latest = latestRelease(context);
-  std::ostream& out = command.out();
+  std::ostream& out = *context.out;
   if (!releaseIsNewer(current, latest.version)) {
     out << "Current version: " << current << "\n✓ You are up to date\n";
     return;
@@ -46,7 +46,7 @@ void runUpdateCheck(const cliutil::Context& context, cli::Command& command, cons
 std::unique_ptr<cli::Command> newUpdateCommand(const cliutil::Context& context) {
   auto group = newGroup(kUpdateGroup);
   auto check = std::make_unique<cli::Command>("check", "Check for a newer version");
-  check->run = cliutil::withContext(context, runUpdateCheck);
+  check->run = [&context](cli::Command&, const std::vector<std::string>&) { runUpdateCheck(context); };
   group->addCommand(std::move(check));
   group->addCommand(newUpdateInstallCommand(context));
   return group;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "cliutil/context.h"
+#include "cliutil/handler.h"
 #include "commands/update/latest_release.h"
 #include "commands/update/update_install_archive.h"
 #include "commands/update/update_install_download.h"
@@ -47,39 +48,42 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
                                   std::string_view(actual).substr(0, 16)));
 }
 
+struct InstallOptions {
+  bool dryRun = false;
+  std::string dir;  // empty: replace the running program
+};
+
 // The dry run looks at the plain program only, never the archive.
-void dryRun(const cliutil::Context& context, const cli::Command& command, const CliRelease& latest,
-            const std::string& shownVersion) {
+void dryRun(const cliutil::Context& context, const CliRelease& latest, const std::string& shownVersion) {
   const std::string& current = context.version;
   const auto it = latest.platforms.find(std::string(kPlatform));
   if (it == latest.platforms.end()) throw noBinary(shownVersion);
   if (const auto& logger = context.logger) {
     logger->info("update dry-run", {{"from", current}, {"to", latest.version}, {"size", it->second.size}});
   }
-  command.out() << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", shownVersion,
-                               kPlatform, megabytes(it->second.size));
+  *context.out << fmt::format("Would download {} ({}, {:.1f} MB) — dry-run, not installing.\n", shownVersion, kPlatform,
+                              megabytes(it->second.size));
 }
 
-void runUpdateInstall(const cliutil::Context& context, cli::Command& command, const std::vector<std::string>&) {
+void runUpdateInstall(const cliutil::Context& context, const InstallOptions& options, const std::vector<std::string>&) {
   const auto& logger = context.logger;
   const std::string& current = context.version;
   if (logger) logger->info("update install", {{"current", current}, {"platform", kPlatform}});
 
   const CliRelease latest = latestRelease(context);
-  std::ostream& out = command.out();
+  std::ostream& out = *context.out;
   // The version comes from the service: shown with its controls and newlines escaped.
   const std::string shownVersion = text::escapeControls(latest.version, text::Newlines::escape);
   if (!releaseIsNewer(current, latest.version)) {
     out << fmt::format("✓ Already at the latest version ({})\n", shownVersion);
     return;
   }
-  if (command.getBool("dry-run")) return dryRun(context, command, latest, shownVersion);
+  if (options.dryRun) return dryRun(context, latest, shownVersion);
 
   const auto asset = bestAsset(latest);
   if (!asset) throw noBinary(shownVersion);
   const bool isArchive = asset->type == "archive";
-  const std::string dirFlag = command.getString("dir");
-  const std::string dest = installDest(dirFlag, context.homeDir);
+  const std::string dest = installDest(options.dir, context.homeDir);
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
   const InstallLock lock(folder);
@@ -115,7 +119,7 @@ void runUpdateInstall(const cliutil::Context& context, cli::Command& command, co
   if (logger) logger->info("update complete", {{"from", current}, {"to", latest.version}, {"dest", dest}});
   out << fmt::format("✓ Updated to {} ({})\n", shownVersion, dest);
   if (backedUp) out << fmt::format("  Old binary saved as {}.old\n", dest);
-  if (!dirFlag.empty()) out << fmt::format("  Make sure {} is on your PATH.\n", folder);
+  if (!options.dir.empty()) out << fmt::format("  Make sure {} is on your PATH.\n", folder);
 }
 
 }  // namespace
@@ -132,12 +136,14 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& co
       std::make_unique<cli::Command>("install", "Download and install the latest version",
                                      "Download the latest tovi-cli binary for your platform, verify its SHA256\n"
                                      "checksum, and replace the current binary atomically.");
+  InstallOptions& options = cliutil::runWithOptions(*install, context, runUpdateInstall);
   install->flags()
       .addBool("dry-run", '\0', false, "Preview only, do not install")
+      .bind(&options.dryRun)
       .addText("dir", '\0', "",
                "Install into this directory instead of replacing the running binary (e.g. ~/.local/bin)")
+      .bind(&options.dir)
       .markTakesFolder("dir");
-  install->run = cliutil::withContext(context, runUpdateInstall);
   return install;
 }
 

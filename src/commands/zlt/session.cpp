@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cliutil/client_factory.h"
+#include "cliutil/handler.h"
 #include "cliutil/path_arg.h"
 #include "commands/zlt/fanout.h"
 #include "commands/zlt/panel.h"

@@ -17,6 +17,7 @@
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/context.h"
+#include "cliutil/handler.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
