@@ -97,24 +97,7 @@ void deliverSubmitAnswer(const TaskKind& kind, const TaskRun& run, const std::st
   }
 }
 
-}  // namespace
-
-SubmitAnswer decodeSubmitAnswer(std::string_view answer) {
-  try {
-    return json::decode<SubmitAnswer>(answer);
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("failed to parse submit response");
-  }
-}
-
-SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath) {
-  const SubmitAnswer decoded = decodeSubmitAnswer(answer);
-  const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
-  if (id > 0) return {id, decoded.estimatedSeconds};
-  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, decoded.error));
-  throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
-}
-
+// The submit command's task flags, bound into the options.
 void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind, TaskOptions& options) {
   cmd.flags()
       .addBool("wait", '\0', kind.waitByDefault, std::string(kind.waitHelp))
@@ -137,6 +120,24 @@ void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind, TaskOptions& opt
         .bind(&options.requestFile)
         .markTakesFile("request-file");
   }
+}
+
+}  // namespace
+
+SubmitAnswer decodeSubmitAnswer(std::string_view answer) {
+  try {
+    return json::decode<SubmitAnswer>(answer);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to parse submit response");
+  }
+}
+
+SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath) {
+  const SubmitAnswer decoded = decodeSubmitAnswer(answer);
+  const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
+  if (id > 0) return {id, decoded.estimatedSeconds};
+  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, decoded.error));
+  throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
 }
 
 TaskOptions& addAsyncTask(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cmd,

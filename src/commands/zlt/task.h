@@ -357,11 +357,8 @@ std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t t
 
 // ---- The driver -----------------------------------------------------------------------------
 
-// Declares the submit command's --wait, --poll-interval, --out, --resume, --task-id, and the
-// kind's --timeout and --request-file, bound into the options.
-void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind, TaskOptions& options);
-
-// Makes a submit command of the kind: declares its task flags and makes runAsyncZLTTask its run
+// Makes a submit command of the kind: declares its task flags (--wait, --poll-interval, --out,
+// --resume, --task-id, and the kind's --timeout and --request-file) and makes runAsyncZLTTask its run
 // handler; returns its options, for the command's own flags to bind into (ask's fan-out). The
 // context and the panel options must outlive the command.
 TaskOptions& addAsyncTask(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cmd,

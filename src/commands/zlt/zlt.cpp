@@ -82,7 +82,7 @@ void attachLeaves(const cliutil::Context& context, const PanelOptions& panel, cl
 std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context) {
   auto panel = std::make_shared<PanelOptions>();
   auto zlt = newZltCommand(context, *panel);
-  // The hook keeps the options as long as the group lives.
+  // The same hook, which holds the options for as long as the group lives.
   zlt->persistentPreRun = [panel](cli::Command&, const std::vector<std::string>&) { checkResponseLanguage(*panel); };
   return zlt;
 }
