@@ -67,9 +67,9 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 
 // ---- Input and output -----------------------------------------------------------------------
 
-// Writes "[ZLT_RUN] <text>\n" on standard error in a single write, so that lines of
+// Writes "[ZLT_RUN] <text>\n" on the context's error stream in a single write, so that lines of
 // concurrent tasks never mix.
-void writeRunLine(std::string_view text);
+void writeRunLine(const cliutil::Context& context, std::string_view text);
 
 // Service text for a run line, with its control characters shown escaped as table cells show
 // them and its newlines too, so that it can never end the line early or forge another
@@ -154,7 +154,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
-ProgressCallback newProgressPrinter();
+ProgressCallback newProgressPrinter(const cliutil::Context& context);
 
 // What a kind of task does beside its wait (ask's per-player fan-out).
 class WaitCompanion {
@@ -289,7 +289,7 @@ struct TaskKind {
   bool submittedShowsEstimate = true;  // "submitted task_id=<id>" ends with " estimated_seconds=<s>"
   SubmitDelivery withoutWait = SubmitDelivery::asResult;
 
-  ProgressCallback (*progress)() = newProgressPrinter;
+  ProgressCallback (*progress)(const cliutil::Context& context) = newProgressPrinter;
   WroteLine wrote = WroteLine::path;
   // What a re-attaching command line repeats beyond --out; none: nothing.
   std::string (*reattachFlags)(const cli::Command& cmd) = nullptr;
@@ -314,7 +314,7 @@ client::Body mirrorBody(const cli::Command& cmd);
 client::Body briefBody(const cli::Command& cmd);
 client::Body askBody(const cli::Command& cmd);
 // Ask's progress lines, re-attach flags and fan-out (ask.cpp).
-ProgressCallback newAskProgressPrinter();
+ProgressCallback newAskProgressPrinter(const cliutil::Context& context);
 std::string askReattachFlags(const cli::Command& cmd);
 std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd,
                                               std::int64_t taskID);

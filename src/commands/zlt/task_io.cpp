@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -38,12 +37,11 @@ client::Body readRequestFile(const std::string& path) {
   return body;
 }
 
-void writeRunLine(std::string_view text) {
+void writeRunLine(const cliutil::Context& context, std::string_view text) {
   std::string line = "[ZLT_RUN] ";
   line.append(text);
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  context.writeErr(line);
 }
 
 std::string escapeForRunLine(std::string_view serviceText) {
@@ -100,12 +98,12 @@ void writeResultOut(const cliutil::Context& context, const std::string& answer, 
   }
   saveResultFile(answer, out);
   if (line == WroteLine::path) {
-    writeRunLine("wrote " + out);
+    writeRunLine(context, "wrote " + out);
     return;
   }
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(out, error);
-  writeRunLine(fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
+  writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
 }
 
 }  // namespace tovi::zlt

@@ -92,7 +92,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
     } catch (const std::exception& e) {
       const auto* api = errors::findInChain<client::APIError>(e);
       if (api == nullptr) {
-        writeRunLine("poll-error " + escapeForRunLine(e.what()));
+        writeRunLine(context, "poll-error " + escapeForRunLine(e.what()));
         std::this_thread::sleep_for(kRetryPause);
         continue;
       }
@@ -128,13 +128,13 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
   }
 }
 
-ProgressCallback newProgressPrinter() {
+ProgressCallback newProgressPrinter(const cliutil::Context& context) {
   // Every printed line holds "/", so the empty text never matches one.
-  return [last = std::string()](const ProgressUpdate& p) mutable {
+  return [&context, last = std::string()](const ProgressUpdate& p) mutable {
     std::string line =
         fmt::format("{} {}/{} {}", escapeForRunLine(p.status), p.done, p.total, escapeForRunLine(p.message));
     if (line == last) return;
-    writeRunLine(line);
+    writeRunLine(context, line);
     last = std::move(line);
   };
 }
@@ -167,7 +167,7 @@ std::string pollResultPayload(const cliutil::Context& context, const cli::Comman
                 .holdSeconds = std::chrono::duration_cast<seconds>(pollInterval).count(),
                 .resumeHint = resumeHint};
   if (timeoutSeconds > 0) wait.deadline = deadlineAfter(timeoutSeconds);
-  return awaitTask(context, cmd, wait, newProgressPrinter(), nullptr);
+  return awaitTask(context, cmd, wait, newProgressPrinter(context), nullptr);
 }
 
 void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,

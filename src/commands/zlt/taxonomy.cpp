@@ -109,7 +109,7 @@ T decodeAnswer(const std::string& body, std::string_view context) {
 }
 
 // In one write, so that it never splits around another thread's output.
-void warn(const cliutil::Context& context, const std::string& line) { *context.err << (line + "\n") << std::flush; }
+void warn(const cliutil::Context& context, const std::string& line) { context.writeErr(line + "\n"); }
 
 // The cache folder inside the run's configuration folder.
 std::string taxonomyCacheDir(const cliutil::Context& context) { return context.configDir + "/taxonomy"; }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cliutil/context.h"
+#include "support/test_context.h"
 
 namespace tovi::zlt {
 namespace {
@@ -57,15 +58,15 @@ TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
 }
 
 TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
-  const ProgressCallback print = newProgressPrinter();
-  ::testing::internal::CaptureStderr();
+  tovi::testing::StreamContext streams;
+  const ProgressCallback print = newProgressPrinter(streams.context);
   print({"running", 1, 4, "", {}, {}});
   print({"running", 1, 4, "", {3}, {3}});
   print({"running", 2, 4, "scoring", {}, {}});
   print({"running", 2, 4, "scoring", {}, {}});
   print({"running", 1, 4, "", {}, {}});
   print({"done", 4, 4, "", {}, {}});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(streams.takeErr(),
             "[ZLT_RUN] running 1/4 \n"
             "[ZLT_RUN] running 2/4 scoring\n"
             "[ZLT_RUN] running 1/4 \n"
