@@ -70,6 +70,9 @@ struct Context {
   // The text (whole lines) on the error stream in one write under errLock, flushed at once so
   // that progress shows as it happens.
   void writeErr(std::string_view text) const { errLock->write(*err, text); }
+  // writeErr for a thread that may outlive the run and its stream (the update check): it holds
+  // errLock and the stream, not the context, and writes nothing once the run has ended.
+  std::function<void(std::string_view text)> errWriterBeyondRun() const;
 };
 
 // A run handler that is handed the context besides its command and positional arguments.
