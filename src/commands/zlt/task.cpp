@@ -72,7 +72,9 @@ void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const
                 .holdSeconds = holdSeconds(kind.hold, cmd.getDuration("poll-interval")),
                 .resumeHint = reattachHint(kind, cmd, taskID),
                 .timeoutAdvice = kind.timeout.has_value()};
-  if (kind.timeout && cmd.getInt64("timeout") > 0) wait.deadline = deadlineAfter(cmd.getInt64("timeout"));
+  if (kind.timeout && cmd.getInt64("timeout") > 0) {
+    wait.deadline = deadlineAfter(context.clock.steadyNow(), cmd.getInt64("timeout"));
+  }
   const std::string answer = awaitTask(context, cmd, wait, kind.progress(context), companion.get());
   writeResultOut(context, answer, cmd.getString("out"), kind.wrote);
   if (companion) companion->afterDelivery(answer);
@@ -151,7 +153,8 @@ void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli:
   std::string line = fmt::format("submitted task_id={}", task->id);
   if (kind.submittedShowsEstimate) line += fmt::format(" estimated_seconds={}", task->estimatedSeconds);
   writeRunLine(context, line);
-  writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "");
+  writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "",
+                context.clock.systemNow());
   if (cmd.getBool("wait")) {
     waitAndDeliver(kind, context, cmd, task->id);
   } else {

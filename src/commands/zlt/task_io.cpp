@@ -54,16 +54,16 @@ std::string escapeForRunLine(std::string_view serviceText) {
   return out;
 }
 
-void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile) {
+void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,
+                   std::chrono::system_clock::time_point submittedAt) {
   if (out.empty()) return;
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
   std::string content;
   json::Writer w(content, 2);
   w.beginObject();
   w.key("request_file");
   w.string(requestFile);
   w.key("submitted_at");
-  w.integer(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  w.integer(std::chrono::duration_cast<std::chrono::seconds>(submittedAt.time_since_epoch()).count());
   w.key("task_id");
   w.integer(taskID);
   w.endObject();
