@@ -189,13 +189,13 @@ void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, c
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
 // user is told how to re-attach before the process ends. While one lives, SIGINT or SIGTERM
 // prints "Error: interrupted by <signal> (last poll at <task path>) — " and the re-attach text
-// on standard error, then ends the process by that signal (exit status 130 or 143 in the
+// on the context's error stream, then ends the process by that signal (exit status 130 or 143 in the
 // shell). The handler only writes the signal's number to a pipe; a watcher thread of this
 // object does the printing. A signal that the process ignored when the wait began stays
 // ignored. At most one lives at a time.
 class InterruptNotice {
  public:
-  InterruptNotice(std::string taskPath, std::string resumeHint);
+  InterruptNotice(const cliutil::Context& context, std::string taskPath, std::string resumeHint);
   ~InterruptNotice();
   InterruptNotice(const InterruptNotice&) = delete;
   InterruptNotice& operator=(const InterruptNotice&) = delete;
@@ -203,6 +203,7 @@ class InterruptNotice {
  private:
   void watch();
 
+  const cliutil::Context& context_;
   std::string taskPath_;
   std::string resumeHint_;
   int pipe_[2] = {-1, -1};

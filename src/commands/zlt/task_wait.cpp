@@ -142,7 +142,7 @@ ProgressCallback newProgressPrinter(const cliutil::Context& context) {
 
 std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait,
                       const ProgressCallback& onProgress, WaitCompanion* companion) {
-  const InterruptNotice notice(wait.taskPath, wait.resumeHint);
+  const InterruptNotice notice(context, wait.taskPath, wait.resumeHint);
   if (companion == nullptr) return pollTaskWithProgress(context, cmd, onProgress, wait);
   std::string answer;
   try {
