@@ -61,8 +61,8 @@ class LoginTest : public ::testing::Test {
     context.accountBaseURL = mock.url() + "/";
     context.configDir = home.path() + "/tovi";
     context.version = "v1.3.13";
-    context.loginTiming = {5ms, 5s};
-    // The pauses between polls move this clock on instead of taking time.
+    // The program's own timing: the pauses between polls move this clock on instead of taking time.
+    context.loginTiming = {2s, 300s};
     context.clock = tovi::testing::manualClock(std::make_shared<tovi::testing::ManualClock>());
     root = std::make_unique<cli::Command>("tovi-cli");
     root->persistentFlags().addText("profile", 'p', "", "");
@@ -277,7 +277,7 @@ TEST_F(LoginTest, PollingEndings) {
        "login timed out. Please try again"},
   };
   installOpener();
-  context.loginTiming = {5ms, 60ms};
+  context.loginTiming = {2s, 5s};  // three polls, then the limit
   mock.on("POST", kStartPath, dataReply(std::string(R"({"session_id":"s1","activation_url":")") + kActivation + "\"}"));
   for (const auto& c : cases) {
     mock.on("GET", "/api/v1/cli/login/status/s1", c.reply);
