@@ -16,7 +16,7 @@ namespace tovi::testing {
 // Both clocks of a run, moved only by the code's pauses and by the test.
 class ManualClock {
  public:
-  // The steady clock's epoch and 2027-01-01 UTC.
+  // They start at the steady clock's epoch and at 2027-01-01 UTC.
   std::chrono::steady_clock::time_point steadyNow() const;
   std::chrono::system_clock::time_point systemNow() const;
   void advance(std::chrono::nanoseconds by);
