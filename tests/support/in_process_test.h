@@ -25,6 +25,7 @@ class InProcessTest : public ::testing::Test {
   // Runs the words (without the program name) as the program would.
   InProcessResult run(const std::vector<std::string>& args) { return runner.run(args); }
 
+  std::string configPath() const { return runner.configDir() + "/config.yaml"; }
   // Writes a configuration with these profiles (name → key) and default.
   void writeProfiles(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile = "") {
     runner.writeProfiles(profiles, defaultProfile);
