@@ -1,5 +1,6 @@
 #include "support/in_process.h"
 
+#include <filesystem>
 #include <mutex>
 #include <string_view>
 
@@ -34,18 +35,26 @@ struct InProcessRunner::Recorder {
     }
     const Reply reply = answerWith(recorded);
     if (reply.hangUp) throw client::TransportError("connection broken");
+    const std::string requestID = headerValue(reply.headers, "X-Request-Id");
     if (request.bodySink) {
       if (!request.bodySink(reply.body)) throw client::ReadError("transfer aborted");
-      return {reply.status, "", ""};
+      return {reply.status, "", requestID};
     }
-    return {reply.status, reply.body, ""};
+    return {reply.status, reply.body, requestID};
   }
 };
 
 InProcessRunner::InProcessRunner()
     : configDir_(home_.path() + "/config/tovi"), recorder_(std::make_shared<Recorder>()) {
-  writeFile(configDir_ + "/config.yaml", "default_profile: test\nprofiles:\n    test:\n        api_key: test-key\n");
+  writeProfiles({{"test", "test-key"}}, "test");
 }
+
+void InProcessRunner::writeProfiles(const std::map<std::string, std::string>& profiles,
+                                    const std::string& defaultProfile) {
+  writeFile(configDir_ + "/config.yaml", profilesYAML(profiles, defaultProfile));
+}
+
+void InProcessRunner::removeConfig() { std::filesystem::remove(configDir_ + "/config.yaml"); }
 
 void InProcessRunner::answerWith(Answerer answerer) {
   const std::lock_guard lock(recorder_->mutex);
