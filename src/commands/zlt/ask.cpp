@@ -84,13 +84,14 @@ class AskFanout final : public WaitCompanion {
  public:
   AskFanout(const cliutil::Context& context, const FanoutOptions& options, const std::string& responseLanguage,
             std::int64_t taskID)
-      : config_{taskID, options.dir, fanoutWorkers(options.workers), options.clientToken, responseLanguage},
+      : context_(context),
+        config_{taskID, options.dir, fanoutWorkers(options.workers), options.clientToken, responseLanguage},
         client_(clientAfterMakingDir(context, options.dir)),
         streaming_(!options.noStream),
         slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
   void onProgress(const ProgressUpdate& update) override {
-    if (streaming_) streamingFanout(client_, config_, update.newIDs, fetches_, slots_);
+    if (streaming_) streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
   }
 
   void waitEnded() override { fetches_.wait(); }
@@ -98,9 +99,9 @@ class AskFanout final : public WaitCompanion {
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
     if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
-    const FanoutOutcome outcome = fanoutRemaining(client_, config_, answer);
-    writeFanoutReportOrWarn(config_, outcome);
-    writeCoverageLine(outcome);
+    const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
+    writeFanoutReportOrWarn(context_, config_, outcome);
+    writeCoverageLine(context_, outcome);
     failIfAnyFailed(outcome);
   }
 
@@ -115,6 +116,7 @@ class AskFanout final : public WaitCompanion {
     return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
+  const cliutil::Context& context_;
   FanoutConfig config_;  // its session changes only in afterDelivery, once every fetch has ended
   const client::Client client_;
   const bool streaming_;
@@ -162,9 +164,9 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
   return line;
 }
 
-ProgressCallback newAskProgressPrinter() {
-  return [](const ProgressUpdate& update) {
-    if (auto line = askProgressLine(update)) writeRunLine(*line);
+ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
+  return [&context](const ProgressUpdate& update) {
+    if (auto line = askProgressLine(update)) writeRunLine(context, *line);
   };
 }
 

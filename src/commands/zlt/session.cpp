@@ -92,8 +92,8 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
 
   const std::string language = options.panel->language();
   const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(options.maxWorkers), options.clientToken, language};
-  const FanoutOutcome outcome = sessionFanout(c, config, language);
-  writeCoverageLine(outcome);
+  const FanoutOutcome outcome = sessionFanout(context, c, config, language);
+  writeCoverageLine(context, outcome);
 
   FanoutSummary summary;
   summary.failCount = static_cast<std::int64_t>(outcome.failed.size());

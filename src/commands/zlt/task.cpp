@@ -73,8 +73,10 @@ void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskI
                 .holdSeconds = holdSeconds(kind.hold, options.pollInterval),
                 .resumeHint = reattachHint(kind, run, taskID),
                 .timeoutAdvice = kind.timeout.has_value()};
-  if (kind.timeout && options.timeout > 0) wait.deadline = deadlineAfter(options.timeout);
-  const std::string answer = awaitTask(run.context, wait, kind.progress(), companion.get());
+  if (kind.timeout && options.timeout > 0) {
+    wait.deadline = deadlineAfter(run.context.clock.steadyNow(), options.timeout);
+  }
+  const std::string answer = awaitTask(run.context, wait, kind.progress(run.context), companion.get());
   writeResultOut(run.context, answer, options.out, kind.wrote);
   if (companion) companion->afterDelivery(answer);
 }
@@ -155,7 +157,7 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
   if (options.resume) {
     if (options.taskID <= 0) throw errors::Error("--task-id is required with --resume");
     if (!options.wait) throw errors::Error(std::string(kind.resumeWithoutWait));
-    writeRunLine(fmt::format("resuming task_id={}", options.taskID));
+    writeRunLine(run.context, fmt::format("resuming task_id={}", options.taskID));
     waitAndDeliver(kind, run, options.taskID);
     return;
   }
@@ -170,8 +172,8 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
   }
   std::string line = fmt::format("submitted task_id={}", task->id);
   if (kind.submittedShowsEstimate) line += fmt::format(" estimated_seconds={}", task->estimatedSeconds);
-  writeRunLine(line);
-  writeTaskJSON(options.out, task->id, kind.requestFile ? options.requestFile : "");
+  writeRunLine(run.context, line);
+  writeTaskJSON(options.out, task->id, kind.requestFile ? options.requestFile : "", run.context.clock.systemNow());
   if (options.wait) {
     waitAndDeliver(kind, run, task->id);
   } else {
@@ -233,7 +235,7 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
       return;
     }
     pollTaskBounded(context,
-                    resultWait(taskPath, options->pollInterval, options->timeout,
+                    resultWait(context, taskPath, options->pollInterval, options->timeout,
                                resultResumeHint(command.commandPath(), args[0], options->timeout), panel.language()));
   };
   return cmd;
