@@ -376,6 +376,13 @@ std::string fanoutReportPath(const std::string& fanoutDir) {
 }
 
 void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome) {
+  // Each player file's content is durable before its rename; the renames are once their folder
+  // is, which must come before a report that counts the files. A folder that cannot be synced
+  // (missing, or on a file system that refuses) leaves the names to the system's own schedule.
+  try {
+    files::syncFolder(cleanPath(config.fanoutDir));
+  } catch (const std::exception&) {
+  }
   FanoutReport report;
   report.failCount = static_cast<std::int64_t>(outcome.failed.size());
   if (!outcome.failed.empty()) report.failedCanonicalIDs = outcome.failed;
