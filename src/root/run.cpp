@@ -10,15 +10,28 @@
 #include "text/controls.h"
 
 namespace tovi::root {
+namespace {
+
+// Once the command has ended, however it ends, nothing more reaches the run's error stream from
+// another thread: the background update check may outlive the run (and a test's stream), and
+// what it finds too late is dropped, as when the process has exited.
+struct ErrorStreamCloser {
+  log::LineLock& errLock;
+  ~ErrorStreamCloser() { errLock.close(); }
+};
+
+}  // namespace
 
 int runCommandLine(cliutil::Context& context, const std::vector<std::string>& args,
                    std::unique_ptr<cli::Command>& tree) {
   try {
+    const ErrorStreamCloser closer{*context.errLock};
     tree = newRootCommand(context);
     cli::execute(*tree, args);
     // Whatever the command printed must have arrived: a full disk is an error, not success.
     output::flushOut(*context.out);
   } catch (const std::exception& e) {
+    // No other thread writes now (see ErrorStreamCloser).
     context.out->flush();
     // The text may quote the service (an HTML error page, a request id): shown, never obeyed.
     *context.err << "Error: " << text::escapeControls(e.what()) << "\n" << std::flush;
