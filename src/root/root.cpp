@@ -53,9 +53,8 @@ struct GlobalFlags {
 void rootPreRun(cliutil::Context& context, const GlobalFlags& flags) {
   context.options.outputFormat = output::parseFormat(flags.output);
   context.options.profile = flags.profile;
-  context.logger = std::make_shared<log::Logger>(
-      log::Logger::fromVerbosity(static_cast<int>(flags.verbose), *context.err, context.clock.systemNow,
-                                 context.errLock));
+  context.logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(
+      static_cast<int>(flags.verbose), *context.err, context.clock.systemNow, context.errLock));
   commands::checkForUpdate(commands::accountClient(context), context.version, context.errWriterBeyondRun());
 }
 
