@@ -26,6 +26,9 @@ int hexValue(char c);
 // escapes decoded, surrogate pairs joined, a lone surrogate and every byte that is not UTF-8
 // as U+FFFD. Returns where it stopped; w is moved past what it wrote.
 const char* decodeSome(const char* r, const char* close, char*& w, const char* wEnd);
+// Decodes the escape at r (its backslash) in a string body of a checked text that ends at close,
+// as decodeSome does, and moves r past it.
+char32_t decodeEscape(const char*& r, const char* close);
 // Room that decodeSome needs to decode a body whole: every source byte yields at most three bytes.
 inline std::size_t maxDecodedSize(std::size_t bodySize) { return bodySize * 3 + 1; }
 
@@ -46,6 +49,9 @@ class Scanner {
  public:
   Scanner(std::string_view text, Builder& builder)
       : builder_(builder), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+  // After run: whether every string (names too) is UTF-8 as it stands in the text.
+  bool stringsAreUTF8() const { return stringsUTF8_; }
 
   void run() {
     if (static_cast<std::size_t>(end_ - begin_) >= maxText) throw SyntaxError("JSON text too large", 0);
@@ -217,6 +223,12 @@ class Scanner {
       unsigned char c = static_cast<unsigned char>(*p_);
       if (c == '"') return p_;
       if (c < 0x20) fail("in string literal");
+      if (c >= 0x80) {
+        const std::size_t n = utf8::validLength(p_, end_);
+        stringsUTF8_ = stringsUTF8_ && n != 0;
+        p_ += n != 0 ? n : 1;
+        continue;
+      }
       if (c != '\\') {
         ++p_;
         continue;
@@ -245,6 +257,7 @@ class Scanner {
   }
 
   Builder& builder_;
+  bool stringsUTF8_ = true;
   const char* begin_;
   const char* p_;
   const char* end_;

@@ -1,35 +1,17 @@
 #include "json/writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "json/error.h"
+#include "json/escape.h"
 #include "json/huge_pages.h"
-#include "json/outline.h"
 #include "json/utf8.h"
 #include "json/value.h"
 
 namespace tovi::json {
 
 namespace {
-
-constexpr char hexDigits[] = "0123456789abcdef";
-
-// Bytes below 0x80 that a text cannot carry as they are.
-constexpr bool needsEscape(unsigned char c) {
-  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
-}
-
-void appendU4(std::string& out, unsigned cp) {
-  char buf[6] = {
-      '\\', 'u', hexDigits[(cp >> 12) & 15], hexDigits[(cp >> 8) & 15], hexDigits[(cp >> 4) & 15], hexDigits[cp & 15]};
-  out.append(buf, 6);
-}
-
-// U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
-bool isLineSeparator(const char* p, const char* end) {
-  return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xe2 && static_cast<unsigned char>(p[1]) == 0x80 &&
-         (static_cast<unsigned char>(p[2]) & 0xfe) == 0xa8;
-}
 
 bool isDelimiter(char c) {
   switch (c) {
@@ -45,59 +27,22 @@ bool isDelimiter(char c) {
   }
 }
 
-// The text's characters as a string token carries them, without the quotes.
-void appendEscaped(std::string& out, std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  const char* run = p;  // start of bytes not yet copied
-  while (p < end) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 0x80) {
-      if (!needsEscape(c)) {
-        ++p;
-        continue;
-      }
-      out.append(run, p);
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: appendU4(out, c); break;
-      }
-      run = ++p;
-      continue;
-    }
-    std::size_t n = utf8::validLength(p, end);
-    if (n != 0 && !isLineSeparator(p, end)) {
-      p += n;
-      continue;
-    }
-    out.append(run, p);
-    if (n == 0) {
-      out += "\\ufffd";
-      ++p;
-    } else {
-      appendU4(out, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
-      p += 3;
-    }
-    run = p;
-  }
-  out.append(run, p);
-}
-
-void appendQuoted(std::string& out, std::string_view text) {
+void appendQuoted(std::string& out, std::string_view text, utf8::Status status = utf8::Status::unchecked) {
   out += '"';
-  appendEscaped(out, text);
+  escape::appendText(out, text, status);
   out += '"';
 }
 
 }  // namespace
 
 void Writer::newline(std::size_t depth) {
-  out_ += '\n';
-  out_.append(depth * static_cast<std::size_t>(indent_), ' ');
+  // Copied from a line of blanks: filling the string with a count of blanks costs far more.
+  static constexpr std::size_t blanks = 256;
+  static const std::string line = '\n' + std::string(blanks, ' ');
+  std::size_t indent = depth * static_cast<std::size_t>(indent_);
+  out_.append(line.data(), 1 + std::min(indent, blanks));
+  for (indent -= std::min(indent, blanks); indent > 0; indent -= std::min(indent, blanks))
+    out_.append(line.data() + 1, std::min(indent, blanks));
 }
 
 void Writer::beforeValue() {
@@ -137,9 +82,9 @@ void Writer::endObject() { close('}'); }
 void Writer::beginArray() { open('[', false); }
 void Writer::endArray() { close(']'); }
 
-void Writer::key(std::string_view name) {
+void Writer::key(std::string_view name, utf8::Status status) {
   beforeValue();
-  appendQuoted(out_, name);
+  appendQuoted(out_, name, status);
   out_ += indent_ > 0 ? ": " : ":";
   afterKey_ = true;
 }
@@ -182,13 +127,15 @@ void Writer::numberLiteral(std::string_view literal) {
   out_ += literal;
 }
 
-void Writer::stringToken(std::string_view token) {
+void Writer::stringToken(std::string_view token, utf8::Status status) {
+  // A long token goes out in pieces of about a block, never held escaped whole.
   beforeValue();
   out_ += '"';
-  forEachDecodedPiece(token, [this](std::string_view piece) {
-    appendEscaped(out_, piece);
+  const char* end = token.data() + token.size() - 1;
+  for (const char* p = token.data() + 1; p < end;) {
+    p = escape::appendTokenBody(out_, p, end, status, 64 * 1024);
     if (drain_ && out_.size() >= blockSize) drain_(out_);
-  });
+  }
   out_ += '"';
 }
 
@@ -203,17 +150,17 @@ void Writer::rawString(std::string_view token) {
   for (; p < end; ++p) {
     char c = *p;
     if (c == '<' || c == '>' || c == '&') {
-      out_.append(run, p);
-      appendU4(out_, static_cast<unsigned char>(c));
+      out_.append(run, static_cast<std::size_t>(p - run));
+      escape::appendU4(out_, static_cast<unsigned char>(c));
       run = p + 1;
-    } else if (static_cast<unsigned char>(c) == 0xe2 && isLineSeparator(p, end)) {
-      out_.append(run, p);
-      appendU4(out_, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
+    } else if (static_cast<unsigned char>(c) == 0xe2 && utf8::isLineSeparator(p, end)) {
+      out_.append(run, static_cast<std::size_t>(p - run));
+      escape::appendU4(out_, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
       p += 2;
       run = p + 1;
     }
   }
-  out_.append(run, end);
+  out_.append(run, static_cast<std::size_t>(end - run));
 }
 
 void Writer::rawValue(std::string_view json) {
@@ -261,7 +208,7 @@ void Writer::rawValue(std::string_view json) {
         const char* q = p + 1;  // a number or literal runs to the next delimiter
         while (q < end && !isDelimiter(*q)) ++q;
         beforeValue();
-        out_.append(p, q);
+        out_.append(p, static_cast<std::size_t>(q - p));
         p = q;
         break;
       }
