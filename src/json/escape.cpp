@@ -14,29 +14,44 @@ constexpr bool needsEscape(unsigned char c) {
   return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
 }
 
-void appendEscapedASCII(std::string& out, unsigned char c) {
-  switch (c) {
-    case '"': out += "\\\""; break;
-    case '\\': out += "\\\\"; break;
-    case '\n': out += "\\n"; break;
-    case '\r': out += "\\r"; break;
-    case '\t': out += "\\t"; break;
-    default: appendU4(out, c); break;
-  }
+// Escapes are written into a buffer on the stack and appended a piece at a time: one append per
+// piece instead of one per escape and per run between them.
+constexpr std::size_t pieceBytes = 1024;
+// No byte taken writes more than 6 bytes ('<' as \u003c), and an escape reads at most 12.
+constexpr std::size_t pieceRoom = 6 * (pieceBytes + 12);
+
+char* writeU4(char* w, unsigned cp) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  *w++ = '\\';
+  *w++ = 'u';
+  for (int shift = 12; shift >= 0; shift -= 4) *w++ = hexDigits[(cp >> shift) & 15];
+  return w;
 }
 
-void appendCodePoint(std::string& out, char32_t cp) {
+char* writeEscapedASCII(char* w, unsigned char c) {
+  char e = 0;
+  switch (c) {
+    case '"': e = '"'; break;
+    case '\\': e = '\\'; break;
+    case '\n': e = 'n'; break;
+    case '\r': e = 'r'; break;
+    case '\t': e = 't'; break;
+    default: return writeU4(w, c);
+  }
+  *w++ = '\\';
+  *w++ = e;
+  return w;
+}
+
+char* writeCodePoint(char* w, char32_t cp) {
   if (cp < 0x80) {
     const auto c = static_cast<unsigned char>(cp);
-    if (needsEscape(c))
-      appendEscapedASCII(out, c);
-    else
-      out += static_cast<char>(c);
-  } else if (cp == 0x2028 || cp == 0x2029) {
-    appendU4(out, cp);
-  } else {
-    utf8::append(out, cp);
+    if (needsEscape(c)) return writeEscapedASCII(w, c);
+    *w++ = static_cast<char>(c);
+    return w;
   }
+  if (cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);
+  return utf8::write(w, cp);
 }
 
 // What a byte starts: one copied as it is, an ASCII character to escape, an escape of a string
@@ -58,77 +73,76 @@ constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
   return classes;
 }
 
-// (out.append(run, p) would take the pointers for iterators, through the slow general path.)
-// The loop of appendText and appendTokenBody: bytes that need nothing are only counted into the
-// pending run, which is copied whole when something else comes or the work ends. Stops at the
-// first boundary between characters at or after limit.
+// The loop of appendText and appendTokenBody: takes characters from p until limit (an escape or
+// a character may reach past it, never past end) and appends what they become to out.
 template <bool tokenBody, utf8::Status status>
-const char* appendRuns(std::string& out, const char* p, const char* limit, const char* end) {
+const char* appendEscaped(std::string& out, const char* p, const char* limit, const char* end) {
   static constexpr Classes classes = classesOf(tokenBody, status);
-  const char* run = p;
+  char piece[pieceRoom];
   while (p < limit) {
-    const auto c = static_cast<unsigned char>(*p);
-    const Class what = classes[c];
-    if (what == copy) {
-      ++p;
-      continue;
-    }
-    std::size_t length = 1;
-    if (what == beyondASCII) {
-      if (status == utf8::Status::unchecked) length = utf8::validLength(p, end);
-      if (length != 0 && !utf8::isLineSeparator(p, end)) {
-        p += length;  // known UTF-8: the rest of the character copies byte by byte
+    char* w = piece;
+    const char* pieceEnd = limit - p > static_cast<std::ptrdiff_t>(pieceBytes) ? p + pieceBytes : limit;
+    while (p < pieceEnd) {
+      // The bytes that need nothing come in short runs in most texts: copied one by one.
+      if (classes[static_cast<unsigned char>(*p)] == copy) {
+        *w++ = *p++;
         continue;
       }
+      const auto c = static_cast<unsigned char>(*p);
+      switch (classes[c]) {
+        case copy: break;
+        case ascii:
+          w = writeEscapedASCII(w, c);
+          ++p;
+          break;
+        case backslash: w = writeCodePoint(w, scan::decodeEscape(p, end)); break;
+        case beyondASCII: {
+          if (utf8::isLineSeparator(p, end)) {
+            w = writeU4(w, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
+            p += 3;
+            break;
+          }
+          // Known UTF-8: the rest of the character copies byte by byte.
+          const std::size_t length = status == utf8::Status::valid ? 1 : utf8::validLength(p, end);
+          if (length != 0) {
+            for (const char* stop = p + length; p < stop;) *w++ = *p++;
+          } else if (tokenBody) {
+            // Decoding a token turns the byte into U+FFFD, which is then written as it is.
+            w = utf8::write(w, utf8::replacement);
+            ++p;
+          } else {
+            w = writeU4(w, utf8::replacement);
+            ++p;
+          }
+          break;
+        }
+      }
     }
-    out.append(run, static_cast<std::size_t>(p - run));
-    if (what == ascii) {
-      appendEscapedASCII(out, c);
-      ++p;
-    } else if (what == backslash) {
-      appendCodePoint(out, scan::decodeEscape(p, end));
-    } else if (length != 0) {
-      appendU4(out, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
-      p += 3;
-    } else {
-      // Decoding a token turns the byte into U+FFFD, which is then written as it is.
-      if (tokenBody)
-        utf8::append(out, utf8::replacement);
-      else
-        out += "\\ufffd";
-      ++p;
-    }
-    run = p;
+    out.append(piece, static_cast<std::size_t>(w - piece));
   }
-  // Stopped at the limit inside a character whose rest copies byte by byte: cut before it.
-  if (status == utf8::Status::valid && p < end)
-    while (p > run && (static_cast<unsigned char>(*p) & 0xc0) == 0x80) --p;
-  out.append(run, static_cast<std::size_t>(p - run));
   return p;
 }
 
 }  // namespace
 
 void appendU4(std::string& out, unsigned cp) {
-  static constexpr char hexDigits[] = "0123456789abcdef";
-  const char buf[6] = {
-      '\\', 'u', hexDigits[(cp >> 12) & 15], hexDigits[(cp >> 8) & 15], hexDigits[(cp >> 4) & 15], hexDigits[cp & 15]};
-  out.append(buf, 6);
+  char buf[6];
+  out.append(buf, static_cast<std::size_t>(writeU4(buf, cp) - buf));
 }
 
 void appendText(std::string& out, std::string_view text, utf8::Status status) {
   const char* end = text.data() + text.size();
   if (status == utf8::Status::valid)
-    appendRuns<false, utf8::Status::valid>(out, text.data(), end, end);
+    appendEscaped<false, utf8::Status::valid>(out, text.data(), end, end);
   else
-    appendRuns<false, utf8::Status::unchecked>(out, text.data(), end, end);
+    appendEscaped<false, utf8::Status::unchecked>(out, text.data(), end, end);
 }
 
 const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status,
                             std::size_t budget) {
   const char* limit = static_cast<std::size_t>(end - p) > budget ? p + budget : end;
-  return status == utf8::Status::valid ? appendRuns<true, utf8::Status::valid>(out, p, limit, end)
-                                       : appendRuns<true, utf8::Status::unchecked>(out, p, limit, end);
+  return status == utf8::Status::valid ? appendEscaped<true, utf8::Status::valid>(out, p, limit, end)
+                                       : appendEscaped<true, utf8::Status::unchecked>(out, p, limit, end);
 }
 
 }  // namespace tovi::json::escape

@@ -1,5 +1,5 @@
-// How the writer puts characters into string tokens: runs of bytes that need nothing are found
-// by a table and copied at once. Internal to the json module.
+// How the writer puts characters into string tokens: each byte classed by a table, escapes
+// written into a piece on the stack that is appended whole. Internal to the json module.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +20,9 @@ void appendU4(std::string& out, unsigned cp);
 
 // Appends what appendText appends for the decoded text of the string token body [p, end) of a
 // checked text, straight from the body (a byte that is not UTF-8 decodes to U+FFFD, which is
-// then written as it is). Takes about budget bytes of the body (at least 4), stopping between
-// characters, and returns where it stopped (end when done), so that a long token can go out
-// in blocks.
+// then written as it is). Takes about budget bytes of the body (at least 1) and returns where
+// it stopped, end when done; a further call goes on from there, so that a long token can go
+// out in blocks.
 const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status,
                             std::size_t budget);
 

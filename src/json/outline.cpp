@@ -1,5 +1,6 @@
 #include "json/outline.h"
 
+#include <array>
 #include <cstring>
 
 #include "json/number_literal.h"
@@ -53,8 +54,15 @@ const char* skipSpace(const char* p) {
   return p;
 }
 
+// The bytes that end a scalar of a checked text, looked up rather than compared one by one.
+constexpr std::array<bool, 256> scalarEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : {',', ']', '}', ' ', '\t', '\n', '\r'}) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
+
 const char* scalarEnd(const char* p) {
-  while (*p != ',' && *p != ']' && *p != '}' && !scan::isSpace(*p)) ++p;
+  while (!scalarEnds[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
 
