@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "json/huge_pages.h"
 #include "json/number_literal.h"
 #include "json/scanner.h"
 #include "json/utf8.h"
@@ -122,7 +123,8 @@ Outline Outline::read(std::string_view text) {
   o.text_ = text;
   // Room for a container every 32 bytes, reserved but untouched: answers hold far fewer, and
   // the outline is not copied while it grows.
-  o.containers_.reserve(text.size() / 32 + 1);
+  o.containers_.reserve(hugePageRoom((text.size() / 32 + 1) * sizeof(Container)) / sizeof(Container));
+  preferHugePages(o.containers_.data(), o.containers_.capacity() * sizeof(Container));
   OutlineBuilder builder(o);
   scan::Scanner<OutlineBuilder> scanner(text, builder);
   scanner.run();
