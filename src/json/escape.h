@@ -15,6 +15,14 @@ namespace tovi::json::escape {
 // is not UTF-8 as \ufffd. With Status::valid the caller vouches that text is UTF-8.
 void appendText(std::string& out, std::string_view text, utf8::Status status = utf8::Status::unchecked);
 
+// The room that the writers below need for n bytes: no byte takes more than 6 ('<' as \u003c).
+constexpr std::size_t escapedRoom(std::size_t n) { return 6 * n; }
+
+// writeText and writeTokenBody write what appendText and appendTokenBody append at w, which
+// has escapedRoom of the bytes taken, and return the end.
+char* writeText(char* w, std::string_view text, utf8::Status status);
+char* writeTokenBody(char* w, const char* p, const char* end, utf8::Status status);
+
 // Appends the escape \uXXXX of a code point below U+10000.
 void appendU4(std::string& out, unsigned cp);
 

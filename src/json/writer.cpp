@@ -27,36 +27,35 @@ bool isDelimiter(char c) {
   }
 }
 
-void appendQuoted(std::string& out, std::string_view text, utf8::Status status = utf8::Status::unchecked) {
-  out += '"';
-  escape::appendText(out, text, status);
-  out += '"';
-}
-
 }  // namespace
 
-void Writer::newline(std::size_t depth) {
-  // Copied from a line of blanks: filling the string with a count of blanks costs far more.
+std::string_view Writer::lineBreak(std::size_t depth, bool comma) {
+  // Cut from a line of blanks: filling the string with a count of blanks costs far more.
   static constexpr std::size_t blanks = 256;
-  static const std::string line = '\n' + std::string(blanks, ' ');
+  static const std::string line = ",\n" + std::string(blanks, ' ');
+  const std::size_t lead = comma ? 2 : 1;
   std::size_t indent = depth * static_cast<std::size_t>(indent_);
-  out_.append(line.data(), 1 + std::min(indent, blanks));
-  for (indent -= std::min(indent, blanks); indent > 0; indent -= std::min(indent, blanks))
-    out_.append(line.data() + 1, std::min(indent, blanks));
+  if (indent <= blanks) return std::string_view(line).substr(2 - lead, lead + indent);
+  out_.append(line, 2 - lead, lead + blanks);
+  for (indent -= blanks; indent > 0; indent -= std::min(indent, blanks)) out_.append(line, 2, std::min(indent, blanks));
+  return {};
 }
 
-void Writer::beforeValue() {
+std::string_view Writer::separator() {
   if (drain_ && out_.size() >= blockSize) drain_(out_);
   if (afterKey_) {
     afterKey_ = false;
-    return;
+    return {};
   }
-  if (levels_.empty()) return;
+  if (levels_.empty()) return {};
   Level& level = levels_.back();
-  if (!level.empty) out_ += ',';
+  const bool comma = !level.empty;
   level.empty = false;
-  if (indent_ > 0) newline(levels_.size());
+  if (indent_ == 0) return comma ? "," : "";
+  return lineBreak(levels_.size(), comma);
 }
+
+void Writer::beforeValue() { out_ += separator(); }
 
 void Writer::open(char bracket, bool object) {
   beforeValue();
@@ -68,7 +67,7 @@ void Writer::close(char bracket) {
   if (levels_.empty()) throw EncodeError("unbalanced JSON text");
   bool empty = levels_.back().empty;
   levels_.pop_back();
-  if (!empty && indent_ > 0) newline(levels_.size());
+  if (!empty && indent_ > 0) out_ += lineBreak(levels_.size(), false);
   out_ += bracket;
 }
 
@@ -83,9 +82,22 @@ void Writer::beginArray() { open('[', false); }
 void Writer::endArray() { close(']'); }
 
 void Writer::key(std::string_view name, utf8::Status status) {
-  beforeValue();
-  appendQuoted(out_, name, status);
-  out_ += indent_ > 0 ? ": " : ":";
+  const std::string_view lead = separator();
+  const std::string_view colon = indent_ > 0 ? "\": " : "\":";
+  // Most names are short: the separator, the name and the colon go out in one append.
+  char piece[shortPiece];
+  if (lead.size() + escape::escapedRoom(name.size()) + colon.size() + 1 <= sizeof piece) {
+    char* w = std::copy(lead.begin(), lead.end(), piece);
+    *w++ = '"';
+    w = escape::writeText(w, name, status);
+    w = std::copy(colon.begin(), colon.end(), w);
+    out_.append(piece, static_cast<std::size_t>(w - piece));
+  } else {
+    out_ += lead;
+    out_ += '"';
+    escape::appendText(out_, name, status);
+    out_ += colon;
+  }
   afterKey_ = true;
 }
 
@@ -119,7 +131,9 @@ void Writer::number(double x) {
 
 void Writer::string(std::string_view text) {
   beforeValue();
-  appendQuoted(out_, text);
+  out_ += '"';
+  escape::appendText(out_, text);
+  out_ += '"';
 }
 
 void Writer::numberLiteral(std::string_view literal) {
@@ -128,11 +142,22 @@ void Writer::numberLiteral(std::string_view literal) {
 }
 
 void Writer::stringToken(std::string_view token, utf8::Status status) {
-  // A long token goes out in pieces of about a block, never held escaped whole.
-  beforeValue();
-  out_ += '"';
+  const std::string_view lead = separator();
+  const char* p = token.data() + 1;
   const char* end = token.data() + token.size() - 1;
-  for (const char* p = token.data() + 1; p < end;) {
+  char piece[shortPiece];
+  if (lead.size() + escape::escapedRoom(static_cast<std::size_t>(end - p)) + 2 <= sizeof piece) {
+    char* w = std::copy(lead.begin(), lead.end(), piece);
+    *w++ = '"';
+    w = escape::writeTokenBody(w, p, end, status);
+    *w++ = '"';
+    out_.append(piece, static_cast<std::size_t>(w - piece));
+    return;
+  }
+  // A long token goes out in pieces, never held escaped whole.
+  out_ += lead;
+  out_ += '"';
+  while (p < end) {
     p = escape::appendTokenBody(out_, p, end, status, 64 * 1024);
     if (drain_ && out_.size() >= blockSize) drain_(out_);
   }

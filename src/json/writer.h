@@ -67,11 +67,18 @@ class Writer {
     bool object;
     bool empty;
   };
+  // What goes before a value: a comma after an earlier item, then the line break and indent.
+  std::string_view separator();
   void beforeValue();
+  // A line break (after a comma) and the indent of depth, or nothing where they were too long
+  // to give and have been appended already.
+  std::string_view lineBreak(std::size_t depth, bool comma);
   void open(char bracket, bool object);
   void close(char bracket);
-  void newline(std::size_t depth);
   void rawString(std::string_view token);
+
+  // Room on the stack for a short name or text with what goes before and after it.
+  static constexpr std::size_t shortPiece = 1024;
 
   std::string& out_;
   int indent_;
