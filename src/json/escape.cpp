@@ -154,8 +154,7 @@ char* writeText(char* w, std::string_view text, utf8::Status status) {
   return w;
 }
 
-const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status,
-                            std::size_t budget) {
+const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, std::size_t budget) {
   return appendEscaped<true>(out, p, static_cast<std::size_t>(end - p) > budget ? p + budget : end, end, status);
 }
 

@@ -31,7 +31,6 @@ void appendU4(std::string& out, unsigned cp);
 // then written as it is). Takes about budget bytes of the body (at least 1) and returns where
 // it stopped, end when done; a further call goes on from there, so that a long token can go
 // out in blocks.
-const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status,
-                            std::size_t budget);
+const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, std::size_t budget);
 
 }  // namespace tovi::json::escape

@@ -101,7 +101,8 @@ class SourceWalk {
 
   MemberRef memberOf(std::string_view keyToken, const SourceValue& value) {
     const std::string_view body = keyToken.substr(1, keyToken.size() - 2);
-    if (Outline::isPlainString(body, outline_.stringBytes())) return {body.data(), 0, static_cast<std::uint32_t>(body.size()), value};
+    if (Outline::isPlainString(body, outline_.stringBytes()))
+      return {body.data(), 0, static_cast<std::uint32_t>(body.size()), value};
     const std::size_t at = scratch_.size();
     appendDecoded(scratch_, keyToken);
     const std::size_t size = scratch_.size() - at;
