@@ -10,6 +10,8 @@ starts it under /usr/bin/time for its peak memory (a child spawned from here wou
 interpreter's own size when that is larger). --prepare runs before every run. --stats names a loopback server's counters: read after each run as a
 JSON object of numbers (and cleared with URL?reset before it); with --ideal-workers, its
 "busy_ms" over W workers is the ideal time of that run, a further reference for the first command.
+When the server also counts a "serial_ms" part of it (work that every other waits for, which no
+client can overlap), a second ideal keeps that part serial and spreads only the rest.
 """
 import argparse
 import json
@@ -59,6 +61,7 @@ def main():
     peaks = {label: [] for label, _ in commands}
     stats = {label: {} for label, _ in commands}
     ideal = []
+    serial_ideal = []
     for round_ in range(args.warmup + args.runs):
         for label, argv in commands:
             if args.prepare:
@@ -74,7 +77,10 @@ def main():
                 for name, value in fetch(args.stats).items():
                     stats[label].setdefault(name, []).append(value)
                 if args.ideal_workers and label == commands[0][0]:
-                    ideal.append(stats[label]["busy_ms"][-1] / 1000 / args.ideal_workers)
+                    busy = stats[label]["busy_ms"][-1]
+                    serial = stats[label].get("serial_ms", [0])[-1]
+                    ideal.append(busy / 1000 / args.ideal_workers)
+                    serial_ideal.append((serial + (busy - serial) / args.ideal_workers) / 1000)
 
     median = statistics.median
     for label, _ in commands:
@@ -87,6 +93,10 @@ def main():
         print(f"{'ideal':28} {median(ideal):9.4f} s")
         ratios = [w / i for w, i in zip(walls[subject], ideal)]
         print(f"  {subject} / ideal: {median(ratios):.3f}")
+    if ideal and serial_ideal != ideal:
+        print(f"{'ideal, serial part serial':28} {median(serial_ideal):9.4f} s")
+        ratios = [w / i for w, i in zip(walls[subject], serial_ideal)]
+        print(f"  {subject} / that ideal: {median(ratios):.3f}")
     for label, _ in commands[1:]:
         ratios = [a / b for a, b in zip(walls[subject], walls[label])]
         print(f"  {subject} / {label}: {median(ratios):.3f}  (run by run, median)")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -9,6 +10,14 @@
 #include "errors/errors.h"
 
 namespace tovi::cli {
+namespace {
+
+bool answersTo(std::string_view name, const std::vector<std::string>& aliases, std::string_view word) {
+  return name == word || std::find(aliases.begin(), aliases.end(), word) != aliases.end();
+}
+
+}  // namespace
+
 Command::Command(std::string use, std::string shortHelp, std::string longHelp)
     : use(std::move(use)), shortHelp(std::move(shortHelp)), longHelp(std::move(longHelp)) {}
 
@@ -18,14 +27,51 @@ Command& Command::addCommand(std::unique_ptr<Command> child) {
   return *commands_.back();
 }
 
+void Command::addLazyCommand(std::string name, std::vector<std::string> aliases, CommandBuilder build) {
+  declared_.push_back({commands_.size(), std::move(name), std::move(aliases), std::move(build)});
+  commands_.push_back(nullptr);
+}
+
+std::vector<Command::DeclaredCommand>::iterator Command::declaredAt(size_t index) const {
+  return std::find_if(declared_.begin(), declared_.end(), [&](const DeclaredCommand& d) { return d.index == index; });
+}
+
+Command& Command::buildDeclared(size_t index) const {
+  const auto declared = declaredAt(index);
+  std::unique_ptr<Command> child = declared->build();
+  if (child->name() != declared->name || child->aliases != declared->aliases) {
+    throw std::logic_error(fmt::format("command \"{}\" was built with another name or aliases", declared->name));
+  }
+  // No command of a tree is a const object, only seen through const references.
+  child->parent_ = const_cast<Command*>(this);
+  commands_[index] = std::move(child);
+  declared_.erase(declared);
+  return *commands_[index];
+}
+
 void Command::addGroup(Group group) { groups_.push_back(std::move(group)); }
 
-Command* Command::findCommand(std::string_view nameOrAlias) const {
+const std::vector<std::unique_ptr<Command>>& Command::commands() const {
+  while (!declared_.empty()) buildDeclared(declared_.front().index);
+  return commands_;
+}
+
+std::vector<Command*> Command::builtCommands() const {
+  std::vector<Command*> built;
   for (const auto& child : commands_) {
-    if (child->name() == nameOrAlias ||
-        std::find(child->aliases.begin(), child->aliases.end(), nameOrAlias) != child->aliases.end()) {
-      return child.get();
+    if (child != nullptr) built.push_back(child.get());
+  }
+  return built;
+}
+
+Command* Command::findCommand(std::string_view nameOrAlias) const {
+  for (size_t i = 0; i < commands_.size(); ++i) {
+    if (const Command* child = commands_[i].get()) {
+      if (answersTo(child->name(), child->aliases, nameOrAlias)) return commands_[i].get();
+      continue;
     }
+    const auto declared = declaredAt(i);
+    if (answersTo(declared->name, declared->aliases, nameOrAlias)) return &buildDeclared(i);
   }
   return nullptr;
 }

@@ -27,6 +27,8 @@ struct Group {
 using ArgsCheck = std::function<void(const Command&, const std::vector<std::string>&)>;
 // A run handler or hook: gets the running command and its positional arguments.
 using RunFn = std::function<void(Command&, const std::vector<std::string>&)>;
+// Makes a subcommand when it is first needed.
+using CommandBuilder = std::function<std::unique_ptr<Command>()>;
 
 class Command {
  public:
@@ -56,10 +58,19 @@ class Command {
 
   // Attaches a child, keeping the order of attachment; returns it.
   Command& addCommand(std::unique_ptr<Command> child);
+  // Declares a child by its name and aliases, in the order of attachment, and attaches what
+  // build returns only when the child is first looked up by one of them or every child is
+  // listed: a run then builds the commands it walks through and no others. What build returns
+  // must answer to the declared name and aliases.
+  void addLazyCommand(std::string name, std::vector<std::string> aliases, CommandBuilder build);
   void addGroup(Group group);
   const std::vector<Group>& groups() const { return groups_; }
-  const std::vector<std::unique_ptr<Command>>& commands() const { return commands_; }
-  // The child named so, or with that alias; nullptr when none.
+  // Every child, the declared ones built first.
+  const std::vector<std::unique_ptr<Command>>& commands() const;
+  // The children built so far, declared ones left as they are.
+  std::vector<Command*> builtCommands() const;
+  bool hasCommands() const { return !commands_.empty(); }
+  // The child named so, or with that alias, built if it was declared; nullptr when none.
   Command* findCommand(std::string_view nameOrAlias) const;
 
   Command* parent() const { return parent_; }
@@ -95,12 +106,25 @@ class Command {
   void setOut(std::ostream& stream) { out_ = &stream; }
 
  private:
+  // A child declared by addLazyCommand and not built yet; its place in commands_ holds nullptr.
+  struct DeclaredCommand {
+    size_t index;
+    std::string name;
+    std::vector<std::string> aliases;
+    CommandBuilder build;
+  };
+
   const Flag& typedFlag(std::string_view name, std::initializer_list<FlagKind> kinds, std::string_view what) const;
+  std::vector<DeclaredCommand>::iterator declaredAt(size_t index) const;
+  Command& buildDeclared(size_t index) const;
 
   FlagSet flags_;
   FlagSet persistentFlags_;
   std::vector<Group> groups_;
-  std::vector<std::unique_ptr<Command>> commands_;
+  // Building a declared child changes no observable state but what is looked up, so lookups
+  // that build stay const.
+  mutable std::vector<std::unique_ptr<Command>> commands_;
+  mutable std::vector<DeclaredCommand> declared_;
   Command* parent_ = nullptr;
   std::ostream* out_ = nullptr;
 };

@@ -29,10 +29,13 @@ std::unique_ptr<Command> newHelpCommand(const Command& root) {
 }  // namespace
 
 void addDefaultCommands(Command& root) {
-  if (root.commands().empty()) return;
-  if (root.findCommand("help") == nullptr) root.addCommand(newHelpCommand(root));
-  if (root.findCommand("completion") == nullptr) root.addCommand(newCompletionCommand());
-  if (root.findCommand(kCompleteCommandName) == nullptr) root.addCommand(newCompleteCommand());
+  if (!root.hasCommands()) return;
+  // Declared only: most runs use none of them.
+  if (root.findCommand("help") == nullptr) root.addLazyCommand("help", {}, [&root] { return newHelpCommand(root); });
+  if (root.findCommand("completion") == nullptr) root.addLazyCommand("completion", {}, newCompletionCommand);
+  if (root.findCommand(kCompleteCommandName) == nullptr) {
+    root.addLazyCommand(std::string(kCompleteCommandName), {}, newCompleteCommand);
+  }
 }
 
 }  // namespace tovi::cli

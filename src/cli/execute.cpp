@@ -12,11 +12,12 @@
 namespace tovi::cli {
 namespace {
 
-// Every run starts from the declared defaults, so one tree can run several command lines.
+// Every run starts from the declared defaults, so one tree can run several command lines; a
+// command not built yet starts from them anyway.
 void resetFlags(Command& command) {
   command.flags().reset();
   command.persistentFlags().reset();
-  for (const auto& child : command.commands()) resetFlags(*child);
+  for (Command* child : command.builtCommands()) resetFlags(*child);
 }
 
 void checkRequiredFlags(const Command& command) {

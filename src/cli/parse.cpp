@@ -26,7 +26,7 @@ bool isFlagWord(const std::string& word) { return word.size() > 1 && word[0] == 
 
 // The root takes no positional arguments unless it declares a check: a word there is a mistyped command.
 bool rootRejectsArgs(const Command& command) {
-  return command.parent() == nullptr && !command.args && !command.commands().empty();
+  return command.parent() == nullptr && !command.args && command.hasCommands();
 }
 
 void applyValue(Flag& flag, std::string_view text) {

@@ -119,6 +119,17 @@ void replaceFile(const std::string& path, std::string_view content, mode_t mode)
   if (::rename(temp.c_str(), path.c_str()) != 0) fail("rename", path, false);
 }
 
+void syncFolder(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) throw systemError("open", dir);
+  if (::fsync(fd) != 0) {
+    const auto failure = systemError("sync", dir);
+    ::close(fd);
+    throw failure;
+  }
+  ::close(fd);
+}
+
 std::string followLinks(const std::string& path) {
   std::string current = path;
   for (int hop = 0; hop < kMaxLinkHops; ++hop) {

@@ -27,6 +27,8 @@ void writeFile(const std::string& path, std::string_view content, mode_t mode);
 // Writes the content beside the path and renames it over the path, so that a reader never
 // sees half a file and the result has the mode whatever an older file had.
 void replaceFile(const std::string& path, std::string_view content, mode_t mode);
+// Makes the folder's entries (the names that renames and creates put there) durable.
+void syncFolder(const std::string& dir);
 // Where a write to the path should land so that a symbolic link stays a link: the final target
 // when the path is a link (relative targets read from the link's folder; a dangling link gives
 // the path it points to), else the path itself. Throws "readlink <path>: ..." for a loop.

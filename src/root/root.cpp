@@ -51,6 +51,45 @@ void rootPreRun(cliutil::Context& context, const cli::Command& command) {
   commands::checkForUpdate(commands::accountClient(context), context.version, context.errWriterBeyondRun());
 }
 
+// A command of the program's first level: its name, and how to make it. The root builds only the
+// one the words name; help, completion and documentation build them all.
+struct TopLevelCommand {
+  const char* name;
+  std::unique_ptr<cli::Command> (*make)(const cliutil::Context& context);
+};
+
+std::unique_ptr<cli::Command> inHelpGroup(std::unique_ptr<cli::Command> command, const char* groupID) {
+  command->groupID = groupID;
+  return command;
+}
+
+// In the order of attachment.
+constexpr TopLevelCommand kTopLevelCommands[] = {
+    {"profile",
+     [](const cliutil::Context& c) { return inHelpGroup(profile::newProfileCommand(c.configDir), "config"); }},
+    {"auth", commands::newAuthCommand},
+    {"update", commands::newUpdateCommand},
+    {"apps", commands::newAppsCommand},
+    {"reviews", commands::newReviewsCommand},
+    {"ranks", commands::newRanksCommand},
+    {"meta", commands::newMetaCommand},
+    {"tags", commands::newTagsCommand},
+    {"creators", commands::newCreatorsCommand},
+    {"developers", commands::newDevelopersCommand},
+    {"publishers", commands::newPublishersCommand},
+    {"demos", commands::newDemosCommand},
+    {"analytics", commands::newAnalyticsCommand},
+    {"feedback", commands::newFeedbackCommand},
+    {"zlt", [](const cliutil::Context& c) { return inHelpGroup(zlt::newZltCommand(c), "zlt"); }},
+    {"skill", [](const cliutil::Context& c) { return inHelpGroup(skill::newSkillCommand(c.homeDir), "config"); }},
+    {"gen-docs",
+     [](const cliutil::Context&) {
+       auto genDocs = newGenDocsCommand();
+       genDocs->args = cli::exactArgs(1);
+       return genDocs;
+     }},
+};
+
 }  // namespace
 
 const std::string Version = tovi::build::kVersion;
@@ -72,32 +111,9 @@ std::unique_ptr<cli::Command> newRootCommand(cliutil::Context& context) {
   root->addGroup({"zlt", "ZLT (Zeltmoor):"});
   root->addGroup({"config", "Configuration:"});
 
-  auto profile = profile::newProfileCommand(context.configDir);
-  profile->groupID = "config";
-  auto zlt = zlt::newZltCommand(context);
-  zlt->groupID = "zlt";
-  auto skill = skill::newSkillCommand(context.homeDir);
-  skill->groupID = "config";
-  auto genDocs = newGenDocsCommand();
-  genDocs->args = cli::exactArgs(1);
-
-  root->addCommand(std::move(profile));
-  root->addCommand(commands::newAuthCommand(context));
-  root->addCommand(commands::newUpdateCommand(context));
-  root->addCommand(commands::newAppsCommand(context));
-  root->addCommand(commands::newReviewsCommand(context));
-  root->addCommand(commands::newRanksCommand(context));
-  root->addCommand(commands::newMetaCommand(context));
-  root->addCommand(commands::newTagsCommand(context));
-  root->addCommand(commands::newCreatorsCommand(context));
-  root->addCommand(commands::newDevelopersCommand(context));
-  root->addCommand(commands::newPublishersCommand(context));
-  root->addCommand(commands::newDemosCommand(context));
-  root->addCommand(commands::newAnalyticsCommand(context));
-  root->addCommand(commands::newFeedbackCommand(context));
-  root->addCommand(std::move(zlt));
-  root->addCommand(std::move(skill));
-  root->addCommand(std::move(genDocs));
+  for (const TopLevelCommand& command : kTopLevelCommands) {
+    root->addLazyCommand(command.name, {}, [&context, make = command.make] { return make(context); });
+  }
   return root;
 }
 

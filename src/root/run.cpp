@@ -22,11 +22,12 @@ struct ErrorStreamCloser {
 
 }  // namespace
 
-int runCommandLine(cliutil::Context& context, const std::vector<std::string>& args) {
+int runCommandLine(cliutil::Context& context, const std::vector<std::string>& args,
+                   std::unique_ptr<cli::Command>& tree) {
   try {
     const ErrorStreamCloser closer{*context.errLock};
-    auto rootCommand = newRootCommand(context);
-    cli::execute(*rootCommand, args);
+    tree = newRootCommand(context);
+    cli::execute(*tree, args);
     // Whatever the command printed must have arrived: a full disk is an error, not success.
     output::flushOut(*context.out);
   } catch (const std::exception& e) {
@@ -41,6 +42,11 @@ int runCommandLine(cliutil::Context& context, const std::vector<std::string>& ar
     return 1;
   }
   return 0;
+}
+
+int runCommandLine(cliutil::Context& context, const std::vector<std::string>& args) {
+  std::unique_ptr<cli::Command> tree;
+  return runCommandLine(context, args, tree);
 }
 
 }  // namespace tovi::root

@@ -58,24 +58,29 @@ TestTree::TestTree() : root(std::make_unique<Command>("tovi-cli", "Root short", 
   apps->addCommand(std::move(list));
   root->addCommand(std::move(apps));
 
-  auto profile = std::make_unique<Command>("profile", "Manage API connection profiles");
-  profile->groupID = "config";
-  auto profiles = leaf("list", "List profiles");
-  profiles->flags()
-      .addText("file", 'f', "", "Read profiles from a file")
-      .addText("into", '\0', "", "Write one file per profile into a folder")
-      .markTakesFile("file")
-      .markTakesFolder("into");
-  profile->addCommand(std::move(profiles));
-  root->addCommand(std::move(profile));
+  // Declared only, built when first needed, as the program's own top-level commands are.
+  root->addLazyCommand("profile", {}, [leaf] {
+    auto profile = std::make_unique<Command>("profile", "Manage API connection profiles");
+    profile->groupID = "config";
+    auto profiles = leaf("list", "List profiles");
+    profiles->flags()
+        .addText("file", 'f', "", "Read profiles from a file")
+        .addText("into", '\0', "", "Write one file per profile into a folder")
+        .markTakesFile("file")
+        .markTakesFolder("into");
+    profile->addCommand(std::move(profiles));
+    return profile;
+  });
 
-  auto zlt = std::make_unique<Command>("zlt", "Research panel");
-  zlt->persistentFlags().addText("lang", '\0', "en", "Response language");
-  zlt->persistentPreRun = [this](Command&, const std::vector<std::string>&) { log.push_back("zlt-hook"); };
-  auto ask = leaf("ask", "Ask the panel");
-  ask->flags().addText("output", '\0', "json", "Where to write the answer");
-  zlt->addCommand(std::move(ask));
-  root->addCommand(std::move(zlt));
+  root->addLazyCommand("zlt", {}, [this, leaf] {
+    auto zlt = std::make_unique<Command>("zlt", "Research panel");
+    zlt->persistentFlags().addText("lang", '\0', "en", "Response language");
+    zlt->persistentPreRun = [this](Command&, const std::vector<std::string>&) { log.push_back("zlt-hook"); };
+    auto ask = leaf("ask", "Ask the panel");
+    ask->flags().addText("output", '\0', "json", "Where to write the answer");
+    zlt->addCommand(std::move(ask));
+    return zlt;
+  });
 
   auto hidden = leaf("gen-docs <output-dir>", "Generate docs");
   hidden->hidden = true;

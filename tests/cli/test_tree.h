@@ -1,6 +1,6 @@
 // A small command tree for the cli tests: a root with global flags and groups, a group with
 // leaves of every flag kind, a group without run handler (whose leaf takes a file and a folder)
-// and a group with its own hook.
+// and a group with its own hook, these two declared to be built when first needed.
 #pragma once
 
 #include <memory>

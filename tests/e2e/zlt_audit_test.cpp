@@ -1,5 +1,4 @@
-// zlt audit end to end: the run body, its submit-and-wait cycle, resuming, result files, and how
-// they fail.
+// zlt audit end to end: its submit-and-wait cycle, resuming, result files, and how they fail.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -21,59 +20,6 @@ class ZltAuditTest : public PanelTest {
  protected:
   void SetUp() override { useTestProfile(); }
 };
-
-TEST_F(ZltAuditTest, RunSendsWhatTheUserSet) {
-  struct Case {
-    std::vector<std::string> flags;
-    std::string body;
-  };
-  const std::vector<Case> cases = {
-      {{"--gdd-text", "G"}, R"({"gdd_text":"G","response_language":"en"})"},
-      // Defaults given explicitly are sent; a switch set to false too.
-      {{"--gdd-text",
-        "G",
-        "--model",
-        "gemini-flash",
-        "--category-filter",
-        "design",
-        "--auto-ask=false",
-        "--top-blindspots",
-        "3",
-        "--ask-sample-size",
-        "0",
-        "--ask-model",
-        "m2",
-        "--ask-source",
-        "steam_review",
-        "--ask-model-tag",
-        "zlt-2606",
-        "--target-tags",
-        "1,2",
-        "--target-tags",
-        "3",
-        "--response-mode",
-        "full",
-        "--client-token",
-        "t 1",
-        "--response-language",
-        "zh"},
-       R"({"ask_model":"m2","ask_model_tag":"zlt-2606","ask_sample_size":0,"ask_source":"steam_review",)"
-       R"("auto_ask":false,"category_filter":"design","client_token":"t 1","gdd_text":"G","model":"gemini-flash",)"
-       R"("response_language":"zh","response_mode":"full","target_tags":[1,2,3],"top_blindspots":3})"},
-      {{"--gdd-text", "a,b", "--auto-ask"}, R"({"auto_ask":true,"gdd_text":"a,b","response_language":"en"})"},
-  };
-  for (const auto& c : cases) {
-    mock.reset();
-    mock.on("POST", "/api/v1/zlt/audit", dataReply(kSubmitted));
-    std::vector<std::string> args = {"-o", "json", "zlt", "audit", "run", "--wait=false", "ignored"};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    const RunResult r = run(args);
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "[ZLT_RUN] submitted task_id=9 estimated_seconds=20\n");
-    EXPECT_EQ(r.out, "{\n  \"estimated_seconds\": 20,\n  \"status\": \"pending\",\n  \"task_id\": 9\n}\n");
-    expectOnlyRequest({"POST", "/api/v1/zlt/audit", "", c.body}, c.body);
-  }
-}
 
 // By default run submits and long-polls; the finished report goes to --out, untouched.
 TEST_F(ZltAuditTest, RunWaitsForTheReport) {

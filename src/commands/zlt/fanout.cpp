@@ -11,6 +11,7 @@
 #include <optional>
 #include <semaphore>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 
 #include "client/envelope.h"
@@ -151,11 +152,12 @@ Fetched fetchRecord(const client::Client& client, const FanoutConfig& config, st
   return {{}, std::move(answer)};
 }
 
-// The player's fetch unless its file is complete; every failure is a status word.
+// The player's fetch unless its file is complete, which only a file that may exist can be;
+// every failure is a status word.
 Fetched fetchPlayer(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID,
-                    const std::string& path) {
+                    const std::string& path, bool mayExist) {
   try {
-    if (fileIsComplete(path, config.sessionID)) return {"skip_existing", {}};
+    if (mayExist && fileIsComplete(path, config.sessionID)) return {"skip_existing", {}};
     return fetchRecord(client, config, canonicalID);
   } catch (const std::exception& e) {
     // Only a failed allocation gets here; it still counts as this player's failure.
@@ -169,10 +171,10 @@ std::string writeStatus(const std::exception* writeFailure) {
 
 // fanoutOne with the write handed to the writer: `finished` gets the status word in the
 // player's turn (see FileWriter). It must not throw.
-void fanoutOneBehind(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID,
+void fanoutOneBehind(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID, bool mayExist,
                      FileWriter& writer, const std::function<void(const std::string&)>& finished) {
   std::string path = playerFilePath(config, canonicalID);
-  Fetched fetched = fetchPlayer(client, config, canonicalID, path);
+  Fetched fetched = fetchPlayer(client, config, canonicalID, path, mayExist);
   try {
     if (!fetched.status.empty()) {
       writer.pass([finished, status = std::move(fetched.status)](const std::exception*) { finished(status); });
@@ -200,6 +202,17 @@ struct SessionPlayers {
 std::string unquoted(std::string_view raw) {
   const json::Document doc = json::parseView(raw);
   return std::string(doc.root().isString() ? doc.root().asString() : raw);
+}
+
+// The names in the folder, or none when it cannot be listed whole.
+std::optional<std::unordered_set<std::string>> namesIn(const std::string& folder) {
+  std::error_code error;
+  std::unordered_set<std::string> names;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    names.insert(it->path().filename().string());
+  }
+  if (error) return std::nullopt;
+  return names;
 }
 
 std::vector<std::int64_t> sessionPlayerIDs(const SessionPlayers& session) {
@@ -244,7 +257,7 @@ std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID)
 
 std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
   const std::string path = playerFilePath(config, canonicalID);
-  const Fetched fetched = fetchPlayer(client, config, canonicalID, path);
+  const Fetched fetched = fetchPlayer(client, config, canonicalID, path, true);
   if (!fetched.status.empty()) return fetched.status;
   try {
     files::replaceFile(path, fetched.record, 0644);
@@ -310,7 +323,7 @@ void streamingFanout(const cliutil::Context& context, const client::Client& clie
         // Shared with the writer's callback, so that it outlives the callback's set_value.
         const auto finished = std::make_shared<std::promise<void>>();
         std::future<void> lineWritten = finished->get_future();
-        fanoutOneBehind(client, config, id, slots->writer, [&context, id, finished](const std::string& status) {
+        fanoutOneBehind(client, config, id, true, slots->writer, [&context, id, finished](const std::string& status) {
           writeFanoutLine(context, id, status);
           finished->set_value();
         });
@@ -364,6 +377,13 @@ std::string fanoutReportPath(const std::string& fanoutDir) {
 }
 
 void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome) {
+  // Each player file's content is durable before its rename; the renames are once their folder
+  // is, which must come before a report that counts the files. A folder that cannot be synced
+  // (missing, or on a file system that refuses) leaves the names to the system's own schedule.
+  try {
+    files::syncFolder(cleanPath(config.fanoutDir));
+  } catch (const std::exception&) {
+  }
   FanoutReport report;
   report.failCount = static_cast<std::int64_t>(outcome.failed.size());
   if (!outcome.failed.empty()) report.failedCanonicalIDs = outcome.failed;
@@ -419,15 +439,27 @@ std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const clien
   // One hold per player file, all made before any task starts and given back once the file is
   // written, so that a repeated id is fetched only after its previous file is in place. A
   // semaphore, since a writer thread gives it back.
-  std::map<std::int64_t, std::binary_semaphore> fileHolds;
-  for (const std::int64_t id : ids) fileHolds.try_emplace(id, 1);
+  struct PlayerFile {
+    std::binary_semaphore hold{1};
+    // Whether the file may be there, so that its fetch must look at it first: it was in the
+    // folder when the run began, or an earlier turn of the player wrote it. Only the hold's
+    // owner reads and sets it. Looking only at those keeps the fetching workers off the
+    // folder, whose lookups wait behind the writers' renames on a busy file system.
+    bool mayExist = true;
+  };
+  std::map<std::int64_t, PlayerFile> files;
+  const auto present = namesIn(config.fanoutDir);
+  for (const std::int64_t id : ids) {
+    const auto [entry, added] = files.try_emplace(id);
+    if (added && present) entry->second.mayExist = present->count(fmt::format("{}.json", id)) != 0;
+  }
   const auto finish = [&](std::int64_t id, const std::string& status) {
     writeFanoutLine(context, id, status);
     if (isFanoutFailure(status)) {
       const std::lock_guard hold(failedLock);
       failed.push_back(id);
     }
-    fileHolds.at(id).release();
+    files.at(id).hold.release();
   };
 
   FileWriter writer(config.maxWorkers);
@@ -436,8 +468,11 @@ std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const clien
   const auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < ids.size();) {
       const std::int64_t id = ids[i];
-      fileHolds.at(id).acquire();
-      fanoutOneBehind(client, config, id, writer, [&finish, id](const std::string& status) { finish(id, status); });
+      PlayerFile& file = files.at(id);
+      file.hold.acquire();
+      const bool mayExist = std::exchange(file.mayExist, true);
+      fanoutOneBehind(client, config, id, mayExist, writer,
+                      [&finish, id](const std::string& status) { finish(id, status); });
     }
   };
   TaskGroup group;  // declared last: its destructor waits for the workers before the above go

@@ -27,12 +27,19 @@ bool FileWriter::hasRoomFor(std::size_t bytes) const {
 void FileWriter::write(std::string path, std::string content, mode_t mode, Done done) {
   std::unique_lock lock(mutex_);
   progress_.wait(lock, [&] { return hasRoomFor(content.size()); });
-  // Another thread when the idle ones are all spoken for by queued jobs.
-  if (jobs_.size() >= idleThreads_ && threads_.size() < maxThreads_) threads_.emplace_back([this] { work(); });
   jobs_.push_back(Job{turnsHanded_, std::move(path), std::move(content), mode, std::move(done)});
   ++turnsHanded_;
   pendingBytes_ += jobs_.back().content.size();
   ++pendingWrites_;
+  // A writer that is awake takes the next job when it comes back to the queue, so one more is
+  // woken (or started) only when the queued jobs outnumber those: a wake costs the fetching
+  // caller a system call, and on a loaded machine often its processor, before its next request.
+  const std::size_t awake = threads_.size() - idleThreads_;
+  if (jobs_.size() <= awake) return;
+  if (idleThreads_ == 0) {
+    if (threads_.size() < maxThreads_) threads_.emplace_back([this] { work(); });
+    return;
+  }
   lock.unlock();
   jobsReady_.notify_one();
 }
@@ -44,6 +51,8 @@ void FileWriter::pass(Done done) {
 }
 
 void FileWriter::drain() {
+  // What is still queued is all that is left to wait for: every writer takes part.
+  jobsReady_.notify_all();
   std::unique_lock lock(mutex_);
   progress_.wait(lock, [&] { return turnsFinished_ == turnsHanded_; });
 }
