@@ -120,8 +120,8 @@ void presizeBody(std::string_view value, std::string& body) {
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
   if (error == std::errc() && end == value.data() + value.size() && length <= kMaxPresizedBody) {
-    body.reserve(length);
     // Fewer page faults as the body arrives: each freshly touched small page costs far more than its copy.
+    body.reserve(json::hugePageRoom(length));
     json::preferHugePages(body.data(), body.capacity());
   }
 }

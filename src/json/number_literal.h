@@ -20,8 +20,9 @@ bool isInexactIntegerLiteral(std::string_view literal);
 bool isBeyondDoubleLiteral(std::string_view literal);
 
 // Whether the generic form prints the literal exactly as written: an integer of at most 15
-// digits or one a double would change, or a plain fraction of at most 15 significant digits
-// without a trailing zero and not below 1e-6. Every other number is re-formatted.
+// digits or one a double would change, or a plain fraction without a trailing zero and not
+// below 1e-6 of at most 15 significant digits, or of up to 17 that are the shortest digits of
+// its double (0.8444218515250481). Every other number is re-formatted.
 bool printsAsWritten(std::string_view literal);
 
 }  // namespace tovi::json

@@ -1,7 +1,9 @@
 #include "json/outline.h"
 
+#include <array>
 #include <cstring>
 
+#include "json/huge_pages.h"
 #include "json/number_literal.h"
 #include "json/scanner.h"
 #include "json/utf8.h"
@@ -53,8 +55,15 @@ const char* skipSpace(const char* p) {
   return p;
 }
 
+// The bytes that end a scalar of a checked text, looked up rather than compared one by one.
+constexpr std::array<bool, 256> scalarEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : {',', ']', '}', ' ', '\t', '\n', '\r'}) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
+
 const char* scalarEnd(const char* p) {
-  while (*p != ',' && *p != ']' && *p != '}' && !scan::isSpace(*p)) ++p;
+  while (!scalarEnds[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
 
@@ -65,7 +74,10 @@ namespace {
 // The string token at p (its opening quote) of a checked text ends past the returned byte.
 const char* stringTokenEnd(const char* p, const char* end) {
   for (const char* q = p + 1;; ++q) {
-    q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+    // Names and most texts are short: a plain loop meets their quote before memchr gets going.
+    const char* near = end - q > 16 ? q + 16 : end;
+    while (q < near && *q != '"') ++q;
+    if (q == near) q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
     // The quote closes the token unless an odd number of backslashes escapes it.
     const char* b = q;
     while (b[-1] == '\\') --b;
@@ -111,9 +123,12 @@ Outline Outline::read(std::string_view text) {
   o.text_ = text;
   // Room for a container every 32 bytes, reserved but untouched: answers hold far fewer, and
   // the outline is not copied while it grows.
-  o.containers_.reserve(text.size() / 32 + 1);
+  o.containers_.reserve(hugePageRoom((text.size() / 32 + 1) * sizeof(Container)) / sizeof(Container));
+  preferHugePages(o.containers_.data(), o.containers_.capacity() * sizeof(Container));
   OutlineBuilder builder(o);
-  scan::Scanner<OutlineBuilder>(text, builder).run();
+  scan::Scanner<OutlineBuilder> scanner(text, builder);
+  scanner.run();
+  if (scanner.stringsAreUTF8()) o.stringBytes_ = utf8::Status::valid;
   // A lone scalar may end the text: its end is found without reading past it.
   const char* at = text.data();
   while (scan::isSpace(*at)) ++at;
@@ -161,7 +176,8 @@ bool Outline::Cursor::next(std::string_view& key, SourceValue& value) {
   return true;
 }
 
-bool Outline::isPlainString(std::string_view body) {
+bool Outline::isPlainString(std::string_view body, utf8::Status status) {
+  if (status == utf8::Status::valid) return std::memchr(body.data(), '\\', body.size()) == nullptr;
   const char* p = body.data();
   const char* end = p + body.size();
   while (p < end) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/utf8.h"
 #include "json/value.h"
 
 namespace tovi::json {
@@ -31,6 +32,8 @@ class Outline {
   SourceValue root() const { return root_; }
   // Whether a number beyond the range of double other than an integer literal occurs.
   bool holdsNumberBeyondDouble() const { return beyondDouble_; }
+  // Status::valid when every string token (names too) is UTF-8 as it stands in the text.
+  utf8::Status stringBytes() const { return stringBytes_; }
 
   // Steps through the members (key and value) of an object or the items of an array, in the
   // order of the text.
@@ -51,8 +54,8 @@ class Outline {
   Cursor children(const SourceValue& container) const;
 
   // Whether a string token's body (its text between the quotes) is its decoded text: no
-  // escapes, valid UTF-8.
-  static bool isPlainString(std::string_view body);
+  // escapes, valid UTF-8 (known to be with Status::valid).
+  static bool isPlainString(std::string_view body, utf8::Status status = utf8::Status::unchecked);
 
  private:
   friend class OutlineBuilder;
@@ -64,6 +67,7 @@ class Outline {
   std::vector<Container> containers_;
   SourceValue root_;
   bool beyondDouble_ = false;
+  utf8::Status stringBytes_ = utf8::Status::unchecked;
 };
 
 // Appends the decoded text of a string token of a checked text (quotes included).

@@ -45,40 +45,38 @@ int hexValue(char c) {
   return -1;
 }
 
-const char* decodeSome(const char* r, const char* close, char*& w, const char* wEnd) {
+char32_t decodeEscape(const char*& r, const char* close) {
   auto hex4 = [](const char* at) {
-    return (hexValue(at[0]) << 12) | (hexValue(at[1]) << 8) | (hexValue(at[2]) << 4) | hexValue(at[3]);
+    return static_cast<char32_t>((hexValue(at[0]) << 12) | (hexValue(at[1]) << 8) | (hexValue(at[2]) << 4) |
+                                 hexValue(at[3]));
   };
+  const char e = r[1];
+  r += 2;
+  switch (e) {
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'u': break;
+    default: return static_cast<unsigned char>(e);  // '"', '\\', '/'
+  }
+  char32_t cp = hex4(r);
+  r += 4;
+  if (cp < 0xd800 || cp >= 0xe000) return cp;
+  char32_t low = 0;
+  if (cp < 0xdc00 && close - r >= 6 && r[0] == '\\' && r[1] == 'u') low = hex4(r + 2);
+  if (low < 0xdc00 || low >= 0xe000) return utf8::replacement;
+  r += 6;
+  return 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
+}
+
+const char* decodeSome(const char* r, const char* close, char*& w, const char* wEnd) {
   // No step writes more than 4 bytes.
   while (r < close && wEnd - w >= 4) {
     unsigned char c = static_cast<unsigned char>(*r);
     if (c == '\\') {
-      char e = r[1];
-      r += 2;
-      switch (e) {
-        case 'b': *w++ = '\b'; break;
-        case 'f': *w++ = '\f'; break;
-        case 'n': *w++ = '\n'; break;
-        case 'r': *w++ = '\r'; break;
-        case 't': *w++ = '\t'; break;
-        case 'u': {
-          char32_t cp = static_cast<char32_t>(hex4(r));
-          r += 4;
-          if (cp >= 0xd800 && cp < 0xe000) {
-            char32_t low = 0;
-            if (cp < 0xdc00 && close - r >= 6 && r[0] == '\\' && r[1] == 'u') low = static_cast<char32_t>(hex4(r + 2));
-            if (low >= 0xdc00 && low < 0xe000) {
-              cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
-              r += 6;
-            } else {
-              cp = utf8::replacement;
-            }
-          }
-          w = utf8::write(w, cp);
-          break;
-        }
-        default: *w++ = e; break;  // '"', '\\', '/'
-      }
+      w = utf8::write(w, decodeEscape(r, close));
     } else if (c < 0x80) {
       *w++ = static_cast<char>(c);
       ++r;

@@ -2,6 +2,7 @@
 // explicit stack, so deep nesting cannot overflow the call stack. Internal to the json module.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,10 +27,16 @@ int hexValue(char c);
 // escapes decoded, surrogate pairs joined, a lone surrogate and every byte that is not UTF-8
 // as U+FFFD. Returns where it stopped; w is moved past what it wrote.
 const char* decodeSome(const char* r, const char* close, char*& w, const char* wEnd);
+// Decodes the escape at r (its backslash) in a string body of a checked text that ends at close,
+// as decodeSome does, and moves r past it.
+char32_t decodeEscape(const char*& r, const char* close);
 // Room that decodeSome needs to decode a body whole: every source byte yields at most three bytes.
 inline std::size_t maxDecodedSize(std::size_t bodySize) { return bodySize * 3 + 1; }
 
-inline bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Most bytes asked about are not white space: one comparison tells them.
+inline bool isSpace(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+}
 
 // Checks that text is one JSON value surrounded by optional white space and reports what it
 // holds to the builder, which provides:
@@ -46,6 +53,9 @@ class Scanner {
  public:
   Scanner(std::string_view text, Builder& builder)
       : builder_(builder), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+
+  // After run: whether every string (names too) is UTF-8 as it stands in the text.
+  bool stringsAreUTF8() const { return stringsUTF8_; }
 
   void run() {
     if (static_cast<std::size_t>(end_ - begin_) >= maxText) throw SyntaxError("JSON text too large", 0);
@@ -187,64 +197,73 @@ class Scanner {
     builder_.scalar(Kind::Number, start, p_);
   }
 
+  // What a byte is to the scan of a string: plain ASCII, its end, an escape, a control
+  // character that may not stand in it, or the first of a character beyond ASCII.
+  enum StringByte : unsigned char { plainByte, quoteByte, backslashByte, controlByte, beyondASCIIByte };
+  static constexpr std::array<StringByte, 256> stringBytes = [] {
+    std::array<StringByte, 256> bytes{};
+    for (unsigned c = 0; c < 256; ++c) bytes[c] = c < 0x20 ? controlByte : c >= 0x80 ? beyondASCIIByte : plainByte;
+    bytes['"'] = quoteByte;
+    bytes['\\'] = backslashByte;
+    return bytes;
+  }();
+
   void string() {
     const char* open = p_;
-    // Fast path: plain ASCII and valid UTF-8 need no decoding.
     const char* q = open + 1;
+    bool plain = true;  // neither escapes nor bytes that are not UTF-8
     for (;;) {
-      while (q < end_ && static_cast<unsigned char>(*q) >= 0x20 && *q != '"' && *q != '\\' &&
-             static_cast<unsigned char>(*q) < 0x80)
-        ++q;
-      if (q < end_ && static_cast<unsigned char>(*q) >= 0x80) {
-        std::size_t n = utf8::validLength(q, end_);
-        if (n == 0) break;
-        q += n;
-        continue;
+      while (q < end_ && stringBytes[static_cast<unsigned char>(*q)] == plainByte) ++q;
+      if (q >= end_) failEnd();
+      switch (stringBytes[static_cast<unsigned char>(*q)]) {
+        case plainByte: break;
+        case quoteByte:
+          builder_.string(open, q, plain);
+          p_ = q + 1;
+          return;
+        case controlByte: p_ = q; fail("in string literal");
+        case beyondASCIIByte: {
+          const std::size_t n = utf8::validLength(q, end_);
+          if (n == 0) plain = stringsUTF8_ = false;
+          q += n != 0 ? n : 1;
+          break;
+        }
+        case backslashByte:
+          plain = false;
+          p_ = q;
+          escape();
+          q = p_;
+          break;
       }
-      break;
     }
-    const bool plain = q < end_ && *q == '"';
-    const char* close = plain ? q : scanEscapedString(q);
-    builder_.string(open, close, plain);
-    p_ = close + 1;
   }
 
-  // Checks the rest of a string from `from` and returns its closing quote.
-  const char* scanEscapedString(const char* from) {
-    p_ = from;
-    for (;;) {
-      if (p_ >= end_) failEnd();
-      unsigned char c = static_cast<unsigned char>(*p_);
-      if (c == '"') return p_;
-      if (c < 0x20) fail("in string literal");
-      if (c != '\\') {
+  // Checks the escape at p_ (its backslash) and moves past it.
+  void escape() {
+    ++p_;
+    if (p_ >= end_) failEnd();
+    switch (*p_) {
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't': ++p_; return;
+      case 'u':
         ++p_;
-        continue;
-      }
-      ++p_;
-      if (p_ >= end_) failEnd();
-      switch (*p_) {
-        case '"':
-        case '\\':
-        case '/':
-        case 'b':
-        case 'f':
-        case 'n':
-        case 'r':
-        case 't': ++p_; break;
-        case 'u':
-          ++p_;
-          for (int i = 0; i < 4; ++i, ++p_) {
-            if (p_ >= end_) failEnd();
-            if (hexValue(*p_) < 0) fail("in \\u hexadecimal character escape");
-          }
-          break;
-        default: fail("in string escape code");
-      }
+        for (int i = 0; i < 4; ++i, ++p_) {
+          if (p_ >= end_) failEnd();
+          if (hexValue(*p_) < 0) fail("in \\u hexadecimal character escape");
+        }
+        return;
+      default: fail("in string escape code");
     }
   }
 
   Builder& builder_;
+  bool stringsUTF8_ = true;
   const char* begin_;
   const char* p_;
   const char* end_;

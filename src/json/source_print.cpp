@@ -39,7 +39,7 @@ class SourceWalk {
       SourceValue item;
       if (f.object && f.nextMember < f.endMember) {
         const MemberRef m = members_[f.nextMember++];
-        w_.key(name(m));
+        w_.key(name(m), utf8::Status::valid);  // plain names are checked, decoded ones UTF-8 by making
         enter(m.value);
       } else if (!f.object && f.items.next(unusedKey, item)) {
         enter(item);
@@ -74,7 +74,7 @@ class SourceWalk {
         w_.beginArray();
         stack_.push_back({false, outline_.children(v), 0, 0, 0, 0});
         return;
-      case Kind::String: return w_.stringToken(v.text());
+      case Kind::String: return w_.stringToken(v.text(), outline_.stringBytes());
       case Kind::Null: return w_.null();
       case Kind::Bool: return w_.boolean(*v.at == 't');
       case Kind::Number: {
@@ -101,7 +101,8 @@ class SourceWalk {
 
   MemberRef memberOf(std::string_view keyToken, const SourceValue& value) {
     const std::string_view body = keyToken.substr(1, keyToken.size() - 2);
-    if (Outline::isPlainString(body)) return {body.data(), 0, static_cast<std::uint32_t>(body.size()), value};
+    if (Outline::isPlainString(body, outline_.stringBytes()))
+      return {body.data(), 0, static_cast<std::uint32_t>(body.size()), value};
     const std::size_t at = scratch_.size();
     appendDecoded(scratch_, keyToken);
     const std::size_t size = scratch_.size() - at;

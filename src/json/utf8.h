@@ -8,6 +8,10 @@ namespace tovi::json::utf8 {
 
 inline constexpr char32_t replacement = 0xfffd;
 
+// Whether bytes are known to be UTF-8 (a checked JSON text can tell for all its strings), which
+// spares checking every character beyond ASCII again.
+enum class Status { unchecked, valid };
+
 // Length of the valid UTF-8 sequence at p (1 to 4), or 0 when the bytes there are not one
 // (overlong forms, surrogates and code points above U+10FFFF are not).
 inline std::size_t validLength(const char* p, const char* end) {
@@ -30,6 +34,12 @@ inline std::size_t validLength(const char* p, const char* end) {
     return 4;
   }
   return 0;
+}
+
+// U+2028 or U+2029 (E2 80 A8, E2 80 A9) at p, which JSON texts carry but script sources do not.
+inline bool isLineSeparator(const char* p, const char* end) {
+  return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xe2 && static_cast<unsigned char>(p[1]) == 0x80 &&
+         (static_cast<unsigned char>(p[2]) & 0xfe) == 0xa8;
 }
 
 // Writes cp at w and returns the end.

@@ -1,35 +1,17 @@
 #include "json/writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "json/error.h"
+#include "json/escape.h"
 #include "json/huge_pages.h"
-#include "json/outline.h"
 #include "json/utf8.h"
 #include "json/value.h"
 
 namespace tovi::json {
 
 namespace {
-
-constexpr char hexDigits[] = "0123456789abcdef";
-
-// Bytes below 0x80 that a text cannot carry as they are.
-constexpr bool needsEscape(unsigned char c) {
-  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
-}
-
-void appendU4(std::string& out, unsigned cp) {
-  char buf[6] = {
-      '\\', 'u', hexDigits[(cp >> 12) & 15], hexDigits[(cp >> 8) & 15], hexDigits[(cp >> 4) & 15], hexDigits[cp & 15]};
-  out.append(buf, 6);
-}
-
-// U+2028 and U+2029 are E2 80 A8 and E2 80 A9.
-bool isLineSeparator(const char* p, const char* end) {
-  return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xe2 && static_cast<unsigned char>(p[1]) == 0x80 &&
-         (static_cast<unsigned char>(p[2]) & 0xfe) == 0xa8;
-}
 
 bool isDelimiter(char c) {
   switch (c) {
@@ -45,73 +27,35 @@ bool isDelimiter(char c) {
   }
 }
 
-// The text's characters as a string token carries them, without the quotes.
-void appendEscaped(std::string& out, std::string_view text) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  const char* run = p;  // start of bytes not yet copied
-  while (p < end) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 0x80) {
-      if (!needsEscape(c)) {
-        ++p;
-        continue;
-      }
-      out.append(run, p);
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default: appendU4(out, c); break;
-      }
-      run = ++p;
-      continue;
-    }
-    std::size_t n = utf8::validLength(p, end);
-    if (n != 0 && !isLineSeparator(p, end)) {
-      p += n;
-      continue;
-    }
-    out.append(run, p);
-    if (n == 0) {
-      out += "\\ufffd";
-      ++p;
-    } else {
-      appendU4(out, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
-      p += 3;
-    }
-    run = p;
-  }
-  out.append(run, p);
-}
-
-void appendQuoted(std::string& out, std::string_view text) {
-  out += '"';
-  appendEscaped(out, text);
-  out += '"';
-}
-
 }  // namespace
 
-void Writer::newline(std::size_t depth) {
-  out_ += '\n';
-  out_.append(depth * static_cast<std::size_t>(indent_), ' ');
+std::string_view Writer::lineBreak(std::size_t depth, bool comma) {
+  // Cut from a line of blanks: filling the string with a count of blanks costs far more.
+  static constexpr std::size_t blanks = 256;
+  static const std::string line = ",\n" + std::string(blanks, ' ');
+  const std::size_t lead = comma ? 2 : 1;
+  std::size_t indent = depth * static_cast<std::size_t>(indent_);
+  if (indent <= blanks) return std::string_view(line).substr(2 - lead, lead + indent);
+  out_.append(line, 2 - lead, lead + blanks);
+  for (indent -= blanks; indent > 0; indent -= std::min(indent, blanks)) out_.append(line, 2, std::min(indent, blanks));
+  return {};
 }
 
-void Writer::beforeValue() {
+std::string_view Writer::separator() {
   if (drain_ && out_.size() >= blockSize) drain_(out_);
   if (afterKey_) {
     afterKey_ = false;
-    return;
+    return {};
   }
-  if (levels_.empty()) return;
+  if (levels_.empty()) return {};
   Level& level = levels_.back();
-  if (!level.empty) out_ += ',';
+  const bool comma = !level.empty;
   level.empty = false;
-  if (indent_ > 0) newline(levels_.size());
+  if (indent_ == 0) return comma ? "," : "";
+  return lineBreak(levels_.size(), comma);
 }
+
+void Writer::beforeValue() { out_ += separator(); }
 
 void Writer::open(char bracket, bool object) {
   beforeValue();
@@ -123,7 +67,7 @@ void Writer::close(char bracket) {
   if (levels_.empty()) throw EncodeError("unbalanced JSON text");
   bool empty = levels_.back().empty;
   levels_.pop_back();
-  if (!empty && indent_ > 0) newline(levels_.size());
+  if (!empty && indent_ > 0) out_ += lineBreak(levels_.size(), false);
   out_ += bracket;
 }
 
@@ -137,10 +81,23 @@ void Writer::endObject() { close('}'); }
 void Writer::beginArray() { open('[', false); }
 void Writer::endArray() { close(']'); }
 
-void Writer::key(std::string_view name) {
-  beforeValue();
-  appendQuoted(out_, name);
-  out_ += indent_ > 0 ? ": " : ":";
+void Writer::key(std::string_view name, utf8::Status status) {
+  const std::string_view lead = separator();
+  const std::string_view colon = indent_ > 0 ? "\": " : "\":";
+  // Most names are short: the separator, the name and the colon go out in one append.
+  char piece[shortPiece];
+  if (lead.size() + escape::escapedRoom(name.size()) + colon.size() + 1 <= sizeof piece) {
+    char* w = std::copy(lead.begin(), lead.end(), piece);
+    *w++ = '"';
+    w = escape::writeText(w, name, status);
+    w = std::copy(colon.begin(), colon.end(), w);
+    out_.append(piece, static_cast<std::size_t>(w - piece));
+  } else {
+    out_ += lead;
+    out_ += '"';
+    escape::appendText(out_, name, status);
+    out_ += colon;
+  }
   afterKey_ = true;
 }
 
@@ -174,7 +131,9 @@ void Writer::number(double x) {
 
 void Writer::string(std::string_view text) {
   beforeValue();
-  appendQuoted(out_, text);
+  out_ += '"';
+  escape::appendText(out_, text);
+  out_ += '"';
 }
 
 void Writer::numberLiteral(std::string_view literal) {
@@ -182,13 +141,26 @@ void Writer::numberLiteral(std::string_view literal) {
   out_ += literal;
 }
 
-void Writer::stringToken(std::string_view token) {
-  beforeValue();
+void Writer::stringToken(std::string_view token, utf8::Status status) {
+  const std::string_view lead = separator();
+  const char* p = token.data() + 1;
+  const char* end = token.data() + token.size() - 1;
+  char piece[shortPiece];
+  if (lead.size() + escape::escapedRoom(static_cast<std::size_t>(end - p)) + 2 <= sizeof piece) {
+    char* w = std::copy(lead.begin(), lead.end(), piece);
+    *w++ = '"';
+    w = escape::writeTokenBody(w, p, end, status);
+    *w++ = '"';
+    out_.append(piece, static_cast<std::size_t>(w - piece));
+    return;
+  }
+  // A long token goes out in pieces, never held escaped whole.
+  out_ += lead;
   out_ += '"';
-  forEachDecodedPiece(token, [this](std::string_view piece) {
-    appendEscaped(out_, piece);
+  while (p < end) {
+    p = escape::appendTokenBody(out_, p, end, status, 64 * 1024);
     if (drain_ && out_.size() >= blockSize) drain_(out_);
-  });
+  }
   out_ += '"';
 }
 
@@ -203,17 +175,17 @@ void Writer::rawString(std::string_view token) {
   for (; p < end; ++p) {
     char c = *p;
     if (c == '<' || c == '>' || c == '&') {
-      out_.append(run, p);
-      appendU4(out_, static_cast<unsigned char>(c));
+      out_.append(run, static_cast<std::size_t>(p - run));
+      escape::appendU4(out_, static_cast<unsigned char>(c));
       run = p + 1;
-    } else if (static_cast<unsigned char>(c) == 0xe2 && isLineSeparator(p, end)) {
-      out_.append(run, p);
-      appendU4(out_, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
+    } else if (static_cast<unsigned char>(c) == 0xe2 && utf8::isLineSeparator(p, end)) {
+      out_.append(run, static_cast<std::size_t>(p - run));
+      escape::appendU4(out_, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
       p += 2;
       run = p + 1;
     }
   }
-  out_.append(run, end);
+  out_.append(run, static_cast<std::size_t>(end - run));
 }
 
 void Writer::rawValue(std::string_view json) {
@@ -261,7 +233,7 @@ void Writer::rawValue(std::string_view json) {
         const char* q = p + 1;  // a number or literal runs to the next delimiter
         while (q < end && !isDelimiter(*q)) ++q;
         beforeValue();
-        out_.append(p, q);
+        out_.append(p, static_cast<std::size_t>(q - p));
         p = q;
         break;
       }

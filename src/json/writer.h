@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "json/utf8.h"
+
 namespace tovi::json {
 
 class Value;
@@ -33,8 +35,9 @@ class Writer {
   void endObject();
   void beginArray();
   void endArray();
-  // The next member's name; its value follows with one of the calls below.
-  void key(std::string_view name);
+  // The next member's name; its value follows with one of the calls below. Status::valid
+  // vouches that the name is UTF-8.
+  void key(std::string_view name, utf8::Status status = utf8::Status::unchecked);
 
   void null();
   void boolean(bool b);
@@ -45,8 +48,8 @@ class Writer {
   // A number literal known to be valid JSON, as it stands.
   void numberLiteral(std::string_view literal);
   // A string token of valid JSON (quotes included), written as string() writes its decoded
-  // text, without holding that text whole.
-  void stringToken(std::string_view token);
+  // text, without holding that text whole; Status::valid where the token's bytes are UTF-8.
+  void stringToken(std::string_view token, utf8::Status status = utf8::Status::unchecked);
 
   // A parsed value as it stands in its source (member order, duplicates, number literals and
   // string escapes kept), re-indented to this writer's mode.
@@ -64,11 +67,18 @@ class Writer {
     bool object;
     bool empty;
   };
+  // What goes before a value: a comma after an earlier item, then the line break and indent.
+  std::string_view separator();
   void beforeValue();
+  // A line break (after a comma) and the indent of depth, or nothing where they were too long
+  // to give and have been appended already.
+  std::string_view lineBreak(std::size_t depth, bool comma);
   void open(char bracket, bool object);
   void close(char bracket);
-  void newline(std::size_t depth);
   void rawString(std::string_view token);
+
+  // Room on the stack for a short name or text with what goes before and after it.
+  static constexpr std::size_t shortPiece = 1024;
 
   std::string& out_;
   int indent_;

@@ -5,6 +5,7 @@
 
 #include "json/error.h"
 #include "json/generic.h"
+#include "json/huge_pages.h"
 #include "json/outline.h"
 #include "json/source_print.h"
 #include "json/value.h"
@@ -19,6 +20,14 @@
 namespace tovi::output {
 
 namespace {
+
+// The buffer that output blocks are built in: written over again, so its pages are worth huge ones.
+std::string blockBuffer() {
+  std::string block;
+  block.reserve(json::hugePageRoom(json::Writer::blockSize + 64 * 1024));
+  json::preferHugePages(block.data(), block.capacity());
+  return block;
+}
 
 void printText(std::string_view body, std::ostream& out) {
   std::string text(body);
@@ -71,7 +80,7 @@ void printTree(std::string_view shown, std::string_view format, std::ostream& ou
   if (format == yamlFormat) {
     text = yamlText(root);
   } else {
-    text.reserve(json::Writer::blockSize + 64 * 1024);
+    text = blockBuffer();
     json::Writer w(text, 2, [&out](std::string& block) {
       writeOut(block, out);
       block.clear();
@@ -99,8 +108,7 @@ std::optional<json::SourceValue> loneData(const json::Outline& outline) {
 // The value written from the text itself; false where only the tree gives the same bytes.
 bool printSource(const json::Outline& outline, const json::SourceValue& shown, std::string_view format,
                  std::ostream& out) {
-  std::string text;
-  text.reserve(json::Writer::blockSize + 64 * 1024);
+  std::string text = blockBuffer();
   const json::Writer::Drain drain = [&out](std::string& block) {
     writeOut(block, out);
     block.clear();

@@ -52,8 +52,16 @@ TEST(PrintsAsWritten, AtEveryBoundaryOfTheRule) {
       {"-0.0", false},
       {"0.123456789012345", true},  // 15 significant digits
       {"1234567.12345678", true},
-      {"0.1234567890123456", false},  // 16: re-formatted
-      {"0.8444218515250481", false},
+      // 16 or 17: as written where they are the shortest digits of the double, as they read back.
+      {"0.1234567890123456", true},
+      {"0.8444218515250481", true},
+      {"-0.41817215137075947", true},
+      {"0.30000000000000004", true},
+      {"1234567.123456789", true},
+      {"0.10000000000000001", false},         // 0.1
+      {"0.12345678901234567", false},         // 0.12345678901234566
+      {"9007199254740993.5", false},          // 9007199254740994
+      {"0.000001234567890123456789", false},  // 19 digits
       {"1e5", false},
       {"1E+2", false},
       {"2.5e-3", false},

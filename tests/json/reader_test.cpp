@@ -37,6 +37,14 @@ TEST(Reader, RejectsMalformedText) {
       {"\"a\nb\"", "invalid character '\\n' in string literal"},
       {"\"\\x\"", "invalid character 'x' in string escape code"},
       {"\"\\u12g4\"", "invalid character 'g' in \\u hexadecimal character escape"},
+      // Past an escape or a character beyond ASCII the scan goes on checking.
+      {"\"\\n\x01\"", "invalid character '\\x01' in string literal"},
+      {"\"\xc3\xa9\x01\"", "invalid character '\\x01' in string literal"},
+      {"\"\xff\t\"", "invalid character '\\t' in string literal"},
+      {"\"\\n\\q\"", "invalid character 'q' in string escape code"},
+      {"\"\\", "unexpected end of JSON input"},
+      {"\"\\u12", "unexpected end of JSON input"},
+      {"\"\xc3\xa9", "unexpected end of JSON input"},
       {"\x01", "invalid character '\\x01' looking for beginning of value"},
       {"'a'", "invalid character '\\'' looking for beginning of value"},
   };

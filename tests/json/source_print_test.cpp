@@ -57,6 +57,12 @@ TEST(WriteGenericSource, WritesWhatTheTreeWrites) {
       "[0,-0,999999999999999,1000000000000000,9007199254740993,1152921504606846976,18446744073709551617]",
       "[0.5,1.50,5.0,0.0,-0.0,0.000001,0.0000001,0.123456789012345,0.1234567890123456,1e5,1E+2,2.5e-3,1e-400,1e21]",
       "[99999999999999999999999999999999999999,100000000000000000000000000000000000000,1e308]",
+      // More members than are sorted by insertion, with equal names.
+      R"({"t":1,"s":2,"r":3,"q":4,"p":5,"o":6,"n":7,"m":8,"l":9,"k":10,"j":11,"i":12,"h":13,"g":14,"f":15,"e":16,"d":17,"t":18,"c":19,"b":20,"a":21,"s":22})",
+      // Long texts: escapes and characters across the pieces they are escaped in.
+      "[\"" + std::string(1020, 'a') + "<\\u00e9\xc3\xa9\\ud83d\\ude00\xe2\x80\xa8" + std::string(70000, 'b') +
+          "\\n\"]",
+      "[\"" + std::string(65530, 'a') + "\xf0\x9f\x8e\xae\xff&\\u2029" + std::string(2000, '\xc3') + "\"]",
       // White space everywhere.
       " { \"a\" : [ 1 , { \"b\" : null } ] , \"c\" : \"d\" } ",
   };
@@ -110,6 +116,30 @@ TEST(OutlineRead, FailsAsTheReaderFails) {
     EXPECT_FALSE(treeError.empty()) << text;
     EXPECT_EQ(outlineError, treeError) << text;
   }
+}
+
+TEST(OutlineRead, TellsWhetherEveryStringIsUTF8) {
+  struct Case {
+    std::string text;
+    utf8::Status status;
+  };
+  const Case cases[] = {
+      {"[1,true,null]", utf8::Status::valid},
+      {"{\"caf\xc3\xa9\":\"\\n\xe6\x97\xa5\\u00e9\"}", utf8::Status::valid},
+      {"[\"\xff\"]", utf8::Status::unchecked},
+      {"[\"\\n\xc3\"]", utf8::Status::unchecked},         // after an escape
+      {"{\"\xed\xa0\x80\":1}", utf8::Status::unchecked},  // a surrogate, in a name
+  };
+  for (const Case& c : cases) EXPECT_EQ(Outline::read(c.text).stringBytes(), c.status) << c.text;
+}
+
+// Indents longer than the writer's line of blanks.
+TEST(WriteGenericSource, IndentsDeeperThanALineOfBlanks) {
+  std::string expected;
+  for (std::size_t depth = 0; depth < 300; ++depth) expected += (depth ? "\n" + std::string(2 * depth, ' ') : "") + "[";
+  expected += "\n" + std::string(600, ' ') + "1";
+  for (std::size_t depth = 300; depth-- > 0;) expected += "\n" + std::string(2 * depth, ' ') + "]";
+  EXPECT_EQ(fromSource(std::string(300, '[') + "1" + std::string(300, ']')), expected);
 }
 
 TEST(OutlineRead, FlagsNumbersBeyondDouble) {

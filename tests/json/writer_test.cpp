@@ -3,8 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "json/json.h"
+#include "json/outline.h"
 
 namespace tovi::json {
 namespace {
@@ -164,6 +166,37 @@ TEST(WriteGeneric, HandlesTheReadersDeepestDocument) {
   Writer w(out);
   writeGeneric(w, parse(deep).root());
   EXPECT_EQ(out, deep);
+}
+
+// A string token and a name are written as string() writes the decoded text, whether or not
+// the bytes are known to be UTF-8, short or long, wherever the pieces they are escaped in end.
+TEST(Writer, WritesTokensAsTheirDecodedText) {
+  std::vector<std::string> tokens = {
+      R"("")",
+      R"("plain")",
+      R"("\"\\\/\b\f\n\r\t\u0000\u001f\u007f<>&\u003c")",
+      R"("\u00e9\u65e5\ud83d\ude00\ud800\udc00x\ud800\u0041\udc00\u2028\u2029")",
+      "\"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xae \xe2\x80\xa8\xe2\x80\xa9 \xe2\x82\xac\"",
+      "\"\xff\xc3\xed\xa0\x80\xf4\x90\x80\x80 \xc2\x85\"",
+  };
+  for (const std::size_t before : {160u, 170u, 1021u, 1024u, 65533u, 65536u, 140000u})
+    tokens.push_back("\"" + std::string(before, 'a') + "\xe2\x80\xa8\\ud83d\\ude00<\xc3\xa9" +
+                     std::string(before, 'b') + "\"");
+  for (const std::string& token : tokens) {
+    const std::string decoded(parse(token).root().asString());
+    std::string expected, expectedName;
+    Writer(expected, 2).string(decoded);
+    Writer(expectedName, 0).key(decoded);
+    for (const utf8::Status status : {utf8::Status::unchecked, utf8::Status::valid}) {
+      if (status == utf8::Status::valid && Outline::read(token).stringBytes() != status) continue;
+      std::string out, name;
+      Writer(out, 2).stringToken(token, status);
+      EXPECT_EQ(out, expected) << token.substr(0, 80);
+      // A decoded text is UTF-8 whatever its token held.
+      Writer(name, 0).key(decoded, utf8::Status::valid);
+      EXPECT_EQ(name, expectedName) << token.substr(0, 80);
+    }
+  }
 }
 
 TEST(Writer, DrainsLargeTextInBlocks) {

@@ -1,0 +1,166 @@
+#include "json/escape.h"
+
+#include <array>
+
+#include "json/scanner.h"
+#include "json/utf8.h"
+
+namespace tovi::json::escape {
+
+namespace {
+
+// Bytes below 0x80 that a text cannot carry as they are.
+constexpr bool needsEscape(unsigned char c) {
+  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
+}
+
+// Escapes are written into a buffer and appended a piece at a time: one append per piece
+// instead of one per escape and per run between them.
+constexpr std::size_t pieceBytes = 1024;
+// No byte taken writes more than 6 bytes ('<' as \u003c), and an escape reads at most 12.
+constexpr std::size_t pieceRoom = 6 * (pieceBytes + 12);
+
+char* writeU4(char* w, unsigned cp) {
+  static constexpr char hexDigits[] = "0123456789abcdef";
+  *w++ = '\\';
+  *w++ = 'u';
+  for (int shift = 12; shift >= 0; shift -= 4) *w++ = hexDigits[(cp >> shift) & 15];
+  return w;
+}
+
+char* writeEscapedASCII(char* w, unsigned char c) {
+  char e = 0;
+  switch (c) {
+    case '"': e = '"'; break;
+    case '\\': e = '\\'; break;
+    case '\n': e = 'n'; break;
+    case '\r': e = 'r'; break;
+    case '\t': e = 't'; break;
+    default: return writeU4(w, c);
+  }
+  *w++ = '\\';
+  *w++ = e;
+  return w;
+}
+
+char* writeCodePoint(char* w, char32_t cp) {
+  if (cp < 0x80) {
+    const auto c = static_cast<unsigned char>(cp);
+    if (needsEscape(c)) return writeEscapedASCII(w, c);
+    *w++ = static_cast<char>(c);
+    return w;
+  }
+  if (cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);
+  return utf8::write(w, cp);
+}
+
+// What a byte starts: one copied as it is, an ASCII character to escape, an escape of a string
+// token's body, or a character beyond ASCII to look at.
+enum Class : unsigned char { copy, ascii, backslash, beyondASCII };
+using Classes = std::array<Class, 256>;
+
+constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
+  Classes classes{};
+  for (unsigned c = 0; c < 256; ++c) {
+    if (c < 0x80)
+      classes[c] = needsEscape(static_cast<unsigned char>(c)) ? ascii : copy;
+    else if (status == utf8::Status::unchecked || c == 0xe2)  // E2 leads U+2028 and U+2029
+      classes[c] = beyondASCII;
+    else
+      classes[c] = copy;
+  }
+  if (tokenBody) classes['\\'] = backslash;
+  return classes;
+}
+
+// Writes at w what the characters from p until limit become (an escape or a character may
+// reach past limit, never past end), and returns where it stopped.
+template <bool tokenBody, utf8::Status status>
+const char* escapeInto(char*& w, const char* p, const char* limit, const char* end) {
+  static constexpr Classes classes = classesOf(tokenBody, status);
+  while (p < limit) {
+    // The bytes that need nothing come in short runs in most texts: copied one by one.
+    if (classes[static_cast<unsigned char>(*p)] == copy) {
+      *w++ = *p++;
+      continue;
+    }
+    const auto c = static_cast<unsigned char>(*p);
+    switch (classes[c]) {
+      case copy: break;
+      case ascii:
+        w = writeEscapedASCII(w, c);
+        ++p;
+        break;
+      case backslash: w = writeCodePoint(w, scan::decodeEscape(p, end)); break;
+      case beyondASCII: {
+        if (utf8::isLineSeparator(p, end)) {
+          w = writeU4(w, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
+          p += 3;
+          break;
+        }
+        // Known UTF-8: the rest of the character copies byte by byte.
+        const std::size_t length = status == utf8::Status::valid ? 1 : utf8::validLength(p, end);
+        if (length != 0) {
+          for (const char* stop = p + length; p < stop;) *w++ = *p++;
+        } else if (tokenBody) {
+          // Decoding a token turns the byte into U+FFFD, which is then written as it is.
+          w = utf8::write(w, utf8::replacement);
+          ++p;
+        } else {
+          w = writeU4(w, utf8::replacement);
+          ++p;
+        }
+        break;
+      }
+    }
+  }
+  return p;
+}
+
+template <bool tokenBody>
+const char* escapeInto(char*& w, const char* p, const char* limit, const char* end, utf8::Status status) {
+  return status == utf8::Status::valid ? escapeInto<tokenBody, utf8::Status::valid>(w, p, limit, end)
+                                       : escapeInto<tokenBody, utf8::Status::unchecked>(w, p, limit, end);
+}
+
+// Appends what the characters from p until limit become, a piece at a time.
+template <bool tokenBody>
+const char* appendEscaped(std::string& out, const char* p, const char* limit, const char* end, utf8::Status status) {
+  char piece[pieceRoom];
+  while (p < limit) {
+    char* w = piece;
+    p = escapeInto<tokenBody>(w, p, limit - p > static_cast<std::ptrdiff_t>(pieceBytes) ? p + pieceBytes : limit, end,
+                              status);
+    out.append(piece, static_cast<std::size_t>(w - piece));
+  }
+  return p;
+}
+
+}  // namespace
+
+void appendU4(std::string& out, unsigned cp) {
+  char buf[6];
+  out.append(buf, static_cast<std::size_t>(writeU4(buf, cp) - buf));
+}
+
+void appendText(std::string& out, std::string_view text, utf8::Status status) {
+  const char* end = text.data() + text.size();
+  appendEscaped<false>(out, text.data(), end, end, status);
+}
+
+char* writeText(char* w, std::string_view text, utf8::Status status) {
+  const char* end = text.data() + text.size();
+  escapeInto<false>(w, text.data(), end, end, status);
+  return w;
+}
+
+const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, std::size_t budget) {
+  return appendEscaped<true>(out, p, static_cast<std::size_t>(end - p) > budget ? p + budget : end, end, status);
+}
+
+char* writeTokenBody(char* w, const char* p, const char* end, utf8::Status status) {
+  escapeInto<true>(w, p, end, end, status);
+  return w;
+}
+
+}  // namespace tovi::json::escape
