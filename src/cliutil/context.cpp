@@ -30,6 +30,13 @@ Context Context::fromEnvironment(std::string version) {
   return context;
 }
 
+std::function<void(std::string_view)> Context::errWriterBeyondRun() const {
+  // The stream is reached only under the lock, while the run lasts.
+  return [lock = errLock, stream = err](std::string_view text) {
+    lock->write([stream](std::string_view whole) { log::writeFlushed(*stream, whole); }, text);
+  };
+}
+
 cli::RunFn withContext(const Context& context, ContextRunFn run) {
   return [&context, run](cli::Command& command, const std::vector<std::string>& args) { run(context, command, args); };
 }

@@ -48,6 +48,9 @@ struct GlobalOptions {
 struct Context {
   std::ostream* out = &std::cout;
   std::ostream* err = &std::cerr;
+  // Held by every writer of `err` (copies of the context, the logger, the update check), so that
+  // texts of several threads never mix; closed when the run ends, for writers that outlive it.
+  std::shared_ptr<log::LineLock> errLock = std::make_shared<log::LineLock>();
   client::Transport transport = client::perform;
   std::string dataBaseURL;     // without trailing "/"
   std::string accountBaseURL;  // login and the release lookup; the data endpoint's override does not apply
@@ -63,6 +66,13 @@ struct Context {
   // The build's endpoints, $QUILLMERE_ENDPOINT_URL over the data endpoint's, the config
   // folder after XDG_CONFIG_HOME and HOME, $HOME, the process environment and the real clocks.
   static Context fromEnvironment(std::string version);
+
+  // The text (whole lines) on the error stream in one write under errLock, flushed at once so
+  // that progress shows as it happens.
+  void writeErr(std::string_view text) const { errLock->write(*err, text); }
+  // writeErr for a thread that may outlive the run and its stream (the update check): it holds
+  // errLock and the stream, not the context, and writes nothing once the run has ended.
+  std::function<void(std::string_view text)> errWriterBeyondRun() const;
 };
 
 // A run handler that is handed the context besides its command and positional arguments.

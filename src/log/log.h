@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <span>
 #include <string>
@@ -48,6 +49,28 @@ struct Attr {
 // RFC 3339 local time with milliseconds: "2026-12-15T10:20:36.123+01:00" or "...Z" at UTC.
 std::string formatTimestamp(std::chrono::system_clock::time_point t);
 
+// The text in one write to the stream, flushed so that it shows at once.
+void writeFlushed(std::ostream& out, std::string_view text);
+
+// What every writer of one stream shares (the logger, progress lines of several threads, a
+// background notice): one lock, so that each text goes out in one piece and lines never mix. A
+// writer that may outlive the stream is turned off by closing it.
+class LineLock {
+ public:
+  using Sink = std::function<void(std::string_view text)>;
+
+  // The text through the sink under the lock; nothing once closed.
+  void write(const Sink& sink, std::string_view text);
+  // The text written whole to the stream and flushed at once, under the lock; nothing once closed.
+  void write(std::ostream& out, std::string_view text);
+  // Returns once no write runs; every later write does nothing.
+  void close();
+
+ private:
+  std::mutex mutex_;
+  bool closed_ = false;
+};
+
 // Writes "time=... level=INFO msg=... key=value ..." lines at or above a least
 // level. Copies share one output and its lock, so lines never interleave.
 class Logger {
@@ -55,13 +78,14 @@ class Logger {
   using Sink = std::function<void(std::string_view line)>;  // line ends with '\n'
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
-  // Each line written whole to the stream, then flushed.
-  Logger(Level least, std::ostream& out, Clock clock = {});
+  // Each line written whole to the stream, then flushed, under the lock that the stream's other
+  // writers share (a lock of its own when none is given).
+  Logger(Level least, std::ostream& out, Clock clock = {}, std::shared_ptr<LineLock> lock = {});
   Logger(Level least, Sink sink, Clock clock = {});
 
   // -v count: 0 errors only, 1 information and above, 2 or more debug and above.
   static Level levelForVerbosity(int count);
-  static Logger fromVerbosity(int count, std::ostream& out, Clock clock = {});
+  static Logger fromVerbosity(int count, std::ostream& out, Clock clock = {}, std::shared_ptr<LineLock> lock = {});
 
   bool enabled(Level level) const { return static_cast<int>(level) >= static_cast<int>(least_); }
   Level least() const { return least_; }

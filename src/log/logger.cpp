@@ -56,11 +56,33 @@ void appendPair(std::string& line, std::string_view key, std::string_view value)
 
 }  // namespace
 
+void writeFlushed(std::ostream& out, std::string_view text) {
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+}
+
+void LineLock::write(const Sink& sink, std::string_view text) {
+  const std::lock_guard hold(mutex_);
+  if (!closed_) sink(text);
+}
+
+void LineLock::write(std::ostream& out, std::string_view text) {
+  write([&out](std::string_view whole) { writeFlushed(out, whole); }, text);
+}
+
+void LineLock::close() {
+  const std::lock_guard hold(mutex_);
+  closed_ = true;
+}
+
 struct Logger::Output {
-  Output(Sink s, Clock c) : sink(std::move(s)), clock(std::move(c)) {}
-  std::mutex mutex;
+  Output(Sink s, Clock c, std::shared_ptr<LineLock> l)
+      : sink(std::move(s)),
+        clock(c ? std::move(c) : Clock([] { return std::chrono::system_clock::now(); })),
+        lock(l ? std::move(l) : std::make_shared<LineLock>()) {}
   Sink sink;
   Clock clock;
+  std::shared_ptr<LineLock> lock;
 };
 
 std::string Value::text() const {
@@ -93,27 +115,21 @@ std::string formatTimestamp(std::chrono::system_clock::time_point t) {
   return out + buf;
 }
 
-Logger::Logger(Level least, std::ostream& out, Clock clock)
-    : Logger(
-          least,
-          [&out](std::string_view line) {
-            out.write(line.data(), static_cast<std::streamsize>(line.size()));
-            out.flush();
-          },
-          std::move(clock)) {}
+Logger::Logger(Level least, std::ostream& out, Clock clock, std::shared_ptr<LineLock> lock)
+    : least_(least),
+      output_(std::make_shared<Output>([&out](std::string_view line) { writeFlushed(out, line); }, std::move(clock),
+                                       std::move(lock))) {}
 
 Logger::Logger(Level least, Sink sink, Clock clock)
-    : least_(least),
-      output_(std::make_shared<Output>(
-          std::move(sink), clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); }))) {}
+    : least_(least), output_(std::make_shared<Output>(std::move(sink), std::move(clock), nullptr)) {}
 
 Level Logger::levelForVerbosity(int count) {
   if (count <= 0) return Level::Error;
   return count == 1 ? Level::Info : Level::Debug;
 }
 
-Logger Logger::fromVerbosity(int count, std::ostream& out, Clock clock) {
-  return Logger(levelForVerbosity(count), out, std::move(clock));
+Logger Logger::fromVerbosity(int count, std::ostream& out, Clock clock, std::shared_ptr<LineLock> lock) {
+  return Logger(levelForVerbosity(count), out, std::move(clock), std::move(lock));
 }
 
 void Logger::log(Level level, std::string_view msg, std::span<const Attr> attrs) const {
@@ -124,8 +140,7 @@ void Logger::log(Level level, std::string_view msg, std::span<const Attr> attrs)
   appendPair(line, "msg", msg);
   for (const Attr& attr : attrs) appendPair(line, attr.key, attr.value.text());
   line += '\n';
-  const std::lock_guard lock(output_->mutex);
-  output_->sink(line);
+  output_->lock->write(output_->sink, line);
 }
 
 }  // namespace tovi::log

@@ -47,8 +47,8 @@ void rootPreRun(cliutil::Context& context, const cli::Command& command) {
   context.options.outputFormat = output::parseFormat(command.getString("output"));
   context.options.profile = command.getString("profile");
   context.logger = std::make_shared<log::Logger>(
-      log::Logger::fromVerbosity(command.getCount("verbose"), *context.err, context.clock.systemNow));
-  commands::checkForUpdate(commands::accountClient(context), context.version);
+      log::Logger::fromVerbosity(command.getCount("verbose"), *context.err, context.clock.systemNow, context.errLock));
+  commands::checkForUpdate(commands::accountClient(context), context.version, context.errWriterBeyondRun());
 }
 
 }  // namespace

@@ -10,14 +10,27 @@
 #include "text/controls.h"
 
 namespace tovi::root {
+namespace {
+
+// Once the command has ended, however it ends, nothing more reaches the run's error stream from
+// another thread: the background update check may outlive the run (and a test's stream), and
+// what it finds too late is dropped, as when the process has exited.
+struct ErrorStreamCloser {
+  log::LineLock& errLock;
+  ~ErrorStreamCloser() { errLock.close(); }
+};
+
+}  // namespace
 
 int runCommandLine(cliutil::Context& context, const std::vector<std::string>& args) {
   try {
+    const ErrorStreamCloser closer{*context.errLock};
     auto rootCommand = newRootCommand(context);
     cli::execute(*rootCommand, args);
     // Whatever the command printed must have arrived: a full disk is an error, not success.
     output::flushOut(*context.out);
   } catch (const std::exception& e) {
+    // No other thread writes now (see ErrorStreamCloser).
     context.out->flush();
     // The text may quote the service (an HTML error page, a request id): shown, never obeyed.
     *context.err << "Error: " << text::escapeControls(e.what()) << "\n" << std::flush;

@@ -1,11 +1,15 @@
-// A client built from the context's endpoint, version, transport, config folder and --profile.
+// A client built from the context's endpoint, version, transport, config folder and --profile;
+// the error stream's writers, and what a run leaves them.
 #include "cliutil/context.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +17,8 @@
 #include <vector>
 
 #include "cliutil/client_factory.h"
+#include "root/run.h"
+#include "support/test_context.h"
 
 namespace tovi::cliutil {
 namespace {
@@ -64,6 +70,54 @@ TEST_F(ContextTest, TheProfileIsTheOneTheOptionsName) {
   getClient(context).get("/api/v1/x");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].headers[0], (std::pair<std::string, std::string>{"Authorization", "Bearer k-2"}));
+}
+
+TEST(ContextErrorStream, AWriterBeyondTheRunWritesUntilTheRunEnds) {
+  std::function<void(std::string_view)> late;
+  {
+    tovi::testing::StreamContext streams;
+    late = streams.context.errWriterBeyondRun();
+    streams.context.writeErr("[ZLT_RUN] one\n");
+    late("notice\n");
+    EXPECT_EQ(streams.takeErr(), "[ZLT_RUN] one\nnotice\n");
+    streams.context.errLock->close();
+    late("too late\n");
+    streams.context.writeErr("too late\n");
+    EXPECT_EQ(streams.takeErr(), "");
+  }
+  late("after the stream went\n");  // touches nothing
+}
+
+// The update check answers only after the command has ended and its streams are gone: the notice
+// is lost, as when the process has exited, and nothing is written anywhere.
+TEST(ContextErrorStream, ANoticeAfterTheRunIsDropped) {
+  auto held = std::make_shared<std::promise<void>>();
+  std::shared_future<void> answer = held->get_future().share();
+  auto asked = std::make_shared<std::atomic<bool>>(false);
+  auto checkEnded = std::make_shared<std::promise<void>>();
+  std::future<void> ended = checkEnded->get_future();
+  auto streams = std::make_unique<tovi::testing::StreamContext>();
+  Context& context = streams->context;
+  context.accountBaseURL = "http://account.test";
+  context.version = "v1.3.13";
+  // Held by the transport's copies only: it goes when the check's copy goes.
+  std::shared_ptr<void> token(nullptr, [checkEnded](void*) { checkEnded->set_value(); });
+  context.transport = [asked, answer, token = std::move(token)](const client::HTTPRequest& request) {
+    EXPECT_EQ(request.url, "http://account.test/api/v1/cli/releases/latest");
+    *asked = true;
+    answer.wait_for(std::chrono::seconds(10));
+    return client::HTTPResponse{200, R"({"data":{"version":"v9.9.9"}})", ""};
+  };
+
+  EXPECT_EQ(root::runCommandLine(context, {"skill", "list"}), 0);
+  EXPECT_EQ(streams->takeErr(), "");
+  streams->context.writeErr("late\n");
+  EXPECT_EQ(streams->takeErr(), "") << "the run's end closed the error stream";
+  streams.reset();
+
+  held->set_value();
+  ASSERT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(*asked);
 }
 
 }  // namespace

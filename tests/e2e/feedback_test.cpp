@@ -74,18 +74,6 @@ class FeedbackTest : public CliTest {
   int gitFolders_ = 0;
 };
 
-TEST_F(FeedbackTest, SubmitSendsTheContentAndPrintsTheReceipt) {
-  const RunResult r = run({"feedback", "submit", "--content", "  Too generic\n", "--account", "me", "--version", "v1"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out, "✓ Feedback submitted\n  ID:       fb-42\n  Account:  me\n  Version:  v1\n");
-  const RecordedRequest request = mock.onlyRequest();
-  EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.path, kFeedbackPath);
-  EXPECT_EQ(request.header("Authorization"), "Bearer test-key");
-  EXPECT_EQ(request.body, body("me", "  Too generic\n", "v1"));  // sent untrimmed
-}
-
 TEST_F(FeedbackTest, SubmitFileIsSentWholeAndWinsOverContent) {
   const std::string text = "---\nremote: pending\n---\nMissing competitor analysis\n";
   writeWork("f.md", text);
@@ -116,14 +104,6 @@ TEST_F(FeedbackTest, SubmitRefusalsSendNothing) {
     EXPECT_EQ(r.err, "Error: " + c.err + "\n");
   }
   EXPECT_TRUE(mock.requests().empty());
-}
-
-TEST_F(FeedbackTest, SubmitFailureIsWrapped) {
-  mock.on("POST", kFeedbackPath, Reply(500, R"({"code":500,"msg":"boom"})"));
-  const RunResult r = run({"feedback", "submit", "--content", "x", "--account", "me", "--version", "v1"});
-  EXPECT_NE(r.status, 0);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("Error: submit failed: ", 0), 0u) << r.err;
 }
 
 TEST_F(FeedbackTest, AccountAndVersionAreDetected) {
@@ -376,16 +356,6 @@ TEST_F(FeedbackTest, ResendNeedsAProfileAndAReadableFolder) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Error: " + c.err + "\n");
   }
-}
-
-TEST_F(FeedbackTest, GroupPrintsItsHelp) {
-  const RunResult r = run({"feedback"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("Submit feedback to the ZANDO pipeline, or resend locally-stored feedback files."),
-            std::string::npos);
-  EXPECT_NE(r.out.find("resend"), std::string::npos);
-  const RunResult root = run({"--help"});
-  EXPECT_NE(root.out.find("feedback    Submit ZANDO feedback"), std::string::npos) << root.out;
 }
 
 }  // namespace

@@ -15,9 +15,7 @@ class PanelTest : public CliTest {
  protected:
   // The only request the mock received is `want`, sent with the test profile's key.
   void expectOnlyRequest(const ExpectedRequest& want, const std::string& label = "") {
-    const RecordedRequest got = mock.onlyRequest();
-    expectRequest(got, want, label);
-    EXPECT_EQ(got.header("Authorization"), "Bearer test-key") << label;
+    expectOnlyRequestWithTestKey(mock, want, label);
   }
 };
 

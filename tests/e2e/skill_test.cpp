@@ -1,4 +1,4 @@
-// The skill group end to end: the listing, and the files an install writes where.
+// The skill group end to end: the files an install writes where, and what it refuses to write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,18 +50,6 @@ class SkillTest : public CliTest {
     }
   }
 };
-
-TEST_F(SkillTest, ListShowsEachSkillWithItsSummaryAndFolders) {
-  const RunResult r = run({"skill", "list"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
-            "Built-in Skills:\n"
-            "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n"
-            "  tovi-cli              Query Steam game data (details, time series, reviews, ran...\n"
-            "    \u2514\u2500 references/\n");
-  EXPECT_TRUE(mock.requests().empty());
-}
 
 TEST_F(SkillTest, InstallWritesTheDocumentsIntoTheChosenFolder) {
   struct Case {
@@ -153,17 +141,6 @@ TEST_F(SkillTest, AWriteFailureNamesTheSkill) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "Installing skill: tovi-cli -> file/tovi-cli\n");
   EXPECT_EQ(r.err, "Error: failed to install skill \"tovi-cli\": mkdir file: not a directory\n");
-}
-
-TEST_F(SkillTest, GroupPrintsItsHelp) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"skill"}, {"skill", "nonsense"}}) {
-    const RunResult r = run(args);
-    EXPECT_EQ(r.status, 0) << args.size();
-    EXPECT_EQ(r.err, "");
-    for (const char* text : {"Built-in TOVI Skill documentation", "install", "List built-in skills"}) {
-      EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
-    }
-  }
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/cli_runner.h"
@@ -214,15 +214,21 @@ TEST_F(UpdateInstallTest, ASecondInstallIntoTheFolderStopsWhileTheFirstRuns) {
   const std::string bytes(400000, 'n');
   std::promise<void> secondEnded;
   std::shared_future<void> released = secondEnded.get_future().share();
-  mock.onPrefix("GET", "/dl/slow", [bytes, released](const RecordedRequest&) {
+  struct Arrival {
+    std::once_flag once;
+    std::promise<void> promise;
+  };
+  const auto downloading = std::make_shared<Arrival>();
+  std::future<void> downloadArrived = downloading->promise.get_future();
+  mock.onPrefix("GET", "/dl/slow", [bytes, released, downloading](const RecordedRequest&) {
+    std::call_once(downloading->once, [&] { downloading->promise.set_value(); });
     released.wait_for(std::chrono::seconds(30));
     return Reply(200, bytes);
   });
   serveRelease({{kPlainKey, "/dl/slow", sha256Hex(bytes), "binary", static_cast<std::int64_t>(bytes.size())}});
 
   auto first = std::async(std::launch::async, [this] { return installRun(); });
-  for (int i = 0; i < 6000 && downloadsOf("/dl/slow") == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(downloadArrived.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   ASSERT_EQ(downloadsOf("/dl/slow"), 1);
   const RunResult second = installRun();
   secondEnded.set_value();

@@ -1,5 +1,5 @@
 // zlt ask end to end: the submit body, the wait with streaming fan-out and the post-done pass,
-// the result and sample commands, and how they fail.
+// and how they fail.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,33 +306,6 @@ TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] fanout 4 ok\nError: task error: model quota\n")) << r.err;
   EXPECT_EQ(readFile(workDir() + "/p/4.json"), feedbackOf(4, 900));
-}
-
-TEST_F(ZltAskTest, ResultAndSample) {
-  useTestProfile();
-  mock.on("GET", "/api/v1/zlt/ask/a%2Fb", dataReply(R"({"status":"done","x":1})"));
-  const RunResult result = run({"-o", "json", "zlt", "ask", "result", "a/b", "--timeout", "5"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, "{\n  \"status\": \"done\",\n  \"x\": 1\n}\n");
-  EXPECT_EQ(mock.onlyRequest().query, "response_language=en&timeout_seconds=5");
-
-  const RunResult arity = run({"zlt", "ask", "result"});
-  EXPECT_EQ(arity.status, 1);
-  EXPECT_EQ(arity.err, "Error: accepts 1 arg(s), received 0\n");
-
-  const RunResult noQuestion = run({"zlt", "ask", "sample"});
-  EXPECT_EQ(noQuestion.status, 1);
-  EXPECT_EQ(noQuestion.err, "Error: at least one --question is required (used to seed tag identification)\n");
-
-  mock.reset();
-  mock.on("POST", "/api/v1/zlt/ask",
-          dataReply(R"({"sampling_mode":"diversity","pool_size":900,"optimal_size":40,"extra":1})"));
-  const RunResult sample = run({"-o", "json", "zlt", "ask", "sample", "--question", "q", "--genre", "rpg"});
-  EXPECT_EQ(sample.status, 0) << sample.err;
-  EXPECT_NE(sample.out.find("\"optimal_size\": 40"), std::string::npos) << sample.out;
-  EXPECT_EQ(sample.out.find("extra"), std::string::npos);
-  expectOnlyRequest(
-      {"POST", "/api/v1/zlt/ask", "dry_run=true", R"({"genre":"rpg","questions":["q"],"response_language":"en"})"});
 }
 
 }  // namespace

@@ -134,5 +134,40 @@ TEST(Logger, ThreadsNeverInterleaveLines) {
   EXPECT_EQ(count, threads * perThread);
 }
 
+TEST(LineLock, OtherWritersShareTheLoggersLockUntilItCloses) {
+  std::ostringstream out;
+  const auto lock = std::make_shared<LineLock>();
+  const Logger logger(Level::Debug, out, {}, lock);
+  const int perThread = 300;
+  std::vector<std::thread> pool;
+  for (int t = 0; t < 4; ++t) {
+    pool.emplace_back([&logger, t] {
+      for (int i = 0; i < perThread; ++i)
+        logger.debug("<  response body", {{"thread", t}, {"body", std::string(200, 'x')}});
+    });
+    pool.emplace_back([&out, &lock, t] {
+      for (int i = 0; i < perThread; ++i)
+        lock->write(out, "[ZLT_RUN] fanout " + std::to_string(t) + " " + std::string(200, 'y') + "\n");
+    });
+  }
+  for (auto& th : pool) th.join();
+
+  const std::regex shape(
+      R"(time=\S+ level=DEBUG msg="<  response body" thread=\d body=x{200}|\[ZLT_RUN\] fanout \d y{200})");
+  std::istringstream lines(out.str());
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+    ++count;
+  }
+  EXPECT_EQ(count, 8 * perThread);
+
+  const std::string written = out.str();
+  lock->close();
+  logger.error("after the stream went");
+  lock->write(out, "late\n");
+  EXPECT_EQ(out.str(), written);
+}
+
 }  // namespace
 }  // namespace tovi::log

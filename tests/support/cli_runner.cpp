@@ -132,11 +132,15 @@ unsigned fileMode(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile) {
+std::string profilesYAML(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile) {
   std::string yaml = "default_profile: \"" + defaultProfile + "\"\nprofiles:\n";
   for (const auto& [name, key] : profiles) yaml += "    " + name + ":\n        api_key: " + key + "\n";
   if (profiles.empty()) yaml = "default_profile: \"" + defaultProfile + "\"\nprofiles: {}\n";
-  writeFile(configPath(), yaml);
+  return yaml;
+}
+
+void CliTest::writeProfiles(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile) {
+  writeFile(configPath(), profilesYAML(profiles, defaultProfile));
 }
 
 RunResult CliTest::run(const std::vector<std::string>& args, const std::map<std::string, std::string>& extraEnv) {

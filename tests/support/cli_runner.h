@@ -43,6 +43,8 @@ void writeFile(const std::string& path, const std::string& content);
 bool fileExists(const std::string& path);
 // Permission bits of a file (e.g. 0600).
 unsigned fileMode(const std::string& path);
+// A config.yaml holding these profiles (name → key) and default.
+std::string profilesYAML(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile);
 
 // Base fixture: a mock service, a temporary XDG_CONFIG_HOME and a working folder.
 class CliTest : public ::testing::Test {

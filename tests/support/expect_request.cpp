@@ -11,4 +11,11 @@ void expectRequest(const RecordedRequest& got, const ExpectedRequest& want, cons
   EXPECT_EQ(got.body, want.body) << label;
 }
 
+void expectOnlyRequestWithTestKey(const ScriptedService& service, const ExpectedRequest& want,
+                                  const std::string& label) {
+  const RecordedRequest got = service.onlyRequest();
+  expectRequest(got, want, label);
+  EXPECT_EQ(got.header("Authorization"), "Bearer test-key") << label;
+}
+
 }  // namespace tovi::testing

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "support/mock_service.h"
+#include "support/scripted_service.h"
 
 namespace tovi::testing {
 
@@ -16,5 +16,9 @@ struct ExpectedRequest {
 
 // One expectation per part, each failure labelled.
 void expectRequest(const RecordedRequest& got, const ExpectedRequest& want, const std::string& label = "");
+
+// The only request the service received is `want`, sent with the test profile's key.
+void expectOnlyRequestWithTestKey(const ScriptedService& service, const ExpectedRequest& want,
+                                  const std::string& label = "");
 
 }  // namespace tovi::testing

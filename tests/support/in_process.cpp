@@ -1,11 +1,12 @@
 #include "support/in_process.h"
 
+#include <filesystem>
 #include <mutex>
-#include <sstream>
 #include <string_view>
 
 #include "root/run.h"
 #include "support/cli_runner.h"
+#include "support/test_context.h"
 
 namespace tovi::testing {
 
@@ -13,8 +14,7 @@ struct InProcessRunner::Recorder {
   std::mutex mutex;
   Answerer answerer = [](const RecordedRequest&) { return dataReply("{}"); };
   std::vector<RecordedRequest> sent;
-  std::chrono::steady_clock::time_point steadyNow{};
-  std::chrono::system_clock::time_point systemNow{std::chrono::seconds(1798761600)};  // 2027-01-01 UTC
+  const std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();  // runs on from run to run
 
   client::HTTPResponse answer(const client::HTTPRequest& request) {
     const std::string_view url = request.url;
@@ -35,18 +35,26 @@ struct InProcessRunner::Recorder {
     }
     const Reply reply = answerWith(recorded);
     if (reply.hangUp) throw client::TransportError("connection broken");
+    const std::string requestID = headerValue(reply.headers, "X-Request-Id");
     if (request.bodySink) {
       if (!request.bodySink(reply.body)) throw client::ReadError("transfer aborted");
-      return {reply.status, "", ""};
+      return {reply.status, "", requestID};
     }
-    return {reply.status, reply.body, ""};
+    return {reply.status, reply.body, requestID};
   }
 };
 
 InProcessRunner::InProcessRunner()
     : configDir_(home_.path() + "/config/tovi"), recorder_(std::make_shared<Recorder>()) {
-  writeFile(configDir_ + "/config.yaml", "default_profile: test\nprofiles:\n    test:\n        api_key: test-key\n");
+  writeProfiles({{"test", "test-key"}}, "test");
 }
+
+void InProcessRunner::writeProfiles(const std::map<std::string, std::string>& profiles,
+                                    const std::string& defaultProfile) {
+  writeFile(configDir_ + "/config.yaml", profilesYAML(profiles, defaultProfile));
+}
+
+void InProcessRunner::removeConfig() { std::filesystem::remove(configDir_ + "/config.yaml"); }
 
 void InProcessRunner::answerWith(Answerer answerer) {
   const std::lock_guard lock(recorder_->mutex);
@@ -54,35 +62,18 @@ void InProcessRunner::answerWith(Answerer answerer) {
 }
 
 InProcessResult InProcessRunner::run(const std::vector<std::string>& args) {
-  std::ostringstream out;
-  std::ostringstream err;
-  cliutil::Context context;
-  context.out = &out;
-  context.err = &err;
+  StreamContext streams(recorder_->clock);
+  cliutil::Context& context = streams.context;
   context.transport = [recorder = recorder_](const client::HTTPRequest& request) { return recorder->answer(request); };
   context.dataBaseURL = kDataURL;
   context.accountBaseURL = "http://account.test";
   context.version = "v1.3.13";
   context.configDir = configDir_;
   context.homeDir = home_.path();
-  context.clock.steadyNow = [recorder = recorder_] {
-    const std::lock_guard lock(recorder->mutex);
-    return recorder->steadyNow;
-  };
-  context.clock.systemNow = [recorder = recorder_] {
-    const std::lock_guard lock(recorder->mutex);
-    return recorder->systemNow;
-  };
-  // A pause moves the clocks on at once.
-  context.clock.sleepFor = [recorder = recorder_](std::chrono::nanoseconds pause) {
-    const std::lock_guard lock(recorder->mutex);
-    recorder->steadyNow += std::chrono::duration_cast<std::chrono::steady_clock::duration>(pause);
-    recorder->systemNow += std::chrono::duration_cast<std::chrono::system_clock::duration>(pause);
-  };
   InProcessResult result;
   result.status = root::runCommandLine(context, args);
-  result.out = out.str();
-  result.err = err.str();
+  result.out = streams.takeOut();
+  result.err = streams.takeErr();
   return result;
 }
 

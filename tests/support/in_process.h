@@ -5,12 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cliutil/context.h"
-#include "support/mock_service.h"
+#include "support/scripted_service.h"
 #include "support/temp_dir.h"
 
 namespace tovi::testing {
@@ -36,6 +37,10 @@ class InProcessRunner {
   // Answers the data endpoint's requests from now on; the account endpoint always answers 404,
   // so that the background update check finds nothing.
   void answerWith(Answerer answerer);
+
+  // Replaces config.yaml with these profiles (name → key) and default, or removes it.
+  void writeProfiles(const std::map<std::string, std::string>& profiles, const std::string& defaultProfile = "");
+  void removeConfig();
 
   // Runs the words (without the program name) on a fresh context and tree.
   InProcessResult run(const std::vector<std::string>& args);

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -99,11 +98,6 @@ std::optional<std::string> updateNotice(const std::string& releaseVersion, const
   if (withoutV(runningVersion) == "unknown" || !releaseIsNewer(runningVersion, releaseVersion)) return std::nullopt;
   return fmt::format("\n💡 tovi-cli {} is available (you have {}). Run 'tovi-cli update install' to upgrade.\n\n",
                      text::escapeControls(releaseVersion, text::Newlines::escape), runningVersion);
-}
-
-void writeToStderr(const std::string& notice) {
-  std::fwrite(notice.data(), 1, notice.size(), stderr);
-  std::fflush(stderr);
 }
 
 void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink) {

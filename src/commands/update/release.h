@@ -62,11 +62,8 @@ std::optional<std::string> updateNotice(const std::string& releaseVersion, const
 
 using NoticeSink = std::function<void(const std::string& notice)>;
 
-// Writes the notice on standard error.
-void writeToStderr(const std::string& notice);
-
 // Starts the background check and returns at once. Nothing waits for it: when the command ends
-// first, the process exits and the notice is lost. Every failure is silent.
-void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink = writeToStderr);
+// first, the notice is lost. Every failure is silent.
+void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink);
 
 }  // namespace tovi::commands

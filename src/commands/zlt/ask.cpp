@@ -80,14 +80,15 @@ std::int64_t finalSessionID(const std::string& answer) {
 class AskFanout final : public WaitCompanion {
  public:
   AskFanout(const cliutil::Context& context, const cli::Command& cmd, std::int64_t taskID, const std::string& fanoutDir)
-      : config_{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")), cmd.getString("client-token"),
+      : context_(context),
+        config_{taskID, fanoutDir, fanoutWorkers(cmd.getInt64("fanout-workers")), cmd.getString("client-token"),
                 zltResponseLanguage(cmd)},
         client_(clientAfterMakingDir(context, fanoutDir)),
         streaming_(!cmd.getBool("no-stream-fanout")),
         slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
   void onProgress(const ProgressUpdate& update) override {
-    if (streaming_) streamingFanout(client_, config_, update.newIDs, fetches_, slots_);
+    if (streaming_) streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
   }
 
   void waitEnded() override { fetches_.wait(); }
@@ -95,9 +96,9 @@ class AskFanout final : public WaitCompanion {
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
     if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
-    const FanoutOutcome outcome = fanoutRemaining(client_, config_, answer);
-    writeFanoutReportOrWarn(config_, outcome);
-    writeCoverageLine(outcome);
+    const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
+    writeFanoutReportOrWarn(context_, config_, outcome);
+    writeCoverageLine(context_, outcome);
     failIfAnyFailed(outcome);
   }
 
@@ -112,6 +113,7 @@ class AskFanout final : public WaitCompanion {
     return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
+  const cliutil::Context& context_;
   FanoutConfig config_;  // its session changes only in afterDelivery, once every fetch has ended
   const client::Client client_;
   const bool streaming_;
@@ -163,9 +165,9 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
   return line;
 }
 
-ProgressCallback newAskProgressPrinter() {
-  return [](const ProgressUpdate& update) {
-    if (auto line = askProgressLine(update)) writeRunLine(*line);
+ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
+  return [&context](const ProgressUpdate& update) {
+    if (auto line = askProgressLine(update)) writeRunLine(context, *line);
   };
 }
 

@@ -254,8 +254,8 @@ std::string fanoutOne(const client::Client& client, const FanoutConfig& config, 
   return writeStatus(nullptr);
 }
 
-void writeFanoutLine(std::int64_t canonicalID, std::string_view status) {
-  writeRunLine(fmt::format("fanout {} {}", canonicalID, status));
+void writeFanoutLine(const cliutil::Context& context, std::int64_t canonicalID, std::string_view status) {
+  writeRunLine(context, fmt::format("fanout {} {}", canonicalID, status));
 }
 
 void TaskGroup::joinEnded() {
@@ -291,12 +291,12 @@ void TaskGroup::wait() {
 
 std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) { return std::make_shared<Slots>(config.maxWorkers); }
 
-void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
-                     TaskGroup& group, const std::shared_ptr<Slots>& slots) {
+void streamingFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
+                     const std::vector<std::int64_t>& ids, TaskGroup& group, const std::shared_ptr<Slots>& slots) {
   for (const std::int64_t id : ids) {
     slots->fetching.acquire();
     try {
-      group.start([&client, &config, id, slots] {
+      group.start([&context, &client, &config, id, slots] {
         // The slot goes back once the answer is in, however the fetch ends.
         struct Slot {
           std::counting_semaphore<>& slots;
@@ -310,8 +310,8 @@ void streamingFanout(const client::Client& client, const FanoutConfig& config, c
         // Shared with the writer's callback, so that it outlives the callback's set_value.
         const auto finished = std::make_shared<std::promise<void>>();
         std::future<void> lineWritten = finished->get_future();
-        fanoutOneBehind(client, config, id, slots->writer, [id, finished](const std::string& status) {
-          writeFanoutLine(id, status);
+        fanoutOneBehind(client, config, id, slots->writer, [&context, id, finished](const std::string& status) {
+          writeFanoutLine(context, id, status);
           finished->set_value();
         });
         slot.release();
@@ -336,7 +336,8 @@ std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result) {
   return ids;
 }
 
-FanoutOutcome fanoutRemaining(const client::Client& client, const FanoutConfig& config, std::string_view result) {
+FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
+                              std::string_view result) {
   FanoutOutcome outcome{feedbackPlayerIDs(result), {}};
   if (outcome.all.empty()) return outcome;
 
@@ -346,10 +347,10 @@ FanoutOutcome fanoutRemaining(const client::Client& client, const FanoutConfig& 
   }
   if (pending.empty()) return outcome;
 
-  writeRunLine(fmt::format("post-done fanout pending={}", pending.size()));
+  writeRunLine(context, fmt::format("post-done fanout pending={}", pending.size()));
   for (const std::int64_t id : pending) {
     const std::string status = fanoutOne(client, config, id);
-    writeFanoutLine(id, status);
+    writeFanoutLine(context, id, status);
     if (isFanoutFailure(status)) outcome.failed.push_back(id);
   }
   return outcome;
@@ -372,22 +373,23 @@ void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome)
   files::replaceFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
 }
 
-void writeFanoutReportOrWarn(const FanoutConfig& config, const FanoutOutcome& outcome) {
+void writeFanoutReportOrWarn(const cliutil::Context& context, const FanoutConfig& config,
+                             const FanoutOutcome& outcome) {
   try {
     writeFanoutReport(config, outcome);
   } catch (const std::exception& e) {
-    writeRunLine(fmt::format("warning: cannot write _fanout_report.json: {}", e.what()));
+    writeRunLine(context, fmt::format("warning: cannot write _fanout_report.json: {}", e.what()));
   }
 }
 
-void writeCoverageLine(const FanoutOutcome& outcome) {
+void writeCoverageLine(const cliutil::Context& context, const FanoutOutcome& outcome) {
   if (outcome.all.empty()) {
-    writeRunLine("coverage n/a (no feedback_by_player)");
+    writeRunLine(context, "coverage n/a (no feedback_by_player)");
     return;
   }
   const auto total = outcome.all.size();
   const auto ok = total - outcome.failed.size();
-  writeRunLine(fmt::format("coverage {}/{} = {:.1f}%", ok, total, static_cast<double>(ok) / total * 100));
+  writeRunLine(context, fmt::format("coverage {}/{} = {:.1f}%", ok, total, static_cast<double>(ok) / total * 100));
 }
 
 void failIfAnyFailed(const FanoutOutcome& outcome) {
@@ -409,8 +411,8 @@ std::vector<std::int64_t> parseCidList(std::string_view raw) {
   return positive;
 }
 
-std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutConfig& config,
-                                    const std::vector<std::int64_t>& ids) {
+std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const client::Client& client,
+                                    const FanoutConfig& config, const std::vector<std::int64_t>& ids) {
   std::atomic<std::size_t> next{0};
   std::mutex failedLock;
   std::vector<std::int64_t> failed;
@@ -420,7 +422,7 @@ std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutCo
   std::map<std::int64_t, std::binary_semaphore> fileHolds;
   for (const std::int64_t id : ids) fileHolds.try_emplace(id, 1);
   const auto finish = [&](std::int64_t id, const std::string& status) {
-    writeFanoutLine(id, status);
+    writeFanoutLine(context, id, status);
     if (isFanoutFailure(status)) {
       const std::lock_guard hold(failedLock);
       failed.push_back(id);
@@ -446,7 +448,7 @@ std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutCo
   return failed;
 }
 
-FanoutOutcome sessionFanout(const client::Client& client, const FanoutConfig& config,
+FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
                             const std::string& responseLanguage) {
   std::string answer;
   try {
@@ -474,8 +476,8 @@ FanoutOutcome sessionFanout(const client::Client& client, const FanoutConfig& co
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot create fanout dir " + config.fanoutDir);
   }
-  outcome.failed = fanoutAll(client, config, outcome.all);
-  writeFanoutReportOrWarn(config, outcome);
+  outcome.failed = fanoutAll(context, client, config, outcome.all);
+  writeFanoutReportOrWarn(context, config, outcome);
   return outcome;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/client.h"
+#include "cliutil/context.h"
 #include "commands/zlt/fanout_writer.h"
 
 namespace tovi::zlt {
@@ -49,8 +50,8 @@ std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID)
 // unless that is complete, and returns the status word; every failure is a status word, nothing is thrown.
 std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID);
 
-// "[ZLT_RUN] fanout <cid> <status>" in one write.
-void writeFanoutLine(std::int64_t canonicalID, std::string_view status);
+// "[ZLT_RUN] fanout <cid> <status>" in one write on the context's error stream.
+void writeFanoutLine(const cliutil::Context& context, std::int64_t canonicalID, std::string_view status);
 
 // Tasks on threads of their own, each counted until it ends. Finished threads are joined as
 // new ones start, so a long run keeps only the running ones.
@@ -93,8 +94,8 @@ std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config);
 // run, so slow fetches can never pile up beyond maxWorkers however many players the answers
 // name. Status words are not collected: a player that failed here is fetched again by the
 // post-done pass.
-void streamingFanout(const client::Client& client, const FanoutConfig& config, const std::vector<std::int64_t>& ids,
-                     TaskGroup& group, const std::shared_ptr<Slots>& slots);
+void streamingFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
+                     const std::vector<std::int64_t>& ids, TaskGroup& group, const std::shared_ptr<Slots>& slots);
 
 struct FanoutOutcome {
   std::vector<std::int64_t> all;     // every player of the run, repeats kept
@@ -107,7 +108,8 @@ std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result);
 
 // After the task is done: the positive canonical ids of the result's "feedback_by_player",
 // and one fetch after another on this thread for those whose file is not complete.
-FanoutOutcome fanoutRemaining(const client::Client& client, const FanoutConfig& config, std::string_view result);
+FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
+                              std::string_view result);
 
 // Where the report goes: beside the fan-out folder.
 std::string fanoutReportPath(const std::string& fanoutDir);
@@ -116,13 +118,13 @@ std::string fanoutReportPath(const std::string& fanoutDir);
 void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome);
 
 // writeFanoutReport, a failure only warned about on standard error.
-void writeFanoutReportOrWarn(const FanoutConfig& config, const FanoutOutcome& outcome);
+void writeFanoutReportOrWarn(const cliutil::Context& context, const FanoutConfig& config, const FanoutOutcome& outcome);
 
 // Exit 2 "<failed>/<total> fan-out calls failed" when any failed.
 void failIfAnyFailed(const FanoutOutcome& outcome);
 
 // "[ZLT_RUN] coverage <ok>/<total> = <pct>%", or "coverage n/a ..." without players.
-void writeCoverageLine(const FanoutOutcome& outcome);
+void writeCoverageLine(const cliutil::Context& context, const FanoutOutcome& outcome);
 
 // The positive integers of a JSON list, or of a JSON text holding one; none for anything else.
 std::vector<std::int64_t> parseCidList(std::string_view raw);
@@ -130,13 +132,13 @@ std::vector<std::int64_t> parseCidList(std::string_view raw);
 // Fetches every id with at most maxWorkers fetches at a time, their files written behind them,
 // and returns the failed ids once every file is written, in the order in which they failed. A
 // repeated id is fetched once per occurrence, never while its previous file is being written.
-std::vector<std::int64_t> fanoutAll(const client::Client& client, const FanoutConfig& config,
-                                    const std::vector<std::int64_t>& ids);
+std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const client::Client& client,
+                                    const FanoutConfig& config, const std::vector<std::int64_t>& ids);
 
 // The session's players (its profiles_used, else its report's feedback_by_player), fetched into
 // the fan-out folder, and the report written. Fails before any fetch when the session detail
 // cannot be had or names no player, or the folder cannot be made.
-FanoutOutcome sessionFanout(const client::Client& client, const FanoutConfig& config,
+FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
                             const std::string& responseLanguage);
 
 }  // namespace tovi::zlt

@@ -84,8 +84,8 @@ void runSessionFanout(const cliutil::Context& context, cli::Command& cmd, const 
 
   const std::string language = zltResponseLanguage(cmd);
   const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(workers), clientToken, language};
-  const FanoutOutcome outcome = sessionFanout(c, config, language);
-  writeCoverageLine(outcome);
+  const FanoutOutcome outcome = sessionFanout(context, c, config, language);
+  writeCoverageLine(context, outcome);
 
   FanoutSummary summary;
   summary.failCount = static_cast<std::int64_t>(outcome.failed.size());

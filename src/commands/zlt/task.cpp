@@ -72,8 +72,10 @@ void waitAndDeliver(const TaskKind& kind, const cliutil::Context& context, const
                 .holdSeconds = holdSeconds(kind.hold, cmd.getDuration("poll-interval")),
                 .resumeHint = reattachHint(kind, cmd, taskID),
                 .timeoutAdvice = kind.timeout.has_value()};
-  if (kind.timeout && cmd.getInt64("timeout") > 0) wait.deadline = deadlineAfter(cmd.getInt64("timeout"));
-  const std::string answer = awaitTask(context, cmd, wait, kind.progress(), companion.get());
+  if (kind.timeout && cmd.getInt64("timeout") > 0) {
+    wait.deadline = deadlineAfter(context.clock.steadyNow(), cmd.getInt64("timeout"));
+  }
+  const std::string answer = awaitTask(context, cmd, wait, kind.progress(context), companion.get());
   writeResultOut(context, answer, cmd.getString("out"), kind.wrote);
   if (companion) companion->afterDelivery(answer);
 }
@@ -135,7 +137,7 @@ void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli:
     const std::int64_t taskID = cmd.getInt64("task-id");
     if (taskID <= 0) throw errors::Error("--task-id is required with --resume");
     if (!cmd.getBool("wait")) throw errors::Error(std::string(kind.resumeWithoutWait));
-    writeRunLine(fmt::format("resuming task_id={}", taskID));
+    writeRunLine(context, fmt::format("resuming task_id={}", taskID));
     waitAndDeliver(kind, context, cmd, taskID);
     return;
   }
@@ -150,8 +152,9 @@ void runAsyncZLTTask(const TaskKind& kind, const cliutil::Context& context, cli:
   }
   std::string line = fmt::format("submitted task_id={}", task->id);
   if (kind.submittedShowsEstimate) line += fmt::format(" estimated_seconds={}", task->estimatedSeconds);
-  writeRunLine(line);
-  writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "");
+  writeRunLine(context, line);
+  writeTaskJSON(cmd.getString("out"), task->id, kind.requestFile ? cmd.getString("request-file") : "",
+                context.clock.systemNow());
   if (cmd.getBool("wait")) {
     waitAndDeliver(kind, context, cmd, task->id);
   } else {

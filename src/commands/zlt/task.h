@@ -52,10 +52,10 @@ std::string resumeLine(std::string_view resumeHint);
 // What a user needs to know when a wait ends while the task runs on: that it is billed and
 // not to be submitted again, and the command that re-attaches to it (when there is one).
 std::string reattachText(std::string_view resumeHint);
-// Exit 5: the wait that started at `start` gave up while the task still runs on the service.
-// The advice to raise --timeout is given only by commands that have the flag.
+// Exit 5: the wait gave up after `waited` while the task still runs on the service. The advice
+// to raise --timeout is given only by commands that have the flag.
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
-                           std::chrono::steady_clock::time_point start, bool hasTimeoutFlag);
+                           std::chrono::steady_clock::duration waited, bool hasTimeoutFlag);
 // The service refused a poll (an HTTP status or an in-band error), which says nothing about the
 // task itself: a 404 or lost-task message gives exit 4; anything else exit 3 "task error: <text>"
 // with the resume line, since the task may still run, billed, and is to be re-attached, not
@@ -67,9 +67,9 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 
 // ---- Input and output -----------------------------------------------------------------------
 
-// Writes "[ZLT_RUN] <text>\n" on standard error in a single write, so that lines of
+// Writes "[ZLT_RUN] <text>\n" on the context's error stream in a single write, so that lines of
 // concurrent tasks never mix.
-void writeRunLine(std::string_view text);
+void writeRunLine(const cliutil::Context& context, std::string_view text);
 
 // Service text for a run line, with its control characters shown escaped as table cells show
 // them and its newlines too, so that it can never end the line early or forge another
@@ -81,9 +81,10 @@ std::string escapeForRunLine(std::string_view serviceText);
 client::Body readRequestFile(const std::string& path);
 
 // Writes _task.json into the folder of the out path (nothing when that is empty): the request
-// file, the time of writing and the task id, replacing an earlier file whole. The folder is not
+// file, the submit time and the task id, replacing an earlier file whole. The folder is not
 // created; failures are ignored, because the task id is also in the submitted line.
-void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile);
+void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,
+                   std::chrono::system_clock::time_point submittedAt);
 
 // Creates the out path's folder and its parents (mode 0755); "cannot create output dir: ...".
 void makeResultDir(const std::string& out);
@@ -140,21 +141,23 @@ struct TaskWait {
 
 // timeoutSeconds (not negative) from now, or the latest time the clock holds when that lies
 // beyond it: a huge --timeout waits as long as it can instead of overflowing into the past.
-std::chrono::steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds);
+std::chrono::steady_clock::time_point deadlineAfter(std::chrono::steady_clock::time_point now,
+                                                    std::int64_t timeoutSeconds);
 
 // The client time-out of a request that the service holds up to holdSeconds (positive): the
 // hold plus kHoldMargin, at most the longest wait the clock holds.
 std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 
 // Long-polls the task until it is done and returns the answer with a lone "data" envelope
-// taken off. Transport failures are retried after 2 s; a refused poll ends the wait with exit 3
+// taken off; the deadline and the pauses are the context's clock's. Transport failures are
+// retried after 2 s; a refused poll ends the wait with exit 3
 // (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5.
 std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
                                  const ProgressCallback& onProgress, const TaskWait& wait);
 
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
-ProgressCallback newProgressPrinter();
+ProgressCallback newProgressPrinter(const cliutil::Context& context);
 
 // What a kind of task does beside its wait (ask's per-player fan-out).
 class WaitCompanion {
@@ -186,13 +189,13 @@ void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, c
 // Ctrl-C and SIGTERM during a wait: the task runs on (and is billed) on the service, so the
 // user is told how to re-attach before the process ends. While one lives, SIGINT or SIGTERM
 // prints "Error: interrupted by <signal> (last poll at <task path>) — " and the re-attach text
-// on standard error, then ends the process by that signal (exit status 130 or 143 in the
+// on the context's error stream, then ends the process by that signal (exit status 130 or 143 in the
 // shell). The handler only writes the signal's number to a pipe; a watcher thread of this
 // object does the printing. A signal that the process ignored when the wait began stays
 // ignored. At most one lives at a time.
 class InterruptNotice {
  public:
-  InterruptNotice(std::string taskPath, std::string resumeHint);
+  InterruptNotice(const cliutil::Context& context, std::string taskPath, std::string resumeHint);
   ~InterruptNotice();
   InterruptNotice(const InterruptNotice&) = delete;
   InterruptNotice& operator=(const InterruptNotice&) = delete;
@@ -200,6 +203,7 @@ class InterruptNotice {
  private:
   void watch();
 
+  const cliutil::Context& context_;
   std::string taskPath_;
   std::string resumeHint_;
   int pipe_[2] = {-1, -1};
@@ -289,7 +293,7 @@ struct TaskKind {
   bool submittedShowsEstimate = true;  // "submitted task_id=<id>" ends with " estimated_seconds=<s>"
   SubmitDelivery withoutWait = SubmitDelivery::asResult;
 
-  ProgressCallback (*progress)() = newProgressPrinter;
+  ProgressCallback (*progress)(const cliutil::Context& context) = newProgressPrinter;
   WroteLine wrote = WroteLine::path;
   // What a re-attaching command line repeats beyond --out; none: nothing.
   std::string (*reattachFlags)(const cli::Command& cmd) = nullptr;
@@ -314,7 +318,7 @@ client::Body mirrorBody(const cli::Command& cmd);
 client::Body briefBody(const cli::Command& cmd);
 client::Body askBody(const cli::Command& cmd);
 // Ask's progress lines, re-attach flags and fan-out (ask.cpp).
-ProgressCallback newAskProgressPrinter();
+ProgressCallback newAskProgressPrinter(const cliutil::Context& context);
 std::string askReattachFlags(const cli::Command& cmd);
 std::unique_ptr<WaitCompanion> startAskFanout(const cliutil::Context& context, const cli::Command& cmd,
                                               std::int64_t taskID);

@@ -54,8 +54,8 @@ ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHi
 }
 
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
-                           std::chrono::steady_clock::time_point start, bool hasTimeoutFlag) {
-  const auto elapsed = text::roundDuration(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+                           std::chrono::steady_clock::duration waited, bool hasTimeoutFlag) {
+  const auto elapsed = text::roundDuration(waited, std::chrono::seconds(1));
   std::string msg = fmt::format("gave up waiting after {} (last poll at {}) — {}", text::formatDuration(elapsed),
                                 taskPath, reattachText(resumeHint));
   if (hasTimeoutFlag) msg += "\n  (raise the local wait with --timeout <seconds>)";

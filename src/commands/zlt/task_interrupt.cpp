@@ -48,8 +48,8 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-InterruptNotice::InterruptNotice(std::string taskPath, std::string resumeHint)
-    : taskPath_(std::move(taskPath)), resumeHint_(std::move(resumeHint)) {
+InterruptNotice::InterruptNotice(const cliutil::Context& context, std::string taskPath, std::string resumeHint)
+    : context_(context), taskPath_(std::move(taskPath)), resumeHint_(std::move(resumeHint)) {
   if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   watcher_ = std::thread([this] { watch(); });
   gNoticePipe.store(pipe_[1]);
@@ -77,8 +77,8 @@ void InterruptNotice::watch() {
   if (n != 1 || sig == kStop) return;
 
   const char* name = sig == SIGINT ? "SIGINT" : "SIGTERM";
-  writeAll(STDERR_FILENO, fmt::format("Error: interrupted by {} (last poll at {}) — {}\n", name, taskPath_,
-                                      reattachText(resumeHint_)));
+  context_.writeErr(
+      fmt::format("Error: interrupted by {} (last poll at {}) — {}\n", name, taskPath_, reattachText(resumeHint_)));
   // Ending by the signal itself tells a calling shell that the user interrupted.
   ::signal(sig, SIG_DFL);
   sigset_t only;

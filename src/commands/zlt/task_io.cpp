@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -38,12 +37,11 @@ client::Body readRequestFile(const std::string& path) {
   return body;
 }
 
-void writeRunLine(std::string_view text) {
+void writeRunLine(const cliutil::Context& context, std::string_view text) {
   std::string line = "[ZLT_RUN] ";
   line.append(text);
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
+  context.writeErr(line);
 }
 
 std::string escapeForRunLine(std::string_view serviceText) {
@@ -56,16 +54,16 @@ std::string escapeForRunLine(std::string_view serviceText) {
   return out;
 }
 
-void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile) {
+void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,
+                   std::chrono::system_clock::time_point submittedAt) {
   if (out.empty()) return;
-  const auto now = std::chrono::system_clock::now().time_since_epoch();
   std::string content;
   json::Writer w(content, 2);
   w.beginObject();
   w.key("request_file");
   w.string(requestFile);
   w.key("submitted_at");
-  w.integer(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  w.integer(std::chrono::duration_cast<std::chrono::seconds>(submittedAt.time_since_epoch()).count());
   w.key("task_id");
   w.integer(taskID);
   w.endObject();
@@ -100,12 +98,12 @@ void writeResultOut(const cliutil::Context& context, const std::string& answer, 
   }
   saveResultFile(answer, out);
   if (line == WroteLine::path) {
-    writeRunLine("wrote " + out);
+    writeRunLine(context, "wrote " + out);
     return;
   }
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(out, error);
-  writeRunLine(fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
+  writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
 }
 
 }  // namespace tovi::zlt

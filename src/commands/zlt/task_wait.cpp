@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <set>
-#include <thread>
 
 #include "client/api_error.h"
 #include "client/envelope.h"
@@ -59,8 +58,7 @@ std::vector<std::int64_t> newIDs(const std::vector<std::int64_t>& completed, std
 
 }  // namespace
 
-steady_clock::time_point deadlineAfter(std::int64_t timeoutSeconds) {
-  const auto now = steady_clock::now();
+steady_clock::time_point deadlineAfter(steady_clock::time_point now, std::int64_t timeoutSeconds) {
   const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
   return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
 }
@@ -73,16 +71,19 @@ std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
 
 std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Command& cmd,
                                  const ProgressCallback& onProgress, const TaskWait& wait) {
-  const auto start = steady_clock::now();
+  const cliutil::Clock& clock = context.clock;
+  const auto start = clock.steadyNow();
   const auto until = wait.deadline.value_or(start + kDefaultWait);
   const std::int64_t hold = wait.holdSeconds < 1 ? kDefaultHoldSeconds : wait.holdSeconds;
-  const auto gaveUp = [&] { return deadlineExceeded(wait.taskPath, wait.resumeHint, start, wait.timeoutAdvice); };
-  if (steady_clock::now() > until) throw gaveUp();
+  const auto gaveUp = [&] {
+    return deadlineExceeded(wait.taskPath, wait.resumeHint, clock.steadyNow() - start, wait.timeoutAdvice);
+  };
+  if (clock.steadyNow() > until) throw gaveUp();
 
   const client::Client c = cliutil::getClientWithTimeout(context, heldRequestTimeout(hold));
   std::set<std::int64_t> seen;
   for (;;) {
-    if (steady_clock::now() > until) throw gaveUp();
+    if (clock.steadyNow() > until) throw gaveUp();
     // The query is part of the path so that its order stays as the service documents it.
     const std::string path = fmt::format("{}{}?timeout_seconds={}&response_language={}", kPanelPrefix, wait.taskPath,
                                          hold, zltResponseLanguage(cmd));
@@ -92,8 +93,8 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
     } catch (const std::exception& e) {
       const auto* api = errors::findInChain<client::APIError>(e);
       if (api == nullptr) {
-        writeRunLine("poll-error " + escapeForRunLine(e.what()));
-        std::this_thread::sleep_for(kRetryPause);
+        writeRunLine(context, "poll-error " + escapeForRunLine(e.what()));
+        clock.sleepFor(kRetryPause);
         continue;
       }
       throw pollRefused(*api, wait.resumeHint);
@@ -128,20 +129,20 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const cli::Com
   }
 }
 
-ProgressCallback newProgressPrinter() {
+ProgressCallback newProgressPrinter(const cliutil::Context& context) {
   // Every printed line holds "/", so the empty text never matches one.
-  return [last = std::string()](const ProgressUpdate& p) mutable {
+  return [&context, last = std::string()](const ProgressUpdate& p) mutable {
     std::string line =
         fmt::format("{} {}/{} {}", escapeForRunLine(p.status), p.done, p.total, escapeForRunLine(p.message));
     if (line == last) return;
-    writeRunLine(line);
+    writeRunLine(context, line);
     last = std::move(line);
   };
 }
 
 std::string awaitTask(const cliutil::Context& context, const cli::Command& cmd, const TaskWait& wait,
                       const ProgressCallback& onProgress, WaitCompanion* companion) {
-  const InterruptNotice notice(wait.taskPath, wait.resumeHint);
+  const InterruptNotice notice(context, wait.taskPath, wait.resumeHint);
   if (companion == nullptr) return pollTaskWithProgress(context, cmd, onProgress, wait);
   std::string answer;
   try {
@@ -166,8 +167,8 @@ std::string pollResultPayload(const cliutil::Context& context, const cli::Comman
   TaskWait wait{.taskPath = taskPath,
                 .holdSeconds = std::chrono::duration_cast<seconds>(pollInterval).count(),
                 .resumeHint = resumeHint};
-  if (timeoutSeconds > 0) wait.deadline = deadlineAfter(timeoutSeconds);
-  return awaitTask(context, cmd, wait, newProgressPrinter(), nullptr);
+  if (timeoutSeconds > 0) wait.deadline = deadlineAfter(context.clock.steadyNow(), timeoutSeconds);
+  return awaitTask(context, cmd, wait, newProgressPrinter(context), nullptr);
 }
 
 void pollTaskBounded(const cliutil::Context& context, const cli::Command& cmd, const std::string& taskPath,

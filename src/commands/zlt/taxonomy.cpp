@@ -109,7 +109,7 @@ T decodeAnswer(const std::string& body, std::string_view context) {
 }
 
 // In one write, so that it never splits around another thread's output.
-void warn(const cliutil::Context& context, const std::string& line) { *context.err << (line + "\n") << std::flush; }
+void warn(const cliutil::Context& context, const std::string& line) { context.writeErr(line + "\n"); }
 
 // The cache folder inside the run's configuration folder.
 std::string taxonomyCacheDir(const cliutil::Context& context) { return context.configDir + "/taxonomy"; }
@@ -161,14 +161,16 @@ TaxonomyVersions fetchTaxonomyVersion(const client::Client& client) {
                                         "parse taxonomy version");
 }
 
-// Confirms the cache when its versions match (re-stamping meta.json), else refetches the three
-// files, writing meta.json last so that an interrupted refresh is redone next time.
-SyncOutcome syncTaxonomy(const client::Client& client, const std::string& dir, bool force) {
+// Confirms the cache when its versions match (re-stamping meta.json with the clock's time), else
+// refetches the three files, writing meta.json last so that an interrupted refresh is redone
+// next time.
+SyncOutcome syncTaxonomy(const cliutil::Clock& clock, const client::Client& client, const std::string& dir,
+                         bool force) {
   const TaxonomyVersions remote = fetchTaxonomyVersion(client);
   if (!force) {
     const auto meta = readTaxonomyMeta(dir);
     if (meta && cacheFilesExist(dir) && meta->version == remote) {
-      writeTaxonomyMeta(dir, {remote, system_clock::now()});
+      writeTaxonomyMeta(dir, {remote, clock.systemNow()});
       return SyncOutcome::fresh;
     }
   }
@@ -184,7 +186,7 @@ SyncOutcome syncTaxonomy(const client::Client& client, const std::string& dir, b
   for (std::string_view name : kTaxonomyNames) {
     files::replaceFile(cacheFile(dir, name), bundle.files.at(std::string(name)).text, 0644);
   }
-  writeTaxonomyMeta(dir, {bundle.version.empty() ? remote : bundle.version, system_clock::now()});
+  writeTaxonomyMeta(dir, {bundle.version.empty() ? remote : bundle.version, clock.systemNow()});
   return SyncOutcome::synced;
 }
 
@@ -203,7 +205,7 @@ void ensureTaxonomyCache(const cliutil::Context& context) {
   const std::string dir = taxonomyCacheDir(context);
   const auto meta = readTaxonomyMeta(dir);
   // A stamp in the future counts as recent.
-  if (meta && cacheFilesExist(dir) && system_clock::now() - meta->fetchedAt < kMaxCacheAge) return;
+  if (meta && cacheFilesExist(dir) && context.clock.systemNow() - meta->fetchedAt < kMaxCacheAge) return;
   std::optional<client::Client> client;
   try {
     client.emplace(cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout));
@@ -212,7 +214,7 @@ void ensureTaxonomyCache(const cliutil::Context& context) {
     return;
   }
   try {
-    syncTaxonomy(*client, dir, false);
+    syncTaxonomy(context.clock, *client, dir, false);
   } catch (const std::exception& e) {
     warn(context,
          fmt::format("[taxonomy] cache refresh failed (query unaffected, existing cache stays usable): {}", e.what()));
@@ -246,7 +248,7 @@ void runTaxonomySync(const cliutil::Context& context, cli::Command& cmd, const s
     cmd.out() << fmt::format("taxonomy cache {}: {}\n", dir, checkTaxonomy(c, dir));
     return;
   }
-  const SyncOutcome outcome = syncTaxonomy(c, dir, force);
+  const SyncOutcome outcome = syncTaxonomy(context.clock, c, dir, force);
   const auto meta = readTaxonomyMeta(dir);
   const std::string version = meta ? versionsText(meta->version) : "unknown";
   const char* done = outcome == SyncOutcome::fresh ? "taxonomy cache already up-to-date" : "taxonomy cache synced";

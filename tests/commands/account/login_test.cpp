@@ -20,6 +20,7 @@
 #include "profile/store.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
+#include "support/test_context.h"
 
 namespace tovi::commands {
 namespace {
@@ -60,7 +61,9 @@ class LoginTest : public ::testing::Test {
     context.accountBaseURL = mock.url() + "/";
     context.configDir = home.path() + "/tovi";
     context.version = "v1.3.13";
-    context.loginTiming = {5ms, 5s};
+    // The program's own timing: the pauses between polls move this clock on instead of taking time.
+    context.loginTiming = {2s, 300s};
+    context.clock = tovi::testing::manualClock(std::make_shared<tovi::testing::ManualClock>());
     root = std::make_unique<cli::Command>("tovi-cli");
     root->persistentFlags().addText("profile", 'p', "", "");
     root->addCommand(newAuthCommand(context));
@@ -88,7 +91,7 @@ class LoginTest : public ::testing::Test {
     ::chmod(path.c_str(), 0755);
   }
   std::string openedFile() const { return bin.path() + "/opened"; }
-  // The opener runs on its own; give it a moment.
+  // The opener is a process of its own, which no clock of the test moves: give it a moment.
   std::string openedAddress() const {
     for (int i = 0; i < 200 && !tovi::testing::fileExists(openedFile()); ++i) std::this_thread::sleep_for(10ms);
     return tovi::testing::readFile(openedFile());
@@ -274,7 +277,7 @@ TEST_F(LoginTest, PollingEndings) {
        "login timed out. Please try again"},
   };
   installOpener();
-  context.loginTiming = {5ms, 60ms};
+  context.loginTiming = {2s, 5s};  // three polls, then the limit
   mock.on("POST", kStartPath, dataReply(std::string(R"({"session_id":"s1","activation_url":")") + kActivation + "\"}"));
   for (const auto& c : cases) {
     mock.on("GET", "/api/v1/cli/login/status/s1", c.reply);

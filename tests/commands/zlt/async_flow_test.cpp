@@ -2,8 +2,6 @@
 // lines, exit statuses, the requests sent and the files written.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "errors/errors.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
+#include "support/test_context.h"
 #include "types/zlt_types.h"
 
 namespace tovi::zlt {
@@ -47,7 +46,8 @@ client::Body probeBody(const cli::Command& cmd) {
 const TaskKind kProbeTask{.path = "/audit", .body = probeBody};
 
 // The program's frame in miniature, with the panel under it and a "zlt probe" group holding a
-// submit command and a result command built the way the panel's async commands are.
+// submit command and a result command built the way the panel's async commands are, on a
+// context with string streams and a clock that only the waits' pauses and the service move.
 class AsyncFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,6 +57,7 @@ class AsyncFlowTest : public ::testing::Test {
     context.dataBaseURL = mock.url();
 
     root = std::make_unique<cli::Command>("tovi-cli");
+    root->setOut(streams.out);
     root->persistentFlags().addText("profile", 'p', "", "").addText("output", 'o', "table", "");
     // As the program's root hook does: the run's format goes into the context.
     root->persistentPreRun = [this](cli::Command& cmd, const std::vector<std::string>&) {
@@ -99,25 +100,31 @@ class AsyncFlowTest : public ::testing::Test {
   Outcome run(const std::vector<std::string>& words) {
     Outcome o;
     std::string failure;
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
     try {
       cli::execute(*root, words);
     } catch (const std::exception& e) {
       o.status = errors::exitCodeOf(e);
       failure = "Error: " + std::string(e.what()) + "\n";
     }
-    std::fflush(stdout);
-    o.out = ::testing::internal::GetCapturedStdout();
-    o.err = ::testing::internal::GetCapturedStderr() + failure;
+    o.out = streams.takeOut();
+    o.err = streams.takeErr() + failure;
     return o;
   }
 
   std::string path(const std::string& name) const { return home.path() + "/" + name; }
 
+  // A service that holds each poll for the hold, on the run's clock, before it answers.
+  tovi::testing::MockService::Handler holdFor(std::chrono::milliseconds hold, std::string dataJSON) {
+    return [this, hold, dataJSON](const tovi::testing::RecordedRequest&) {
+      streams.clock->advance(hold);
+      return dataReply(dataJSON);
+    };
+  }
+
   tovi::testing::MockService mock;
   tovi::testing::TempDir home;
-  cliutil::Context context;
+  tovi::testing::StreamContext streams;
+  cliutil::Context& context = streams.context;
   std::unique_ptr<cli::Command> root;
   std::vector<std::vector<std::int64_t>> reported;  // the new ids of each progress call of "probe ids"
 };
@@ -300,9 +307,8 @@ TEST_F(AsyncFlowTest, ATransportFailureIsRetried) {
 }
 
 TEST_F(AsyncFlowTest, TheLocalDeadlineLeavesTheTaskRunning) {
-  Reply running = dataReply(R"({"status": "running", "progress": {"done": 1, "total": 2}})");
-  running.delay = 300ms;
-  mock.on("GET", "/api/v1/zlt/audit/5", running);
+  mock.onPrefix("GET", "/api/v1/zlt/audit/5",
+                holdFor(300ms, R"({"status": "running", "progress": {"done": 1, "total": 2}})"));
   const Outcome o = run({"zlt", "probe", "run", "--resume", "--task-id", "5", "--timeout", "1", "--out", "r.json"});
   EXPECT_EQ(o.status, 5);
   EXPECT_TRUE(std::regex_match(
@@ -383,9 +389,7 @@ TEST_F(AsyncFlowTest, ResultWithWait) {
   EXPECT_EQ(done.out.rfind("{\n  \"progress\"", 0), 0u) << done.out;
   for (const auto& r : mock.requests()) EXPECT_EQ(r.query, "timeout_seconds=45&response_language=en");
 
-  Reply running = dataReply(R"({"status": "running"})");
-  running.delay = 300ms;
-  mock.on("GET", "/api/v1/zlt/audit/13", running);
+  mock.onPrefix("GET", "/api/v1/zlt/audit/13", holdFor(300ms, R"({"status": "running"})"));
   const Outcome late = run({"zlt", "probe", "result", "13", "--wait", "--timeout", "1"});
   EXPECT_EQ(late.status, 5);
   EXPECT_NE(late.err.find("\n  resume with: tovi-cli zlt probe result 13 --wait --timeout 1800\n"), std::string::npos)

@@ -16,6 +16,7 @@
 #include "commands/zlt/fanout.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
+#include "support/test_context.h"
 
 namespace tovi::zlt {
 namespace {
@@ -79,7 +80,14 @@ std::vector<std::int64_t> sorted(std::vector<std::int64_t> ids) {
   return ids;
 }
 
-TEST(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
+// The passes run on a context whose error stream the test reads.
+class FanoutPoolTest : public ::testing::Test {
+ protected:
+  tovi::testing::StreamContext streams;
+  const cliutil::Context& context = streams.context;
+};
+
+TEST_F(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
   struct Case {
     int workers;
     int players;
@@ -96,9 +104,8 @@ TEST(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
       if (id <= c.players) expectedFailed.push_back(id);
     }
 
-    ::testing::internal::CaptureStderr();
-    const std::vector<std::int64_t> failed = fanoutAll(clientFor(mock), config, ids);
-    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::vector<std::int64_t> failed = fanoutAll(context, clientFor(mock), config, ids);
+    const std::string err = streams.takeErr();
 
     EXPECT_EQ(sorted(failed), expectedFailed) << c.workers;
     EXPECT_LE(service.peak(), c.workers);
@@ -114,21 +121,19 @@ TEST(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
   }
 }
 
-TEST(FanoutPoolTest, RepeatedPlayerIsNeverFetchedTwiceAtOnce) {
+TEST_F(FanoutPoolTest, RepeatedPlayerIsNeverFetchedTwiceAtOnce) {
   MockService mock;
   tovi::testing::TempDir dir;
   SlowFeedback service(mock, 50ms);
   const std::vector<std::int64_t> ids = {7, 7, 7, 8, 7, 9};
-  ::testing::internal::CaptureStderr();
-  const auto failed = fanoutAll(clientFor(mock), FanoutConfig{1, dir.path(), 6, "", "en"}, ids);
-  ::testing::internal::GetCapturedStderr();
+  const auto failed = fanoutAll(context, clientFor(mock), FanoutConfig{1, dir.path(), 6, "", "en"}, ids);
   EXPECT_TRUE(failed.empty());
   EXPECT_EQ(service.peakForOnePlayer(), 1);
   EXPECT_GE(service.peak(), 2);  // other players still ran beside it
   EXPECT_EQ(tovi::testing::readFile(dir.path() + "/7.json"), R"({"canonical_id":7})");
 }
 
-TEST(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
+TEST_F(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
   MockService mock;
   tovi::testing::TempDir dir;
   mock.onPrefix("GET", "/api/v1/zlt/ask/", [](const RecordedRequest& req) {
@@ -136,9 +141,8 @@ TEST(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
                      std::string(600, 'x') + "\"}");
   });
   ASSERT_EQ(::mkdir((dir.path() + "/2.json").c_str(), 0755), 0);
-  ::testing::internal::CaptureStderr();
-  const auto failed = fanoutAll(clientFor(mock), FanoutConfig{1, dir.path(), 3, "", "en"}, {7, 2, 7, 7});
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const auto failed = fanoutAll(context, clientFor(mock), FanoutConfig{1, dir.path(), 3, "", "en"}, {7, 2, 7, 7});
+  const std::string err = streams.takeErr();
   // A write's failure is the player's status; a repeated player waits for its file and skips it.
   EXPECT_EQ(failed, (std::vector<std::int64_t>{2}));
   EXPECT_NE(err.find("[ZLT_RUN] fanout 2 write_error:rename " + dir.path() + "/2.json: is a directory\n"),
@@ -153,8 +157,7 @@ TEST(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
   EXPECT_EQ(mock.requests().size(), 2u);
 }
 
-TEST(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
-  ::testing::internal::CaptureStderr();
+TEST_F(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
   {
     MockService mock;
     tovi::testing::TempDir dir;
@@ -163,7 +166,7 @@ TEST(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
     const client::Client c = clientFor(mock);
     const auto slots = fanoutSlots(config);
     TaskGroup group;
-    streamingFanout(c, config, {1, 2, 3, 4, 5}, group, slots);
+    streamingFanout(context, c, config, {1, 2, 3, 4, 5}, group, slots);
     group.wait();
     EXPECT_EQ(service.peak(), 2);
     for (int id = 1; id <= 5; ++id) {
@@ -179,17 +182,17 @@ TEST(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
     const auto slots = fanoutSlots(config);
     TaskGroup group;
     // A later batch waits for the slots that the first one still holds.
-    streamingFanout(c, config, {1, 2}, group, slots);
-    streamingFanout(c, config, {3, 4}, group, slots);
-    streamingFanout(c, config, {}, group, slots);
+    streamingFanout(context, c, config, {1, 2}, group, slots);
+    streamingFanout(context, c, config, {3, 4}, group, slots);
+    streamingFanout(context, c, config, {}, group, slots);
     group.wait();
     EXPECT_EQ(service.peak(), 2);
   }
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const std::string err = streams.takeErr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 9);
 }
 
-TEST(FanoutPoolTest, PostDonePassFetchesOnlyWhatIsMissing) {
+TEST_F(FanoutPoolTest, PostDonePassFetchesOnlyWhatIsMissing) {
   MockService mock;
   tovi::testing::TempDir dir;
   SlowFeedback service(mock, 0ms, {3});
@@ -199,9 +202,8 @@ TEST(FanoutPoolTest, PostDonePassFetchesOnlyWhatIsMissing) {
   const std::string result =
       R"({"session_id": 11, "feedback_by_player": [{"canonical_id": 1}, {"canonical_id": 2}, {"canonical_id": 0},)"
       R"( {"canonical_id": -4}, {"canonical_id": 3}, {"canonical_id": 1}]})";
-  ::testing::internal::CaptureStderr();
-  const FanoutOutcome outcome = fanoutRemaining(clientFor(mock), config, result);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  const FanoutOutcome outcome = fanoutRemaining(context, clientFor(mock), config, result);
+  const std::string err = streams.takeErr();
   EXPECT_EQ(outcome.all, (std::vector<std::int64_t>{1, 2, 3, 1}));
   EXPECT_EQ(outcome.failed, (std::vector<std::int64_t>{3}));
   // Every file is judged first, so the repeated 1 is fetched twice.
@@ -211,12 +213,12 @@ TEST(FanoutPoolTest, PostDonePassFetchesOnlyWhatIsMissing) {
   EXPECT_EQ(service.peak(), 1);
 
   for (const std::string none : {"{}", R"({"feedback_by_player": []})", R"({"feedback_by_player": "x"})", "[1]"}) {
-    const FanoutOutcome empty = fanoutRemaining(clientFor(mock), config, none);
+    const FanoutOutcome empty = fanoutRemaining(context, clientFor(mock), config, none);
     EXPECT_TRUE(empty.all.empty() && empty.failed.empty()) << none;
   }
 }
 
-TEST(FanoutPoolTest, CidLists) {
+TEST_F(FanoutPoolTest, CidLists) {
   const std::vector<std::pair<std::string, std::vector<std::int64_t>>> cases = {
       {"", {}},
       {"null", {}},
@@ -231,7 +233,7 @@ TEST(FanoutPoolTest, CidLists) {
   for (const auto& [raw, ids] : cases) EXPECT_EQ(parseCidList(raw), ids) << raw;
 }
 
-TEST(FanoutPoolTest, SessionPlayers) {
+TEST_F(FanoutPoolTest, SessionPlayers) {
   struct Case {
     std::string detail;
     std::vector<std::int64_t> ids;  // empty: the command fails
@@ -257,9 +259,8 @@ TEST(FanoutPoolTest, SessionPlayers) {
       return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + "}");
     });
     const FanoutConfig config{5, dir.path() + "/p", 8, "", "zh"};
-    ::testing::internal::CaptureStderr();
     try {
-      const FanoutOutcome outcome = sessionFanout(clientFor(mock), config, "zh");
+      const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config, "zh");
       EXPECT_EQ(outcome.all, c.ids) << c.detail;
       EXPECT_TRUE(c.error.empty()) << c.detail;
       EXPECT_TRUE(tovi::testing::fileExists(dir.path() + "/_fanout_report.json"));
@@ -268,7 +269,6 @@ TEST(FanoutPoolTest, SessionPlayers) {
       EXPECT_EQ(mock.requests().size(), 1u) << c.detail;
       EXPECT_FALSE(tovi::testing::fileExists(dir.path() + "/p"));
     }
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(mock.requests().front().query, "response_language=zh");
   }
 }

@@ -77,7 +77,6 @@ TEST(DeadlineExceededTest, Message) {
       "billed; do NOT re-submit, re-attach instead";
   const std::string resume = "\n  resume with: tovi-cli zlt audit run --resume --task-id 123 --wait";
   const std::string raise = "\n  (raise the local wait with --timeout <seconds>)";
-  const auto start = std::chrono::steady_clock::now() - 45s;
   struct Case {
     std::string hint;
     bool hasTimeoutFlag;
@@ -86,12 +85,12 @@ TEST(DeadlineExceededTest, Message) {
   const std::string hint = "tovi-cli zlt audit run --resume --task-id 123 --wait";
   for (const Case& c : {Case{hint, true, sentence + resume + raise}, Case{"", true, sentence + raise},
                         Case{hint, false, sentence + resume}, Case{"", false, sentence}}) {
-    const ExitError e = deadlineExceeded("/ask/123", c.hint, start, c.hasTimeoutFlag);
+    const ExitError e = deadlineExceeded("/ask/123", c.hint, 45s, c.hasTimeoutFlag);
     EXPECT_EQ(e.exitCode(), 5);
     EXPECT_EQ(std::string(e.what()), c.message);
   }
 
-  const std::string hour = deadlineExceeded("/audit/1", "", std::chrono::steady_clock::now() - 3605s, true).what();
+  const std::string hour = deadlineExceeded("/audit/1", "", 3605s, true).what();
   EXPECT_EQ(hour.substr(0, 31), "gave up waiting after 1h0m5s (l");
 }
 

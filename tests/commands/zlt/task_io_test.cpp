@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -102,20 +101,19 @@ class FilesTest : public ::testing::Test {
 };
 
 TEST_F(FilesTest, TaskFileBesideTheOutPath) {
-  writeTaskJSON((dir / "run1.json").string(), 42, "req.json");
+  const std::chrono::system_clock::time_point submitted{std::chrono::milliseconds(1798761600750)};
+  writeTaskJSON((dir / "run1.json").string(), 42, "req.json", submitted);
   const std::string content = read(dir / "_task.json");
   const std::regex shape(R"(\{\n  "request_file": "req.json",\n  "submitted_at": (\d+),\n  "task_id": 42\n\})");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(content, m, shape)) << content;
-  const auto now =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  EXPECT_LE(std::abs(std::stoll(m[1]) - now), 5);
+  EXPECT_EQ(std::stoll(m[1]), 1798761600);  // whole seconds
   EXPECT_EQ(mode(dir / "_task.json"), 0644u);
 }
 
 TEST_F(FilesTest, TaskFileFailuresAreIgnored) {
-  writeTaskJSON("", 1, "");
-  writeTaskJSON((dir / "missing" / "run1.json").string(), 1, "");
+  writeTaskJSON("", 1, "", {});
+  writeTaskJSON((dir / "missing" / "run1.json").string(), 1, "", {});
   EXPECT_FALSE(fs::exists(dir / "missing"));
   EXPECT_TRUE(fs::is_empty(dir));
 }

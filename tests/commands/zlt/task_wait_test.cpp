@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cliutil/context.h"
+#include "support/test_context.h"
 
 namespace tovi::zlt {
 namespace {
@@ -22,14 +23,13 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
   // The advice to raise --timeout only where the command has the flag.
   for (const bool hasTimeout : {true, false}) {
     // No profile flag and no profiles exist: reaching the client would fail otherwise.
-    const cliutil::Context context;
+    const tovi::testing::StreamContext streams;
     const cli::Command cmd("result");
     bool called = false;
     try {
       pollTaskWithProgress(
-          context, cmd, [&](const ProgressUpdate&) { called = true; },
-          TaskWait{"/ask/9", 10, std::chrono::steady_clock::now() - 1s, "tovi-cli zlt ask result 9 --wait",
-                   hasTimeout});
+          streams.context, cmd, [&](const ProgressUpdate&) { called = true; },
+          TaskWait{"/ask/9", 10, streams.clock->steadyNow() - 1s, "tovi-cli zlt ask result 9 --wait", hasTimeout});
       FAIL() << "no error";
     } catch (const ExitError& e) {
       EXPECT_EQ(e.exitCode(), 5);
@@ -44,12 +44,10 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
 TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
   using std::chrono::steady_clock;
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  const auto before = steady_clock::now();
-  const auto minute = deadlineAfter(60);
-  EXPECT_GE(minute, before + 60s);
-  EXPECT_LE(minute, steady_clock::now() + 60s);
+  const auto now = steady_clock::now();
+  EXPECT_EQ(deadlineAfter(now, 60), now + 60s);
   for (const std::int64_t huge : {std::int64_t{9223372037}, kMax / 1000, kMax}) {
-    EXPECT_EQ(deadlineAfter(huge), steady_clock::time_point::max()) << huge;
+    EXPECT_EQ(deadlineAfter(now, huge), steady_clock::time_point::max()) << huge;
     EXPECT_EQ(heldRequestTimeout(huge), std::chrono::duration_cast<std::chrono::seconds>(steady_clock::duration::max()))
         << huge;
   }
@@ -57,15 +55,15 @@ TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
 }
 
 TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
-  const ProgressCallback print = newProgressPrinter();
-  ::testing::internal::CaptureStderr();
+  tovi::testing::StreamContext streams;
+  const ProgressCallback print = newProgressPrinter(streams.context);
   print({"running", 1, 4, "", {}, {}});
   print({"running", 1, 4, "", {3}, {3}});
   print({"running", 2, 4, "scoring", {}, {}});
   print({"running", 2, 4, "scoring", {}, {}});
   print({"running", 1, 4, "", {}, {}});
   print({"done", 4, 4, "", {}, {}});
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(streams.takeErr(),
             "[ZLT_RUN] running 1/4 \n"
             "[ZLT_RUN] running 2/4 scoring\n"
             "[ZLT_RUN] running 1/4 \n"

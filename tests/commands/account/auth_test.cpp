@@ -1,15 +1,15 @@
-// The auth group end to end, as far as it needs no account endpoint: help and argument errors.
+// The auth group, as far as it needs no account endpoint: help and argument errors.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class AuthTest : public CliTest {};
+using AuthTest = InProcessTest;
 
 TEST_F(AuthTest, HelpTexts) {
   struct Case {
@@ -26,7 +26,7 @@ TEST_F(AuthTest, HelpTexts) {
         "(default \"default\")"}},
   };
   for (const auto& c : cases) {
-    const RunResult r = run(c.args);
+    const InProcessResult r = run(c.args);
     EXPECT_EQ(r.status, 0) << c.args.size();
     EXPECT_EQ(r.err, "");
     for (const auto& text : c.shown) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
@@ -35,7 +35,7 @@ TEST_F(AuthTest, HelpTexts) {
 }
 
 TEST_F(AuthTest, GroupTakesNoArguments) {
-  const RunResult r = run({"auth", "logout"});
+  const InProcessResult r = run({"auth", "logout"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "Error: unknown command \"logout\" for \"tovi-cli auth\"\n");

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class CompletionTest : public CliTest {};
+using CompletionTest = InProcessTest;
 
 TEST_F(CompletionTest, PathFlagsAskForFileOrFolderNames) {
   struct Case {
@@ -36,7 +36,7 @@ TEST_F(CompletionTest, PathFlagsAskForFileOrFolderNames) {
     std::vector<std::string> args = {"__complete"};
     args.insert(args.end(), c.command.begin(), c.command.end());
     args.push_back("");
-    const RunResult r = run(args);
+    const InProcessResult r = run(args);
     EXPECT_EQ(r.status, 0) << c.command.back() << r.err;
     EXPECT_EQ(r.out, c.printed) << c.command[0] << " " << c.command[1] << " " << c.command.back();
   }

@@ -1,16 +1,15 @@
-// zlt session list, detail and feedback end to end: requests, output and argument checks.
+// zlt session list, detail and feedback: requests, output and argument checks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/panel_test.h"
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltSessionTest : public PanelTest {};
+class ZltSessionTest : public InProcessTest {};
 
 constexpr const char* kSessionList = R"({"sessions": [
   {"session_id": 41, "created_at": "2026-03-04T23:30:00-02:00", "task_type": "ask", "status": "done",

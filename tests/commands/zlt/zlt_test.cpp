@@ -1,16 +1,15 @@
-// The zlt group end to end: its help, sub-groups and the --response-language check.
+// The zlt group: its help, sub-groups and the --response-language check.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/panel_test.h"
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltGroupTest : public PanelTest {};
+class ZltGroupTest : public InProcessTest {};
 
 TEST_F(ZltGroupTest, BareGroupsPrintTheirHelp) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"zlt"},

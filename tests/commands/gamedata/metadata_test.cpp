@@ -1,8 +1,8 @@
-// The meta group end to end: the requests of get, all and lookup for each kind, their tables and
+// The meta group: the requests of get, all and lookup for each kind, their tables and
 // JSON, the identifiers checked before the profile, and the built-in languages table.
 #include <algorithm>
 
-#include "e2e/game_data_test.h"
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
@@ -106,7 +106,7 @@ TEST_F(MetaTest, AListOfAnotherKindFails) {
 
 TEST_F(MetaTest, LanguagesNeedNoProfile) {
   writeProfiles({});
-  const RunResult table = run({"meta", "languages"});
+  const InProcessResult table = run({"meta", "languages"});
   EXPECT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.out.rfind("Language               Native                 Alias\n"
                             "Arabic                 \u0627\u0644\u0639\u0631\u0628\u064a\u0629                ar\n",
@@ -117,7 +117,7 @@ TEST_F(MetaTest, LanguagesNeedNoProfile) {
   EXPECT_NE(table.out.find("\nVietnamese             Ti\u1ebfng Vi\u1ec7t             vn\n"), std::string::npos)
       << table.out;
 
-  const RunResult json = run({"-o", "json", "meta", "languages"});
+  const InProcessResult json = run({"-o", "json", "meta", "languages"});
   EXPECT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out.rfind("[\n  {\n    \"code\": \"Arabic\",\n    \"native\": "
                            "\"\u0627\u0644\u0639\u0631\u0628\u064a\u0629\",\n    \"alias\": \"ar\"\n  },\n",
@@ -133,7 +133,7 @@ TEST_F(MetaTest, LanguagesNeedNoProfile) {
 }
 
 TEST_F(MetaTest, GroupsPrintTheirHelp) {
-  const RunResult meta = run({"meta"});
+  const InProcessResult meta = run({"meta"});
   EXPECT_EQ(meta.status, 0);
   EXPECT_EQ(meta.out.rfind("Query Steam categories, genres, tags, and other metadata.\n", 0), 0u) << meta.out;
   for (const char* line :
@@ -141,7 +141,7 @@ TEST_F(MetaTest, GroupsPrintTheirHelp) {
         "  languages   List supported language codes for --language\n", "  tags        Query game tags\n"})
     EXPECT_NE(meta.out.find(line), std::string::npos) << line;
 
-  const RunResult genres = run({"meta", "genres"});
+  const InProcessResult genres = run({"meta", "genres"});
   EXPECT_EQ(genres.status, 0);
   EXPECT_EQ(genres.out.rfind("Query game genres\n", 0), 0u) << genres.out;
   for (const char* line :

@@ -1,5 +1,5 @@
-// The tags group end to end: the query of `tags analysis`, its key/value table, its JSON and decoding limits.
-#include "e2e/game_data_test.h"
+// The tags group: the query of `tags analysis`, its key/value table, its JSON and decoding limits.
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {

@@ -1,6 +1,6 @@
-// The reviews group end to end: the queries of `list` and `get`, their tables with the quoted
+// The reviews group: the queries of `list` and `get`, their tables with the quoted
 // review text, and their JSON.
-#include "e2e/game_data_test.h"
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
@@ -93,7 +93,7 @@ TEST_F(ReviewsTest, JSONWritesEveryFieldInOrder) {
 }
 
 TEST_F(ReviewsTest, GroupPrintsItsHelp) {
-  const RunResult r = run({"reviews"});
+  const InProcessResult r = run({"reviews"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Query Steam game user reviews.\n", 0), 0u) << r.out;
   EXPECT_NE(r.out.find("  get         Get single review detail\n"), std::string::npos) << r.out;

@@ -1,10 +1,10 @@
-// The apps group end to end: the request each command sends, its printed record, and its checks.
+// The apps group: the request each command sends, its printed record, and its checks.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/game_data_test.h"
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
@@ -123,7 +123,7 @@ TEST_F(AppsTest, ChecksFailBeforeAnythingIsSent) {
       {{"apps", "list", "--page-size", "0", "--limit", "0"}, "--page-size must be in [1, 100], got 0"},
   };
   for (const auto& c : cases) {
-    const RunResult r = run(c.args);
+    const InProcessResult r = run(c.args);
     EXPECT_EQ(r.status, 1) << joined(c.args);
     EXPECT_EQ(r.out, "") << joined(c.args);
     EXPECT_EQ(r.err, "Error: " + c.err + "\n") << joined(c.args);
@@ -131,7 +131,7 @@ TEST_F(AppsTest, ChecksFailBeforeAnythingIsSent) {
   // Values the command-line layer refuses while reading the flags.
   for (const Args& args : {Args{"apps", "list", "--tag-ids", "1,x"}, Args{"apps", "list", "--free=maybe"},
                            Args{"apps", "search", "x", "--limit", "1.5"}}) {
-    const RunResult r = run(args);
+    const InProcessResult r = run(args);
     EXPECT_EQ(r.status, 1) << joined(args);
     EXPECT_EQ(r.err.rfind("Error: invalid argument ", 0), 0u) << r.err;
   }
@@ -148,7 +148,7 @@ TEST_F(AppsTest, AProfileErrorComesBeforeTheCommandsOwnChecks) {
   for (const auto& args : cases) {
     Args withProfile = {"-p", "nosuch"};
     withProfile.insert(withProfile.end(), args.begin(), args.end());
-    const RunResult r = run(withProfile);
+    const InProcessResult r = run(withProfile);
     EXPECT_EQ(r.status, 1) << joined(args);
     EXPECT_EQ(r.err, "Error: profile \"nosuch\" not found; available profiles: [test]\n") << joined(args);
   }
@@ -164,7 +164,7 @@ constexpr const char* kDetail =
 
 TEST_F(AppsTest, GetPrintsItsRecordInEveryFormat) {
   data = kDetail;
-  const RunResult table = run({"apps", "get", "730"});
+  const InProcessResult table = run({"apps", "get", "730"});
   EXPECT_EQ(table.status, 0) << table.err;
   EXPECT_EQ(table.out,
             "Field                  Value\n"
@@ -190,7 +190,7 @@ TEST_F(AppsTest, GetPrintsItsRecordInEveryFormat) {
             "daily_ccu_avg          500\n"
             "daily_ccu_max          900\n");
 
-  const RunResult json = run({"-o", "json", "apps", "get", "730"});
+  const InProcessResult json = run({"-o", "json", "apps", "get", "730"});
   EXPECT_EQ(json.out, R"({
   "base": {
     "steam_appid": 730,
@@ -237,7 +237,7 @@ TEST_F(AppsTest, GetPrintsItsRecordInEveryFormat) {
 }
 )");
 
-  const RunResult yaml = run({"-o", "yaml", "apps", "get", "730"});
+  const InProcessResult yaml = run({"-o", "yaml", "apps", "get", "730"});
   EXPECT_EQ(yaml.out.rfind("base:\n  developers:\n    - Studio A\n    - Studio B\n  follower: 100\n", 0), 0u)
       << yaml.out;
   EXPECT_NE(yaml.out.find("  release:\n    steam_release_date: 1.3455072e+09\n"), std::string::npos) << yaml.out;
@@ -301,7 +301,7 @@ TEST_F(AppsTest, RecordsPrintTheirTables) {
   };
   for (const auto& c : cases) {
     data = c.data;
-    const RunResult r = run(c.args);
+    const InProcessResult r = run(c.args);
     EXPECT_EQ(r.status, 0) << joined(c.args) << r.err;
     EXPECT_EQ(r.out, c.out) << joined(c.args);
   }
@@ -347,7 +347,7 @@ TEST_F(AppsTest, JSONKeepsFieldOrderAndOmissions) {
   };
   for (const auto& c : cases) {
     data = c.data;
-    const RunResult r = run(c.args);
+    const InProcessResult r = run(c.args);
     EXPECT_EQ(r.status, 0) << joined(c.args) << r.err;
     EXPECT_EQ(r.out, c.out) << joined(c.args);
   }
@@ -376,7 +376,7 @@ TEST_F(AppsTest, AnswersThatDoNotFitTheRecordFail) {
   };
   for (const auto& c : cases) {
     data = c.data;
-    const RunResult r = run(c.args);
+    const InProcessResult r = run(c.args);
     EXPECT_EQ(r.status, 1) << joined(c.args);
     EXPECT_EQ(r.out, "") << joined(c.args);
     EXPECT_EQ(r.err, "Error: " + c.err + "\n") << joined(c.args);
@@ -384,7 +384,7 @@ TEST_F(AppsTest, AnswersThatDoNotFitTheRecordFail) {
 }
 
 TEST_F(AppsTest, GroupPrintsItsHelp) {
-  const RunResult r = run({"apps"});
+  const InProcessResult r = run({"apps"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Query Steam game details, localized info, timeseries, reviews, listings, search, etc.\n", 0),
             0u);

@@ -1,5 +1,5 @@
-// The ranks group end to end: the query of `ranks get`, its table with the movement column, its JSON.
-#include "e2e/game_data_test.h"
+// The ranks group: the query of `ranks get`, its table with the movement column, its JSON.
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {

@@ -1,16 +1,15 @@
-// zlt cohort lattice end to end: the body it posts, the scope rule, and its table and JSON.
+// zlt cohort lattice: the body it posts, the scope rule, and its table and JSON.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/panel_test.h"
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltCohortTest : public PanelTest {};
+class ZltCohortTest : public InProcessTest {};
 
 std::vector<std::string> latticeArgs(std::vector<std::string> front, const std::vector<std::string>& flags) {
   front.insert(front.end(), {"zlt", "cohort", "lattice"});

@@ -1,5 +1,5 @@
-// The analytics group end to end: the query of each command, its tables and JSON, and its refusals.
-#include "e2e/game_data_test.h"
+// The analytics group: the query of each command, its tables and JSON, and its refusals.
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
@@ -173,7 +173,7 @@ TEST_F(AnalyticsTest, ACountWithAFractionFailsTheWholeAnswer) {
 }
 
 TEST_F(AnalyticsTest, GroupsPrintTheirHelp) {
-  const RunResult top = run({"analytics"});
+  const InProcessResult top = run({"analytics"});
   EXPECT_EQ(top.status, 0);
   EXPECT_EQ(
       top.out.rfind("Query your team's financial data and wishlist analytics. Requires a team-scoped API Key.\n", 0),
@@ -183,7 +183,7 @@ TEST_F(AnalyticsTest, GroupsPrintTheirHelp) {
        {"by-game ", "games ", "overview ", "review-kpi ", "revenue ", "wishlist ", "wishlist-trends "})
     EXPECT_NE(top.out.find(std::string("  ") + name), std::string::npos) << name;
 
-  const RunResult byGame = run({"analytics", "by-game"});
+  const InProcessResult byGame = run({"analytics", "by-game"});
   EXPECT_EQ(byGame.status, 0);
   EXPECT_EQ(byGame.out.rfind("Per-game comparison\n", 0), 0u) << byGame.out;
   EXPECT_NE(byGame.out.find("  financial   Compare financial metrics across games\n"), std::string::npos);

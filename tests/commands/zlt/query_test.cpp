@@ -1,17 +1,16 @@
-// zlt query stats, profile-detail, profile-search and dimension-stats end to end: the requests
+// zlt query stats, profile-detail, profile-search and dimension-stats: the requests
 // they send, their checks and their tables and JSON.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/panel_test.h"
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltQueryTest : public PanelTest {};
+class ZltQueryTest : public InProcessTest {};
 
 std::vector<std::string> queryArgs(std::vector<std::string> front, const std::vector<std::string>& command) {
   front.insert(front.end(), {"zlt", "query"});

@@ -1,5 +1,5 @@
-// The creators, developers and publishers groups end to end: one family of requests, its tables and JSON.
-#include "e2e/game_data_test.h"
+// The creators, developers and publishers groups: one family of requests, its tables and JSON.
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
@@ -236,7 +236,7 @@ TEST_F(CreatorsTest, JSONOfListsKeepsFieldOrderAndNulls) {
 
 TEST_F(CreatorsTest, AFractionalMetricFailsTheWholeAnswer) {
   data = R"([{"steam_appid":1,"trend":[{"n":"x","vs":{"revenue_total":12.5}}]}])";
-  const RunResult r = run({"developers", "timeseries", "A", "--start", "a", "--end", "b"});
+  const InProcessResult r = run({"developers", "timeseries", "A", "--start", "a", "--end", "b"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("Error: failed to unmarshal response into types.CreatorTimeseries: ", 0), 0u) << r.err;
@@ -244,7 +244,7 @@ TEST_F(CreatorsTest, AFractionalMetricFailsTheWholeAnswer) {
 
 TEST_F(CreatorsTest, GroupsPrintTheirHelp) {
   for (const char* group : {"creators", "developers", "publishers"}) {
-    const RunResult r = run({group});
+    const InProcessResult r = run({group});
     EXPECT_EQ(r.status, 0) << group;
     std::size_t at = 0;
     for (const char* name : {"apps ", "get ", "search ", "timeseries "}) {

@@ -1,5 +1,5 @@
-// The shared fixture of the game-data groups' end-to-end tests: a test profile, and a service
-// that answers every GET and POST with the same "data".
+// The shared fixture of the game-data groups' command tests, run in-process: a test profile, and
+// a service that answers every GET and POST with the same "data".
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "support/cli_runner.h"
 #include "support/expect_request.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 
 using Args = std::vector<std::string>;
 
-class GameDataTest : public CliTest {
+class GameDataTest : public InProcessTest {
  protected:
   void SetUp() override {
     useTestProfile();
@@ -25,7 +25,7 @@ class GameDataTest : public CliTest {
   // Runs args, expecting success and exactly one request; returns that request.
   RecordedRequest sent(const Args& args) {
     const std::size_t before = mock.requests().size();
-    const RunResult r = run(args);
+    const InProcessResult r = run(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<RecordedRequest> all = mock.requests();
@@ -42,7 +42,7 @@ class GameDataTest : public CliTest {
 
   // Runs args, expecting "Error: <err>" and nothing on standard output.
   void fails(const Args& args, const std::string& err) {
-    const RunResult r = run(args);
+    const InProcessResult r = run(args);
     EXPECT_EQ(r.status, 1) << joined(args);
     EXPECT_EQ(r.out, "") << joined(args);
     EXPECT_EQ(r.err, "Error: " + err + "\n") << joined(args);
@@ -51,7 +51,7 @@ class GameDataTest : public CliTest {
   // Runs args with `data` as the answer, expecting success; returns standard output.
   std::string printed(const Args& args, const std::string& answer) {
     data = answer;
-    const RunResult r = run(args);
+    const InProcessResult r = run(args);
     EXPECT_EQ(r.status, 0) << joined(args) << r.err;
     return r.out;
   }

@@ -1,5 +1,5 @@
-// The demos group end to end: the request each command sends, its tables and JSON, and its checks.
-#include "e2e/game_data_test.h"
+// The demos group: the request each command sends, its tables and JSON, and its checks.
+#include "commands/gamedata/game_data_test.h"
 
 namespace tovi::testing {
 namespace {
@@ -168,7 +168,7 @@ TEST_F(DemosTest, AnswersThatDoNotFitTheRecordFail) {
 }
 
 TEST_F(DemosTest, GroupPrintsItsHelp) {
-  const RunResult r = run({"demos"});
+  const InProcessResult r = run({"demos"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out.rfind("Query Steam Demo info (experimental feature).\n", 0), 0u) << r.out;
   std::size_t at = 0;

@@ -1,16 +1,15 @@
-// zlt tasks cancel end to end: the request it sends, what it prints and how it fails.
+// zlt tasks cancel: the request it sends, what it prints and how it fails.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "e2e/panel_test.h"
-#include "support/cli_runner.h"
+#include "support/in_process_test.h"
 
 namespace tovi::testing {
 namespace {
 
-class ZltTasksTest : public PanelTest {};
+class ZltTasksTest : public InProcessTest {};
 
 TEST_F(ZltTasksTest, CancelSendsOneDelete) {
   struct Case {
