@@ -32,9 +32,7 @@ Context Context::fromEnvironment(std::string version) {
 
 std::function<void(std::string_view)> Context::errWriterBeyondRun() const {
   // The stream is reached only under the lock, while the run lasts.
-  return [lock = errLock, stream = err](std::string_view text) {
-    lock->write([stream](std::string_view whole) { log::writeFlushed(*stream, whole); }, text);
-  };
+  return [lock = errLock, stream = err](std::string_view text) { lock->write(*stream, text); };
 }
 
 }  // namespace tovi::cliutil

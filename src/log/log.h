@@ -49,9 +49,6 @@ struct Attr {
 // RFC 3339 local time with milliseconds: "2026-12-15T10:20:36.123+01:00" or "...Z" at UTC.
 std::string formatTimestamp(std::chrono::system_clock::time_point t);
 
-// The text in one write to the stream, flushed so that it shows at once.
-void writeFlushed(std::ostream& out, std::string_view text);
-
 // What every writer of one stream shares (the logger, progress lines of several threads, a
 // background notice): one lock, so that each text goes out in one piece and lines never mix. A
 // writer that may outlive the stream is turned off by closing it.

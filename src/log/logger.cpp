@@ -54,12 +54,13 @@ void appendPair(std::string& line, std::string_view key, std::string_view value)
   appendToken(line, value);
 }
 
-}  // namespace
-
+// The text in one write to the stream, flushed so that it shows at once.
 void writeFlushed(std::ostream& out, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
 }
+
+}  // namespace
 
 void LineLock::write(const Sink& sink, std::string_view text) {
   const std::lock_guard hold(mutex_);
