@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -19,10 +20,15 @@ namespace {
 // Thrown through a worker's walk once the calling thread has stopped taking output.
 struct Stopped {};
 
-// A run of consecutive items, and the blocks of its output not yet written out.
-struct Chunk {
+// A run of consecutive items that a worker walks.
+struct ChunkItems {
+  std::size_t index;      // its place in the order of the output
   Outline::Cursor items;  // before its first item
-  std::size_t count = 0;
+  std::size_t count;
+};
+
+// A chunk under way: the blocks of its output not yet written out, and how its walk ended.
+struct Chunk {
   std::vector<std::string> blocks;  // blocks[taken..] wait to be written
   std::size_t taken = 0;
   bool finished = false;
@@ -45,10 +51,11 @@ class ChunkedPrint {
         cursor_(outline.children(array)),
         maxWaiting_(2 * std::size_t{settings.workers}),
         chunks_(2 * std::size_t{settings.workers}) {
+    threads_.reserve(settings.workers);
     for (Chunk& c : chunks_) c.blocks.reserve(maxWaiting_ + 1);
     const std::size_t blocks = settings.workers + maxWaiting_ + 2;
     free_.resize(blocks);
-    // Room for the block size and what one piece passes it by.
+    // Room for the block size and a piece of a long text past it.
     for (std::string& block : free_) block.reserve(settings.blockBytes + 66 * 1024);
   }
 
@@ -88,10 +95,10 @@ class ChunkedPrint {
         lock.unlock();
         w_.splice(block);
         lock.lock();
+        block.clear();  // which the drain has done
         free_.push_back(std::move(block));
       } else {
         if (c.error) std::rethrow_exception(c.error);
-        c.count = 0;
         c.finished = false;
         ++head_;
       }
@@ -114,18 +121,17 @@ class ChunkedPrint {
 
   void work() {
     std::string block = takeBlock();
-    std::size_t index = 0;
-    while (claim(index)) {
+    while (const std::optional<ChunkItems> c = claim()) {
       std::exception_ptr error;
       try {
-        walk(index, block);
+        walk(*c, block);
       } catch (const Stopped&) {
         return;
       } catch (...) {
         error = std::current_exception();
       }
       try {
-        finish(index, block, error);
+        finish(c->index, block, error);
       } catch (const Stopped&) {
         return;
       }
@@ -145,14 +151,13 @@ class ChunkedPrint {
     return block;
   }
 
-  // The next chunk's index: items from the shared cursor up to chunkBytes of text. False once
-  // there are none, or the print has ended.
-  bool claim(std::size_t& index) {
+  // The next chunk: items from the shared cursor up to chunkBytes of text; none once every
+  // item is claimed or the print has ended.
+  std::optional<ChunkItems> claim() {
     std::unique_lock lock(m_);
     room_.wait(lock, [this] { return stop_ || failed_ || exhausted_ || next_ < head_ + chunks_.size(); });
-    if (stop_ || failed_ || exhausted_) return false;
-    Chunk& c = chunk(next_);
-    c.items = cursor_;
+    if (stop_ || failed_ || exhausted_) return std::nullopt;
+    ChunkItems c{next_, cursor_, 0};
     std::string_view unusedKey;
     SourceValue item;
     const char* first = nullptr;
@@ -167,24 +172,17 @@ class ChunkedPrint {
     }
     if (c.count == 0) {
       ready_.notify_one();
-      return false;
+      return std::nullopt;
     }
-    index = next_++;
-    return true;
+    ++next_;
+    return c;
   }
 
-  void walk(std::size_t index, std::string& block) {
-    Outline::Cursor items;
-    std::size_t count = 0;
-    {
-      const std::lock_guard lock(m_);
-      items = chunk(index).items;
-      count = chunk(index).count;
-    }
+  void walk(ChunkItems c, std::string& block) {
     Writer w(
-        block, indent_, [this, index](std::string& full) { handOver(index, full); }, settings_.blockBytes);
-    w.continueArray(depth_, index > 0);
-    writeGenericItems(w, outline_, items, count);
+        block, indent_, [this, index = c.index](std::string& full) { handOver(index, full); }, settings_.blockBytes);
+    w.continueArray(depth_, c.index > 0);
+    writeGenericItems(w, outline_, c.items, c.count);
   }
 
   // Queues the block for the calling thread and gives the worker a fresh one.

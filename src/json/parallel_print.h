@@ -23,7 +23,7 @@ ParallelPrint defaultParallelPrint();
 // writeGenericSource, the same bytes through w, with the items of each array of at least
 // minArrayBytes walked by the workers, the output of one chunk after another handed to w in the
 // calling thread. Memory: besides the walks' own, 3 x workers + 2 blocks of blockBytes (a block
-// passes it by at most one name or 64 KB of a text), at most 2 x workers chunks under way.
+// passes it by at most one name or one piece of a long text), 2 x workers chunks under way.
 // A worker's error reaches the caller after all the output before it has gone through w; a
 // failed write through w stops the workers. No thread outlives the call.
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
