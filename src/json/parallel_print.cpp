@@ -236,7 +236,8 @@ class ChunkedPrint {
 
 ParallelPrint defaultParallelPrint() {
   const unsigned cores = std::thread::hardware_concurrency();
-  return {cores >= 2 ? std::min(cores, 4U) : 0, std::size_t{1} << 20, std::size_t{256} << 10, std::size_t{256} << 10};
+  // Smaller blocks are fewer pages to fault in, and no slower to hand over.
+  return {cores >= 2 ? std::min(cores, 4U) : 0, std::size_t{1} << 20, std::size_t{128} << 10, std::size_t{64} << 10};
 }
 
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,

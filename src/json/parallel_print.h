@@ -17,7 +17,7 @@ struct ParallelPrint {
 };
 
 // As many workers as there are cores up to 4 (none on one core); arrays of a megabyte and
-// more, in chunks and blocks of 256 KB.
+// more, in chunks of 128 KB of items and blocks of 64 KB.
 ParallelPrint defaultParallelPrint();
 
 // writeGenericSource, the same bytes through w, with the items of each array of at least
