@@ -232,12 +232,14 @@ class ChunkedPrint {
   std::vector<std::thread> threads_;  // last: joined before the state above goes
 };
 
+constexpr std::size_t defaultMinArrayBytes = std::size_t{1} << 20;
+
 }  // namespace
 
 ParallelPrint defaultParallelPrint() {
   const unsigned cores = std::thread::hardware_concurrency();
   // Smaller blocks are fewer pages to fault in, and no slower to hand over.
-  return {cores >= 2 ? std::min(cores, 4U) : 0, std::size_t{1} << 20, std::size_t{128} << 10, std::size_t{64} << 10};
+  return {cores >= 2 ? std::min(cores, 4U) : 0, defaultMinArrayBytes, std::size_t{128} << 10, std::size_t{64} << 10};
 }
 
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
@@ -247,6 +249,12 @@ void writeGenericSourceInParallel(Writer& w, const Outline& outline, const Sourc
                                   ChunkedPrint(arrayWriter, outline, array, settings).run();
                                 }};
   writeGenericSource(w, outline, v, &largeArrays);
+}
+
+void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v) {
+  // Counting the cores costs a few system calls, which a small answer does without.
+  if (v.text().size() < defaultMinArrayBytes) return writeGenericSource(w, outline, v);
+  writeGenericSourceInParallel(w, outline, v, defaultParallelPrint());
 }
 
 }  // namespace tovi::json

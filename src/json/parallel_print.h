@@ -27,6 +27,8 @@ ParallelPrint defaultParallelPrint();
 // A worker's error reaches the caller after all the output before it has gone through w; a
 // failed write through w stops the workers. No thread outlives the call.
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
-                                  const ParallelPrint& settings = defaultParallelPrint());
+                                  const ParallelPrint& settings);
+// With defaultParallelPrint(), which only a value large enough to hold such an array asks for.
+void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v);
 
 }  // namespace tovi::json
