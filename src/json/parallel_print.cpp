@@ -193,21 +193,27 @@ class ChunkedPrint {
     chunk(index).blocks.push_back(std::move(block));
     ++waiting_;
     block = takeBlockLocked();
-    ready_.notify_one();
+    wakeForHead(index);
   }
 
   // The chunk's last block, which holds everything written before the walk's error if it
   // failed; the error is raised by the calling thread after it, and no more chunks are claimed.
   void finish(std::size_t index, std::string& block, std::exception_ptr error) {
     if (!block.empty()) handOver(index, block);
-    {
-      const std::lock_guard lock(m_);
-      chunk(index).finished = true;
-      chunk(index).error = error;
-      if (error) failed_ = true;
+    const std::lock_guard lock(m_);
+    chunk(index).finished = true;
+    chunk(index).error = error;
+    if (error) {
+      failed_ = true;
+      room_.notify_all();
     }
-    ready_.notify_one();
-    if (error) room_.notify_all();
+    wakeForHead(index);
+  }
+
+  // The calling thread waits for the first chunk only; it takes up the later ones' blocks as
+  // it comes to them, so waking it for those would be in vain.
+  void wakeForHead(std::size_t index) {
+    if (index == head_) ready_.notify_one();
   }
 
   Writer& w_;
