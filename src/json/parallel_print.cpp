@@ -87,22 +87,25 @@ class ChunkedPrint {
       Chunk& c = chunk(head_);
       if (c.taken < c.blocks.size()) {
         std::string block = std::move(c.blocks[c.taken++]);
-        if (c.taken == c.blocks.size()) {
+        const bool drained = c.taken == c.blocks.size();
+        if (drained) {
           c.blocks.clear();
           c.taken = 0;
         }
-        --waiting_;
+        // Room again for any worker's block, or for the first chunk's.
+        const bool room = waiting_-- == maxWaiting_ || drained;
         lock.unlock();
         w_.splice(block);
         lock.lock();
         block.clear();  // which the drain has done
         free_.push_back(std::move(block));
+        if (room) room_.notify_all();
       } else {
         if (c.error) std::rethrow_exception(c.error);
         c.finished = false;
         ++head_;
+        room_.notify_all();  // room for a chunk, and a new first chunk
       }
-      room_.notify_all();
     }
   }
 
