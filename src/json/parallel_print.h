@@ -9,6 +9,7 @@
 
 namespace tovi::json {
 
+// How the print divides its work; tests force it onto small texts.
 struct ParallelPrint {
   unsigned workers;           // threads that walk chunks; 0: the walk stays serial
   std::size_t minArrayBytes;  // of an array's text, for its items to go to the workers
