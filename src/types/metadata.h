@@ -50,31 +50,40 @@ struct CategoryListAnswer {
 
 namespace answer_names {
 struct CategoryGet {
-  static constexpr std::string_view typeName = "types.CategoryGetResponse", key = "categories";
+  static constexpr std::string_view typeName = "types.CategoryGetResponse";
+  static constexpr char key[] = "categories";
 };
 struct GenreGet {
-  static constexpr std::string_view typeName = "types.GenreGetResponse", key = "genres";
+  static constexpr std::string_view typeName = "types.GenreGetResponse";
+  static constexpr char key[] = "genres";
 };
 struct TagGet {
-  static constexpr std::string_view typeName = "types.TagGetResponse", key = "tags";
+  static constexpr std::string_view typeName = "types.TagGetResponse";
+  static constexpr char key[] = "tags";
 };
 struct CategoryAll {
-  static constexpr std::string_view typeName = "types.CategoryAllResponse", key = "categories";
+  static constexpr std::string_view typeName = "types.CategoryAllResponse";
+  static constexpr char key[] = "categories";
 };
 struct GenreAll {
-  static constexpr std::string_view typeName = "types.GenreAllResponse", key = "genres";
+  static constexpr std::string_view typeName = "types.GenreAllResponse";
+  static constexpr char key[] = "genres";
 };
 struct TagAll {
-  static constexpr std::string_view typeName = "types.TagAllResponse", key = "tags";
+  static constexpr std::string_view typeName = "types.TagAllResponse";
+  static constexpr char key[] = "tags";
 };
 struct CategoryByName {
-  static constexpr std::string_view typeName = "types.CategoryByNameResponse", key = "categories";
+  static constexpr std::string_view typeName = "types.CategoryByNameResponse";
+  static constexpr char key[] = "categories";
 };
 struct GenreByName {
-  static constexpr std::string_view typeName = "types.GenreByNameResponse", key = "genres";
+  static constexpr std::string_view typeName = "types.GenreByNameResponse";
+  static constexpr char key[] = "genres";
 };
 struct TagByName {
-  static constexpr std::string_view typeName = "types.TagByNameResponse", key = "tags";
+  static constexpr std::string_view typeName = "types.TagByNameResponse";
+  static constexpr char key[] = "tags";
 };
 }  // namespace answer_names
 
