@@ -2,7 +2,7 @@
 //
 //   struct Price {
 //     std::string currency; double amount = 0;
-//     static constexpr std::string_view typeName = "types.Price";
+//     static constexpr char typeName[] = "types.Price";
 //     static constexpr auto fields = std::make_tuple(json::field("currency", &Price::currency),
 //                                                    json::field("amount", &Price::amount, json::omitEmpty));
 //   };
@@ -69,7 +69,8 @@ constexpr Field<R, T, N> field(const char (&key)[N], T R::*member, FieldOptions 
   return f;
 }
 
-// A struct with a static `fields` tuple and a qualified `typeName` ("types.AppDetail").
+// A struct with a static `fields` tuple and a qualified `typeName` ("types.AppDetail"), the name
+// held as characters (`static constexpr char typeName[]`), like the keys, for the same reason.
 template <class T>
 concept Record = requires {
   T::fields;

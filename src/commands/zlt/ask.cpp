@@ -67,7 +67,7 @@ auto askParams() {
 struct FinalSession {
   std::int64_t sessionID = 0;
 
-  static constexpr std::string_view typeName = "zlt.finalSession";
+  static constexpr char typeName[] = "zlt.finalSession";
   static constexpr auto fields = std::make_tuple(json::field("session_id", &FinalSession::sessionID));
 };
 
