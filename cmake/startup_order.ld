@@ -4,11 +4,15 @@
    that matches nothing costs nothing: a stale entry only loses its share of the gain. The list is
    what `tovi-cli --version` runs (valgrind --tool=callgrind --dump-instr=yes, the addresses mapped
    to input sections through the link map); the program's functions by name without parameters.
-   Static initialisers (.text.startup) are grouped by the default script already. */
+   The static initialisers and main (.text.startup) come first with the start files. */
 SECTIONS
 {
   .text.startup_path :
   {
+    /* The entry, the runtime's start files, the static initialisers and main. */
+    *Scrt1.o(.text)
+    *crtbeginS.o(.text)
+    *(.text.startup .text.startup.*)
     /* The program's own path: the context and its folders, the tree and its walk. */
     *(.text._ZN4tovi4root14newRootCommand*)
     *(.text._ZN4tovi4root14runCommandLine*)
@@ -50,6 +54,13 @@ SECTIONS
     *(.text._ZN4tovi3cli13walkToCommand*)
     *(.text._ZN4tovi3cli16parseCommandLine*)
     *(.text._ZN4tovi5files10normalPathB5cxx11*)
+    /* What the library's templates made for them: main's arguments, the environment's reader, the flags' values,
+       their list and the writers of bound option fields. */
+    *main.cpp.o(.text.*)
+    *libtovi_cliutil.a:context.cpp.o(.text.*)
+    *libtovi_cli.a:flags.cpp.o(.text._ZNSt* .text._ZSt*)
+    *(.text._ZNSt7__cxx1110_List_baseIN4tovi3cli*)
+    *(.text._ZNSt17_Function_handlerIFvRKN4tovi3cli4Flag*)
     /* The C++ runtime's set-up of the classic locale and the standard streams, and what the
        first output uses of it. */
     *(.text._ZN9__gnu_cxx18stdio_sync_filebufIcSt11char_traitsIcEE4syncEv)
