@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <list>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
 #include <variant>
