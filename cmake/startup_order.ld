@@ -1,6 +1,6 @@
 /* Start-up: the code that every run executes before its command's own work, placed together at
    the front of the program's code. The kernel maps code in 64 KB windows as it is first run; spread
-   over the 2.7 MB of code, this path touched a dozen windows, together it touches three. A name
+   over the 2.7 MB of code, this path touched a dozen windows, together it takes one or two. A name
    that matches nothing costs nothing: a stale entry only loses its share of the gain. The list is
    what `tovi-cli --version` runs (valgrind --tool=callgrind --dump-instr=yes, the addresses mapped
    to input sections through the link map); the program's functions by name without parameters.
