@@ -84,7 +84,7 @@ struct PaginatedResponse {
   std::int64_t totalPages = 0;
   T data;
 
-  static constexpr std::string_view typeName = T::pagedTypeName;
+  static constexpr const auto& typeName = T::pagedTypeName;
   static constexpr auto fields = std::make_tuple(
       json::field("page", &PaginatedResponse::page), json::field("page_size", &PaginatedResponse::pageSize),
       json::field("total", &PaginatedResponse::total), json::field("total_pages", &PaginatedResponse::totalPages),

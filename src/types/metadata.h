@@ -42,7 +42,7 @@ template <class Names>
 struct CategoryListAnswer {
   CategoryList list;
 
-  static constexpr std::string_view typeName = Names::typeName;
+  static constexpr const auto& typeName = Names::typeName;
   static constexpr auto fields = std::make_tuple(json::field(Names::key, &CategoryListAnswer::list));
 
   output::TableData tableRows() const { return list.tableRows(); }
