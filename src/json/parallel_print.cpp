@@ -238,7 +238,7 @@ class ChunkedPrint {
   const std::size_t maxWaiting_;
   std::vector<Chunk> chunks_;  // chunk i in chunks_[i % size], for head_ <= i < next_
   std::vector<std::string> free_;
-  std::vector<std::thread> threads_;  // last: joined before the state above goes
+  std::vector<std::thread> threads_;  // joined by the destructor, however run() ends
 };
 
 constexpr std::size_t defaultMinArrayBytes = std::size_t{1} << 20;
