@@ -2,13 +2,13 @@
 // explicit stack, so deep nesting cannot overflow the call stack. Internal to the json module.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "json/byte_search.h"
 #include "json/error.h"
 #include "json/utf8.h"
 #include "json/value.h"
@@ -197,43 +197,34 @@ class Scanner {
     builder_.scalar(Kind::Number, start, p_);
   }
 
-  // What a byte is to the scan of a string: plain ASCII, its end, an escape, a control
-  // character that may not stand in it, or the first of a character beyond ASCII.
-  enum StringByte : unsigned char { plainByte, quoteByte, backslashByte, controlByte, beyondASCIIByte };
-  static constexpr std::array<StringByte, 256> stringBytes = [] {
-    std::array<StringByte, 256> bytes{};
-    for (unsigned c = 0; c < 256; ++c) bytes[c] = c < 0x20 ? controlByte : c >= 0x80 ? beyondASCIIByte : plainByte;
-    bytes['"'] = quoteByte;
-    bytes['\\'] = backslashByte;
-    return bytes;
-  }();
-
   void string() {
     const char* open = p_;
     const char* q = open + 1;
     bool plain = true;  // neither escapes nor bytes that are not UTF-8
     for (;;) {
-      while (q < end_ && stringBytes[static_cast<unsigned char>(*q)] == plainByte) ++q;
+      q = bytes::find<bytes::StringStops>(q, end_);
       if (q >= end_) failEnd();
-      switch (stringBytes[static_cast<unsigned char>(*q)]) {
-        case plainByte: break;
-        case quoteByte:
-          builder_.string(open, q, plain);
-          p_ = q + 1;
-          return;
-        case controlByte: p_ = q; fail("in string literal");
-        case beyondASCIIByte: {
+      const auto c = static_cast<unsigned char>(*q);
+      if (c == '"') {
+        builder_.string(open, q, plain);
+        p_ = q + 1;
+        return;
+      }
+      if (c == '\\') {
+        plain = false;
+        p_ = q;
+        escape();
+        q = p_;
+      } else if (c < 0x20) {
+        p_ = q;
+        fail("in string literal");
+      } else {
+        // Characters beyond ASCII come in words: checked one after another before searching on.
+        do {
           const std::size_t n = utf8::validLength(q, end_);
           if (n == 0) plain = stringsUTF8_ = false;
           q += n != 0 ? n : 1;
-          break;
-        }
-        case backslashByte:
-          plain = false;
-          p_ = q;
-          escape();
-          q = p_;
-          break;
+        } while (q < end_ && static_cast<unsigned char>(*q) >= 0x80);
       }
     }
   }

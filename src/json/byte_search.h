@@ -1,0 +1,110 @@
+// Finding the next byte of a set in a text sixteen bytes at a time: the loops that step over
+// string bodies and scalars (the scanner, the outline's walk, the escaping) share it. Internal
+// to the json module.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace tovi::json::bytes {
+
+// Sixteen bytes compared at once. The compiler's vector extensions make one code of it: SSE2 on
+// x86-64, the like on other targets.
+using Block = signed char __attribute__((vector_size(16)));
+inline constexpr std::ptrdiff_t blockSize = 16;
+
+inline Block load(const char* p) {
+  Block b;
+  std::memcpy(&b, p, sizeof b);
+  return b;
+}
+
+inline void store(char* w, Block b) { std::memcpy(w, &b, sizeof b); }
+
+// The index of the first byte that marks holds set (a compared block: each byte all ones or
+// zero), blockSize when none is.
+inline std::ptrdiff_t firstMarked(Block marks) {
+  using Halves = std::uint64_t __attribute__((vector_size(16)));
+  const auto halves = reinterpret_cast<Halves>(marks);
+  // The first byte of a half is its lowest on little-endian targets, its highest elsewhere.
+  auto firstIn = [](std::uint64_t half) {
+    return (std::endian::native == std::endian::little ? std::countr_zero(half) : std::countl_zero(half)) / 8;
+  };
+  if (halves[0] != 0) return firstIn(halves[0]);
+  if (halves[1] != 0) return 8 + firstIn(halves[1]);
+  return blockSize;
+}
+
+// A set of bytes is a type whose `of(b)` tells, by one expression, which bytes of a Block belong
+// to it (marked) and whether one byte (a signed char) does (nonzero).
+
+// Where a string body stops being copied as it stands: its closing quote, an escape, a control
+// character, the first byte of a character beyond ASCII.
+struct StringStops {
+  // Compared as signed, bytes from 0x80 on are below 0x20 too.
+  template <class Bytes>
+  static constexpr auto of(Bytes b) {
+    return (b < 0x20) | (b == '"') | (b == '\\');
+  }
+};
+
+// Where the string token of a checked text may end: a quote, unless an escape before it.
+struct QuotesAndEscapes {
+  template <class Bytes>
+  static constexpr auto of(Bytes b) {
+    return (b == '"') | (b == '\\');
+  }
+};
+
+// Where a scalar of a checked text ends: white space, a comma or a closing bracket.
+struct ScalarEnds {
+  // ']' and '}' differ in one bit; no byte of a number or literal is below '+'.
+  template <class Bytes>
+  static constexpr auto of(Bytes b) {
+    return (b <= ' ') | (b == ',') | ((b | 0x20) == '}');
+  }
+};
+
+// Set's test of one byte, looked up: the tails shorter than a block are byte by byte.
+template <class Set>
+inline constexpr std::array<bool, 256> byteTable = [] {
+  std::array<bool, 256> in{};
+  for (unsigned c = 0; c < 256; ++c) in[c] = Set::of(static_cast<signed char>(c));
+  return in;
+}();
+
+template <class Set>
+bool in(char c) {
+  return byteTable<Set>[static_cast<unsigned char>(c)];
+}
+
+// The first byte of [p, end) in Set, or end. Reads nothing outside [p, end).
+template <class Set>
+const char* find(const char* p, const char* end) {
+  for (; end - p >= blockSize; p += blockSize)
+    if (const std::ptrdiff_t at = firstMarked(Set::of(load(p))); at != blockSize) return p + at;
+  while (p < end && !in<Set>(*p)) ++p;
+  return p;
+}
+
+// Copies the bytes of [p, limit) to w up to the first in Set and returns where it stopped (limit
+// when none is), w moved past the copy. Reads nothing outside [p, limit); while 16 bytes or more
+// are left it writes 16 at w, so w needs that much room beyond what it takes.
+template <class Set>
+const char* copyUntil(char*& w, const char* p, const char* limit) {
+  while (limit - p >= blockSize) {
+    const Block b = load(p);
+    store(w, b);
+    const std::ptrdiff_t at = firstMarked(Set::of(b));
+    w += at;
+    p += at;
+    if (at != blockSize) return p;
+  }
+  while (p < limit && !in<Set>(*p)) *w++ = *p++;
+  return p;
+}
+
+}  // namespace tovi::json::bytes
