@@ -43,7 +43,9 @@ inline bool isSpace(char c) {
 //   open(Kind, const char* at)      a container starts at its bracket
 //   close(const char* end)          the innermost open container ends before end
 //   key()                           a member of the innermost object begins
-//   scalar(Kind, const char* begin, const char* end)   a number, true, false or null
+//   scalar(Kind, const char* begin, const char* end)   true, false or null
+//   number(const char* begin, const char* end, bool exponent)   a number, and whether it has an
+//                                   exponent
 //   string(const char* open, const char* close, bool plain)   a string token from its quote
 //                                   to its closing quote; plain when it holds neither escapes
 //                                   nor bytes that are not UTF-8
@@ -105,7 +107,7 @@ class Scanner {
             return;
           }
           if (p_ >= end_) failEnd();
-          const bool inObject = objects_.back();
+          const bool inObject = objects_.back() != 0;
           const char closer = inObject ? '}' : ']';
           if (*p_ == ',') {
             ++p_;
@@ -145,7 +147,9 @@ class Scanner {
   [[noreturn]] void failEnd() const { throw SyntaxError("unexpected end of JSON input", end_ - begin_); }
 
   void skipSpace() {
-    while (p_ < end_ && isSpace(*p_)) ++p_;
+    const char* q = p_;
+    while (q < end_ && isSpace(*q)) ++q;
+    p_ = q;
   }
   void open(Kind kind) {
     if (objects_.size() >= maxDepth) throw SyntaxError("exceeded max depth", p_ - begin_);
@@ -169,32 +173,40 @@ class Scanner {
     builder_.scalar(kind, start, p_);
   }
 
+  // Steps on a local pointer: p_ is kept where the number starts until it ends or fails.
   void number() {
-    auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
+    const char* const start = p_;
+    const char* q = p_;
+    auto digitAt = [&] { return q < end_ && static_cast<unsigned char>(*q - '0') <= 9; };
     auto digits = [&] {
-      while (digit()) ++p_;
+      while (digitAt()) ++q;
     };
-    const char* start = p_;
-    if (*p_ == '-') {
-      ++p_;
-      if (!digit()) fail("in numeric literal");
+    auto failAt = [&](const char* what) {
+      p_ = q;
+      fail(what);
+    };
+    if (*q == '-') {
+      ++q;
+      if (!digitAt()) failAt("in numeric literal");
     }
-    if (*p_ == '0')
-      ++p_;
+    if (*q == '0')
+      ++q;
     else
       digits();
-    if (p_ < end_ && *p_ == '.') {
-      ++p_;
-      if (!digit()) fail("after decimal point in numeric literal");
+    if (q < end_ && *q == '.') {
+      ++q;
+      if (!digitAt()) failAt("after decimal point in numeric literal");
       digits();
     }
-    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (!digit()) fail("in exponent of numeric literal");
+    const bool exponent = q < end_ && (*q | 0x20) == 'e';  // 'e' or 'E'
+    if (exponent) {
+      ++q;
+      if (q < end_ && (*q == '+' || *q == '-')) ++q;
+      if (!digitAt()) failAt("in exponent of numeric literal");
       digits();
     }
-    builder_.scalar(Kind::Number, start, p_);
+    p_ = q;
+    builder_.number(start, q, exponent);
   }
 
   void string() {
@@ -258,7 +270,7 @@ class Scanner {
   const char* begin_;
   const char* p_;
   const char* end_;
-  std::vector<bool> objects_;  // per open container: whether it is an object
+  std::vector<char> objects_;  // per open container: whether it is an object (a byte reads faster than a bit)
 };
 
 }  // namespace tovi::json::scan
