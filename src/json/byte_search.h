@@ -81,6 +81,14 @@ bool in(char c) {
   return byteTable<Set>[static_cast<unsigned char>(c)];
 }
 
+// Where a run of decimal digits ends.
+struct NonDigits {
+  template <class Bytes>
+  static constexpr auto of(Bytes b) {
+    return (b < '0') | (b > '9');
+  }
+};
+
 // The first byte of [p, end) in Set, or end. Reads nothing outside [p, end).
 template <class Set>
 const char* find(const char* p, const char* end) {
@@ -95,15 +103,20 @@ const char* find(const char* p, const char* end) {
 // are left it writes 16 at w, so w needs that much room beyond what it takes.
 template <class Set>
 const char* copyUntil(char*& w, const char* p, const char* limit) {
+  char* out = w;  // a local the loops keep in a register
   while (limit - p >= blockSize) {
     const Block b = load(p);
-    store(w, b);
+    store(out, b);
     const std::ptrdiff_t at = firstMarked(Set::of(b));
-    w += at;
+    out += at;
     p += at;
-    if (at != blockSize) return p;
+    if (at != blockSize) {
+      w = out;
+      return p;
+    }
   }
-  while (p < limit && !in<Set>(*p)) *w++ = *p++;
+  while (p < limit && !in<Set>(*p)) *out++ = *p++;
+  w = out;
   return p;
 }
 

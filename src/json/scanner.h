@@ -178,9 +178,7 @@ class Scanner {
     const char* const start = p_;
     const char* q = p_;
     auto digitAt = [&] { return q < end_ && static_cast<unsigned char>(*q - '0') <= 9; };
-    auto digits = [&] {
-      while (digitAt()) ++q;
-    };
+    auto digits = [&] { q = bytes::find<bytes::NonDigits>(q, end_); };
     auto failAt = [&](const char* what) {
       p_ = q;
       fail(what);

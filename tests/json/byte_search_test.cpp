@@ -31,11 +31,11 @@ struct ExactBuffer {
 // Every byte at every place of three blocks, and as the last byte of a text of each length:
 // find and copyUntil stop at it exactly when the set holds it.
 template <class Set>
-void expectSearchesStopAt(const std::function<bool(unsigned char)>& inSet) {
+void expectSearchesStopAt(const std::function<bool(unsigned char)>& inSet, char filler = 'a') {
   for (unsigned c = 0; c < 256; ++c) {
     for (std::size_t at = 0; at < 48; ++at) {
       for (const std::size_t size : {at + 1, std::size_t{48}}) {
-        std::string text(size, 'a');
+        std::string text(size, filler);
         text[at] = static_cast<char>(c);
         const ExactBuffer buffer(text);
         const std::size_t expected = inSet(static_cast<unsigned char>(c)) ? at : size;
@@ -55,6 +55,7 @@ TEST(ByteSearch, StopsAtTheSetsBytesAtEveryPlaceOfABlock) {
   expectSearchesStopAt<bytes::StringStops>(
       [](unsigned char c) { return c < 0x20 || c >= 0x80 || c == '"' || c == '\\'; });
   expectSearchesStopAt<bytes::QuotesAndEscapes>([](unsigned char c) { return c == '"' || c == '\\'; });
+  expectSearchesStopAt<bytes::NonDigits>([](unsigned char c) { return c < '0' || c > '9'; }, '5');
   expectSearchesStopAt<bytes::ScalarEnds>(
       [](unsigned char c) { return c <= ' ' || c >= 0x80 || c == ',' || c == ']' || c == '}'; });
 }
@@ -167,6 +168,20 @@ TEST(Scanner, ScalarsOfEveryLength) {
                                    number + "],\"d\":{\"e\":" + number + "}}";
       for (const int indent : {0, 2})
         EXPECT_EQ(generic(document, true, indent), generic(document, false, indent)) << document;
+      EXPECT_EQ(parseView(ExactBuffer(number).view()).root().raw(), number);  // ending the text
+    }
+    // Cut off at the text's end.
+    const std::string integer(digits, '7');
+    for (const std::string& cut : {integer + "e", integer + "E+", integer + ".", "-" + integer, std::string("-")}) {
+      std::string error;
+      try {
+        parseView(ExactBuffer(cut).view());
+      } catch (const SyntaxError& e) {
+        error = std::string(e.what()) + "@" + std::to_string(e.offset());
+      }
+      EXPECT_EQ(error,
+                cut[0] == '-' && cut.size() > 1 ? "" : "unexpected end of JSON input@" + std::to_string(cut.size()))
+          << cut;
     }
   }
 }
