@@ -109,7 +109,7 @@ void runFeedbackSubmit(const cliutil::Context& context, const SubmitOptions& opt
 // What one resend run needs for each of its files.
 struct Resender {
   std::ostream& out;
-  std::ostream& err;
+  const cliutil::Context& context;  // its error stream, shared with the update notice's thread
   const client::Client& client;
   std::string account;
   std::string version;
@@ -122,8 +122,8 @@ enum class ResendOutcome { sent, failed, skipped };
 void markFileSubmitted(const Resender& resender, const std::string& path) {
   const std::string fresh = files::readFile(path);
   if (fresh.find(kPendingMarker) == std::string::npos) {
-    resender.err << fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n", path,
-                                kPendingMarker);
+    resender.context.writeErr(
+        fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n", path, kPendingMarker));
     return;
   }
   rewriteFeedbackFile(path, markSubmitted(fresh));
@@ -189,7 +189,7 @@ void runFeedbackResend(const cliutil::Context& context, const ResendOptions& opt
     return;
   }
 
-  const Resender resender{out, *context.err, client, detectAccount(context), detectVersion(context)};
+  const Resender resender{out, context, client, detectAccount(context), detectVersion(context)};
   std::size_t sent = 0;
   std::size_t skipped = 0;
   for (const std::string& path : *pending) {
