@@ -24,18 +24,22 @@ inline Block load(const char* p) {
 
 inline void store(char* w, Block b) { std::memcpy(w, &b, sizeof b); }
 
-// The index of the first byte that marks holds set (a compared block: each byte all ones or
-// zero), blockSize when none is.
-inline std::ptrdiff_t firstMarked(Block marks) {
+// The two halves of a compared block (each byte all ones or zero).
+inline std::array<std::uint64_t, 2> halvesOf(Block marks) {
   using Halves = std::uint64_t __attribute__((vector_size(16)));
   const auto halves = reinterpret_cast<Halves>(marks);
+  return {halves[0], halves[1]};
+}
+
+// The index of the first marked byte of a block that has one, found without a branch on which
+// half holds it: searches stop at places that no branch predicts.
+inline std::ptrdiff_t firstMarked(const std::array<std::uint64_t, 2>& halves) {
+  // All ones when the first half holds no mark: then the second is looked at, 8 bytes on.
+  const std::uint64_t second = -static_cast<std::uint64_t>(halves[0] == 0);
+  const std::uint64_t half = halves[0] | (halves[1] & second);  // not zero
   // The first byte of a half is its lowest on little-endian targets, its highest elsewhere.
-  auto firstIn = [](std::uint64_t half) {
-    return (std::endian::native == std::endian::little ? std::countr_zero(half) : std::countl_zero(half)) / 8;
-  };
-  if (halves[0] != 0) return firstIn(halves[0]);
-  if (halves[1] != 0) return 8 + firstIn(halves[1]);
-  return blockSize;
+  const int bits = std::endian::native == std::endian::little ? __builtin_ctzll(half) : __builtin_clzll(half);
+  return static_cast<std::ptrdiff_t>((second & 8) + static_cast<std::uint64_t>(bits / 8));
 }
 
 // A set of bytes is a type whose `of(b)` tells, by one expression, which bytes of a Block belong
@@ -93,7 +97,7 @@ struct NonDigits {
 template <class Set>
 const char* find(const char* p, const char* end) {
   for (; end - p >= blockSize; p += blockSize)
-    if (const std::ptrdiff_t at = firstMarked(Set::of(load(p))); at != blockSize) return p + at;
+    if (const auto marks = halvesOf(Set::of(load(p))); (marks[0] | marks[1]) != 0) return p + firstMarked(marks);
   while (p < end && !in<Set>(*p)) ++p;
   return p;
 }
@@ -107,13 +111,13 @@ const char* copyUntil(char*& w, const char* p, const char* limit) {
   while (limit - p >= blockSize) {
     const Block b = load(p);
     store(out, b);
-    const std::ptrdiff_t at = firstMarked(Set::of(b));
-    out += at;
-    p += at;
-    if (at != blockSize) {
-      w = out;
-      return p;
+    if (const auto marks = halvesOf(Set::of(b)); (marks[0] | marks[1]) != 0) {
+      const std::ptrdiff_t at = firstMarked(marks);
+      w = out + at;
+      return p + at;
     }
+    out += blockSize;
+    p += blockSize;
   }
   while (p < limit && !in<Set>(*p)) *out++ = *p++;
   w = out;
