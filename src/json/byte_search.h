@@ -55,23 +55,6 @@ struct StringStops {
   }
 };
 
-// Where the string token of a checked text may end: a quote, unless an escape before it.
-struct QuotesAndEscapes {
-  template <class Bytes>
-  static constexpr auto of(Bytes b) {
-    return (b == '"') | (b == '\\');
-  }
-};
-
-// Where a scalar of a checked text ends: white space, a comma or a closing bracket.
-struct ScalarEnds {
-  // ']' and '}' differ in one bit; no byte of a number or literal is below '+'.
-  template <class Bytes>
-  static constexpr auto of(Bytes b) {
-    return (b <= ' ') | (b == ',') | ((b | 0x20) == '}');
-  }
-};
-
 // Set's test of one byte, looked up: the tails shorter than a block are byte by byte.
 template <class Set>
 inline constexpr std::array<bool, 256> byteTable = [] {

@@ -1,8 +1,8 @@
 #include "json/outline.h"
 
+#include <array>
 #include <cstring>
 
-#include "json/byte_search.h"
 #include "json/huge_pages.h"
 #include "json/number_literal.h"
 #include "json/scanner.h"
@@ -58,12 +58,29 @@ const char* skipSpace(const char* p) {
   return p;
 }
 
-// The string token at p (its opening quote) of a checked text that ends at end: past its
-// closing quote. The byte after a backslash is stepped over: an escaped quote ends nothing.
+// The bytes that end a scalar of a checked text, looked up rather than compared one by one.
+constexpr std::array<bool, 256> scalarEnds = [] {
+  std::array<bool, 256> ends{};
+  for (const char c : {',', ']', '}', ' ', '\t', '\n', '\r'}) ends[static_cast<unsigned char>(c)] = true;
+  return ends;
+}();
+
+const char* scalarEnd(const char* p) {
+  while (!scalarEnds[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+// The string token at p (its opening quote) of a checked text ends past the returned byte.
 const char* stringTokenEnd(const char* p, const char* end) {
-  for (const char* q = p + 1;; q += 2) {
-    q = bytes::find<bytes::QuotesAndEscapes>(q, end);
-    if (*q == '"') return q + 1;
+  for (const char* q = p + 1;; ++q) {
+    // Names and most texts are short: a plain loop meets their quote before memchr gets going.
+    const char* near = end - q > 16 ? q + 16 : end;
+    while (q < near && *q != '"') ++q;
+    if (q == near) q = static_cast<const char*>(std::memchr(q, '"', static_cast<std::size_t>(end - q)));
+    // The quote closes the token unless an odd number of backslashes escapes it.
+    const char* b = q;
+    while (b[-1] == '\\') --b;
+    if ((q - b) % 2 == 0) return q + 1;
   }
 }
 
@@ -152,9 +169,7 @@ bool Outline::Cursor::next(std::string_view& key, SourceValue& value) {
     nextContainer_ = c.next;
   } else {
     value.container = 0;
-    const char* textEnd = outline_->text_.data() + outline_->text_.size();
-    // A scalar inside a container ends before the text does.
-    value.end = *p_ == '"' ? stringTokenEnd(p_, textEnd) : bytes::find<bytes::ScalarEnds>(p_, textEnd);
+    value.end = *p_ == '"' ? stringTokenEnd(p_, outline_->text_.data() + outline_->text_.size()) : scalarEnd(p_);
   }
   p_ = value.end;
   return true;

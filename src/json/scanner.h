@@ -212,7 +212,12 @@ class Scanner {
     const char* q = open + 1;
     bool plain = true;  // neither escapes nor bytes that are not UTF-8
     for (;;) {
-      q = bytes::find<bytes::StringStops>(q, end_);
+      // Runs between stops are short in names and words: a byte at a time, well predicted, meets
+      // their end sooner than a block's compare and the steps that depend on it. Longer runs go
+      // on by blocks.
+      const char* near = end_ - q > bytes::blockSize ? q + bytes::blockSize : end_;
+      while (q < near && !bytes::in<bytes::StringStops>(*q)) ++q;
+      if (q == near) q = bytes::find<bytes::StringStops>(q, end_);
       if (q >= end_) failEnd();
       const auto c = static_cast<unsigned char>(*q);
       if (c == '"') {

@@ -54,10 +54,7 @@ void expectSearchesStopAt(const std::function<bool(unsigned char)>& inSet, char 
 TEST(ByteSearch, StopsAtTheSetsBytesAtEveryPlaceOfABlock) {
   expectSearchesStopAt<bytes::StringStops>(
       [](unsigned char c) { return c < 0x20 || c >= 0x80 || c == '"' || c == '\\'; });
-  expectSearchesStopAt<bytes::QuotesAndEscapes>([](unsigned char c) { return c == '"' || c == '\\'; });
   expectSearchesStopAt<bytes::NonDigits>([](unsigned char c) { return c < '0' || c > '9'; }, '5');
-  expectSearchesStopAt<bytes::ScalarEnds>(
-      [](unsigned char c) { return c <= ' ' || c >= 0x80 || c == ',' || c == ']' || c == '}'; });
 }
 
 TEST(ByteSearch, EmptyAndShortTexts) {
