@@ -1,6 +1,6 @@
-// Finding the next byte of a set in a text sixteen bytes at a time: the loops that step over
-// string bodies and scalars (the scanner, the outline's walk, the escaping) share it. Internal
-// to the json module.
+// Finding the next byte of a set in a text sixteen bytes at a time, for the loops that step over
+// long runs of bytes: the scanner's string bodies and digits, the escaping's copies. Internal to
+// the json module.
 #pragma once
 
 #include <array>
@@ -55,7 +55,7 @@ struct StringStops {
   }
 };
 
-// Set's test of one byte, looked up: the tails shorter than a block are byte by byte.
+// Set's test of one byte, looked up: for tails shorter than a block, and runs that are short.
 template <class Set>
 inline constexpr std::array<bool, 256> byteTable = [] {
   std::array<bool, 256> in{};
