@@ -42,6 +42,36 @@ inline std::ptrdiff_t firstMarked(const std::array<std::uint64_t, 2>& halves) {
   return static_cast<std::ptrdiff_t>((second & 8) + static_cast<std::uint64_t>(bits / 8));
 }
 
+inline bool anyMarked(Block marks) {
+  const auto halves = halvesOf(marks);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// Marks the bytes of the block at p that break UTF-8, judged with the three bytes before p,
+// which must be readable: a continuation byte where no sequence asks for one or another byte
+// where one does, a byte that starts no sequence, and the second bytes that make a sequence
+// overlong, a surrogate or one beyond U+10FFFF. A text is UTF-8 when no block of it has a mark.
+inline Block utf8Errors(const char* p) {
+  using Unsigned = unsigned char __attribute__((vector_size(16)));
+  const auto b = reinterpret_cast<Unsigned>(load(p));
+  const auto before1 = reinterpret_cast<Unsigned>(load(p - 1));
+  // A sequence of two bytes or more asks for a continuation after its first byte, one of three
+  // or more for a second, one of four for a third.
+  const auto asked = (before1 >= 0xc0) | (reinterpret_cast<Unsigned>(load(p - 2)) >= 0xe0) |
+                     (reinterpret_cast<Unsigned>(load(p - 3)) >= 0xf0);
+  const auto continuation = (b & 0xc0) == 0x80;
+  const auto noStart = ((b & 0xfe) == 0xc0) | (b >= 0xf5);
+  const auto outOfRange = ((before1 == 0xe0) & (b < 0xa0)) | ((before1 == 0xed) & (b >= 0xa0)) |
+                          ((before1 == 0xf0) & (b < 0x90)) | ((before1 == 0xf4) & (b >= 0x90));
+  return reinterpret_cast<Block>((continuation != asked) | noStart | outOfRange);
+}
+
+// The bytes of a block before and at index at.
+inline Block upTo(std::ptrdiff_t at) {
+  constexpr Block indexes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  return indexes <= static_cast<signed char>(at);
+}
+
 // A set of bytes is a type whose `of(b)` tells, by one expression, which bytes of a Block belong
 // to it (marked) and whether one byte (a signed char) does (nonzero).
 

@@ -233,6 +233,8 @@ class Scanner {
       } else if (c < 0x20) {
         p_ = q;
         fail("in string literal");
+      } else if (end_ - q >= bytes::blockSize && q - begin_ >= 3) {
+        q = wordsBeyondASCII(q, plain);
       } else {
         // Characters beyond ASCII come in words: checked one after another before searching on.
         do {
@@ -242,6 +244,28 @@ class Scanner {
         } while (q < end_ && static_cast<unsigned char>(*q) >= 0x80);
       }
     }
+  }
+
+  // Text beyond ASCII from q (a character's first byte, with 16 bytes and 3 before it in the
+  // text) goes on by blocks, each checked as UTF-8 whole, so that no branch waits on the length
+  // of each character; stops only at a quote, an escape or a control character. Returns the
+  // stop, or the first byte of a character when fewer than 16 bytes are left.
+  const char* wordsBeyondASCII(const char* q, bool& plain) {
+    for (; end_ - q >= bytes::blockSize; q += bytes::blockSize) {
+      const bytes::Block b = bytes::load(q);
+      const bytes::Block stops = ((b >= 0) & (b < 0x20)) | (b == '"') | (b == '\\');
+      const bytes::Block errors = bytes::utf8Errors(q);
+      if (bytes::anyMarked(stops)) {
+        const std::ptrdiff_t at = bytes::firstMarked(bytes::halvesOf(stops));
+        // A character cut off by the stop is an error at the stop.
+        if (bytes::anyMarked(errors & bytes::upTo(at))) plain = stringsUTF8_ = false;
+        return q + at;
+      }
+      if (bytes::anyMarked(errors)) plain = stringsUTF8_ = false;
+    }
+    // The bytes left go one by one from the start of the character that the last block cut.
+    for (int back = 0; back < 3 && (static_cast<unsigned char>(*q) & 0xc0) == 0x80; ++back) --q;
+    return q;
   }
 
   // Checks the escape at p_ (its backslash) and moves past it.

@@ -124,35 +124,42 @@ TEST(Scanner, StringsAtEveryPlaceOfABlock) {
       {"\\q", "invalid character 'q' in string escape code", 1},
       {"\\u12g4", "invalid character 'g' in \\u hexadecimal character escape", 4},
   };
+  // Led by ASCII, or by a character beyond it (from which the scan goes by blocks checked as
+  // UTF-8 whole); followed by nothing, ASCII or more characters beyond it.
+  std::string words;
+  for (int i = 0; i < 6; ++i) words += "\xe6\x97\xa5";
   for (std::size_t before = 0; before <= 40; ++before) {
-    const std::string lead(before, 'a');
-    for (const std::string& after : {std::string(), std::string(17, 'b')}) {
-      for (const Accepted& c : accepted) {
-        const std::string body = lead + c.piece + after;
-        const ExactBuffer text("\"" + body + "\"");
-        EXPECT_EQ(decodedOrError(text.view()), lead + c.decoded + after) << body;
-        EXPECT_EQ(Outline::read(text.view()).stringBytes() == utf8::Status::valid, c.utf8) << body;
-        // The walk over the text finds the same ends and writes the same bytes as the tree.
-        const std::string document = "{\"" + body + "\":[\"" + body + "\",\"" + body + "\"],\"" + lead + "\":1}";
-        for (const int indent : {0, 2})
-          EXPECT_EQ(generic(document, true, indent), generic(document, false, indent)) << document;
+    for (const std::string& lead : {std::string(before, 'a'), "\xc3\xa9" + std::string(before, 'a')})
+      for (const std::string& after : {std::string(), std::string(17, 'b'), words}) {
+        for (const Accepted& c : accepted) {
+          const std::string body = lead + c.piece + after;
+          const ExactBuffer text("\"" + body + "\"");
+          EXPECT_EQ(decodedOrError(text.view()), lead + c.decoded + after) << body;
+          EXPECT_EQ(Outline::read(text.view()).stringBytes() == utf8::Status::valid, c.utf8) << body;
+          // The walk over the text finds the same ends and writes the same bytes as the tree.
+          const std::string document = "{\"" + body + "\":[\"" + body + "\",\"" + body + "\"],\"" + lead + "\":1}";
+          for (const int indent : {0, 2})
+            EXPECT_EQ(generic(document, true, indent), generic(document, false, indent)) << document;
+        }
+        for (const Rejected& c : rejected) {
+          const std::string text = "\"" + lead + c.piece + after + "\"";
+          EXPECT_EQ(decodedOrError(ExactBuffer(text).view()), c.error + "@" + std::to_string(1 + lead.size() + c.at))
+              << text;
+        }
       }
-      for (const Rejected& c : rejected) {
-        const std::string text = "\"" + lead + c.piece + after + "\"";
-        EXPECT_EQ(decodedOrError(ExactBuffer(text).view()), c.error + "@" + std::to_string(1 + before + c.at)) << text;
-      }
-    }
   }
 }
 
 // A string cut off at every place, in the middle of an escape or a character too.
 TEST(Scanner, TextEndingInsideAStringAtEveryPlace) {
   for (std::size_t before = 0; before <= 40; ++before) {
-    for (const std::string_view cut : {"", "\\", "\\u00", "\xc3", "\xe6\x97", "\xc3\xa9"}) {
-      const std::string text = "[\"" + std::string(before, 'a') + std::string(cut);
-      EXPECT_EQ(decodedOrError(ExactBuffer(text).view()), "unexpected end of JSON input@" + std::to_string(text.size()))
-          << text;
-    }
+    for (const std::string_view cut : {"", "\\", "\\u00", "\xc3", "\xe6\x97", "\xc3\xa9"})
+      for (const std::string_view start : {"[\"", "[ \"\xc3\xa9"}) {  // the second goes by blocks
+        const std::string text = std::string(start) + std::string(before, 'a') + std::string(cut);
+        EXPECT_EQ(decodedOrError(ExactBuffer(text).view()),
+                  "unexpected end of JSON input@" + std::to_string(text.size()))
+            << text;
+      }
   }
 }
 
