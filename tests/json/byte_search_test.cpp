@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -147,6 +148,29 @@ TEST(Scanner, StringsAtEveryPlaceOfABlock) {
               << text;
         }
       }
+  }
+}
+
+// Strings of pieces of UTF-8, whole, cut or broken, in random order: the scan by blocks tells
+// them UTF-8 exactly when a check of one character after another does.
+TEST(Scanner, TellsUTF8AsACharacterByCharacterCheck) {
+  const std::string_view pieces[] = {
+      "a",    " ",        "\xc3\xa9",     "\xe6\x97\xa5",    "\xf0\x9f\x8e\xae", "\xc3",         "\xe6\x97",
+      "\x80", "\xbf",     "\xc0\xaf",     "\xed\xa0\x80",    "\xf4\x90\x80\x80", "\xe0\x9f\xbf", "\xf0\x8f\xbf\xbf",
+      "\xff", "\xf5\x80", "\xef\xbf\xbf", "\xf4\x8f\xbf\xbf"};
+  std::uint32_t seed = 7;
+  auto next = [&] { return (seed = seed * 1664525 + 1013904223) >> 8; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string body;
+    for (std::uint32_t n = next() % 40; n-- > 0;) body += pieces[next() % std::size(pieces)];
+    bool utf8 = true;
+    for (const char* p = body.data(); p < body.data() + body.size(); ++p) {
+      const std::size_t n = utf8::validLength(p, body.data() + body.size());
+      if (n == 0) utf8 = false;
+      if (n > 1) p += n - 1;
+    }
+    const ExactBuffer text("[ \"" + body + "\"]");
+    EXPECT_EQ(Outline::read(text.view()).stringBytes() == utf8::Status::valid, utf8) << body;
   }
 }
 
