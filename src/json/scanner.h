@@ -264,7 +264,7 @@ class Scanner {
       if (bytes::anyMarked(errors)) plain = stringsUTF8_ = false;
     }
     // The bytes left go one by one from the start of the character that the last block cut.
-    for (int back = 0; back < 3 && (static_cast<unsigned char>(*q) & 0xc0) == 0x80; ++back) --q;
+    for (int back = 0; back < 3 && q < end_ && (static_cast<unsigned char>(*q) & 0xc0) == 0x80; ++back) --q;
     return q;
   }
 
