@@ -1,6 +1,6 @@
 // Finding the next byte of a set in a text sixteen bytes at a time, for the loops that step over
-// long runs of bytes: the scanner's string bodies and digits, the escaping's copies. Internal to
-// the json module.
+// long runs of bytes: the scanner's string bodies and digits, the escaping's copies; and the check
+// of a block as UTF-8 whole. Internal to the json module.
 #pragma once
 
 #include <array>
