@@ -32,7 +32,7 @@ void Command::addLazyCommand(std::string name, std::vector<std::string> aliases,
   commands_.push_back(nullptr);
 }
 
-std::vector<Command::DeclaredCommand>::iterator Command::declaredAt(size_t index) const {
+std::list<Command::DeclaredCommand>::iterator Command::declaredAt(size_t index) const {
   return std::find_if(declared_.begin(), declared_.end(), [&](const DeclaredCommand& d) { return d.index == index; });
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,7 +116,7 @@ class Command {
   };
 
   const Flag& typedFlag(std::string_view name, std::initializer_list<FlagKind> kinds, std::string_view what) const;
-  std::vector<DeclaredCommand>::iterator declaredAt(size_t index) const;
+  std::list<DeclaredCommand>::iterator declaredAt(size_t index) const;
   Command& buildDeclared(size_t index) const;
 
   FlagSet flags_;
@@ -124,7 +125,9 @@ class Command {
   // Building a declared child changes no observable state but what is looked up, so lookups
   // that build stay const.
   mutable std::vector<std::unique_ptr<Command>> commands_;
-  mutable std::vector<DeclaredCommand> declared_;
+  // A list: declaring the root's children one by one then costs one block each, not the
+  // copies of a growing array.
+  mutable std::list<DeclaredCommand> declared_;
   Command* parent_ = nullptr;
   std::ostream* out_ = nullptr;
 };

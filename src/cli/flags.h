@@ -3,8 +3,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <list>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -107,7 +107,7 @@ class FlagSet {
   const Flag* find(std::string_view name) const;
   Flag* findShorthand(char shorthand);
   const Flag* findShorthand(char shorthand) const;
-  const std::deque<Flag>& all() const { return flags_; }
+  const std::list<Flag>& all() const { return flags_; }
   // Back to the defaults, nothing marked as set.
   void reset();
 
@@ -120,7 +120,9 @@ class FlagSet {
   static void bindFlag(Flag& flag, T* field);
   static void checkBindable(const Flag& flag, bool typeMatches);
 
-  std::deque<Flag> flags_;  // a deque keeps references stable while flags are added
+  // A list keeps references stable while flags are added, and an empty set (most commands have
+  // no persistent flags) allocates nothing.
+  std::list<Flag> flags_;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "cliutil/context.h"
 
 #include <cstdlib>
+#include <iostream>
 
 #include "client/client.h"
 #include "profile/store.h"
@@ -16,6 +17,9 @@ std::optional<std::string> processVariable(std::string_view name) {
 }
 
 }  // namespace
+
+std::ostream& standardOut() { return std::cout; }
+std::ostream& standardErr() { return std::cerr; }
 
 Context Context::fromEnvironment(std::string version) {
   Context context;

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -45,9 +44,14 @@ struct GlobalOptions {
   std::string outputFormat = "table";  // --output, normalised
 };
 
+// The process's standard output and error streams. Declared here rather than taken from
+// <iostream>, whose every includer registers the streams' initialiser again at start-up.
+std::ostream& standardOut();
+std::ostream& standardErr();
+
 struct Context {
-  std::ostream* out = &std::cout;
-  std::ostream* err = &std::cerr;
+  std::ostream* out = &standardOut();
+  std::ostream* err = &standardErr();
   // Held by every writer of `err` (copies of the context, the logger, the update check), so that
   // texts of several threads never mix; closed when the run ends, for writers that outlive it.
   std::shared_ptr<log::LineLock> errLock = std::make_shared<log::LineLock>();

@@ -64,6 +64,10 @@ struct Param {
   }
 };
 
+// A table of rows is made by a function when its command is built (`auto listingFilters() {
+// return std::to_array<Param>({...}); }`): held at namespace scope, its pointers to texts would
+// be written by the loader at every start of the program, whatever command runs.
+
 // Texts and lists are sent when non-empty, numbers and switches when the user set them: the rule
 // of most commands; `.sent(...)` picks another.
 constexpr Param textParam(std::string_view flag, std::string_view key, std::string_view def, std::string_view help) {

@@ -2,7 +2,7 @@
 //
 //   struct Price {
 //     std::string currency; double amount = 0;
-//     static constexpr std::string_view typeName = "types.Price";
+//     static constexpr char typeName[] = "types.Price";
 //     static constexpr auto fields = std::make_tuple(json::field("currency", &Price::currency),
 //                                                    json::field("amount", &Price::amount, json::omitEmpty));
 //   };
@@ -17,8 +17,10 @@
 //   bool isEmptyJSON(const T&);              // for omitEmpty; without it the value is never empty
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -44,19 +46,31 @@ struct FieldOptions {
 // optional or an empty Raw. A record is never empty.
 inline constexpr FieldOptions omitEmpty{true};
 
-template <class R, class T>
+// A field's key is held in its table, not pointed to: the loader writes every pointer of a
+// position-independent program at each start, page by page, while a table of plain values stays
+// on read-only pages that only the commands decoding that record read.
+template <std::size_t N>
+struct FieldKey {
+  char text[N];  // with the terminating NUL of the literal
+  constexpr operator std::string_view() const { return {text, N - 1}; }
+};
+
+template <class R, class T, std::size_t N>
 struct Field {
-  std::string_view key;
+  FieldKey<N> key;
   T R::*member;
   bool omitEmpty;
 };
 
-template <class R, class T>
-constexpr Field<R, T> field(std::string_view key, T R::*member, FieldOptions options = {}) {
-  return {key, member, options.omitEmpty};
+template <class R, class T, std::size_t N>
+constexpr Field<R, T, N> field(const char (&key)[N], T R::*member, FieldOptions options = {}) {
+  Field<R, T, N> f{{}, member, options.omitEmpty};
+  std::copy_n(key, N, f.key.text);
+  return f;
 }
 
-// A struct with a static `fields` tuple and a qualified `typeName` ("types.AppDetail").
+// A struct with a static `fields` tuple and a qualified `typeName` ("types.AppDetail"), the name
+// held as characters (`static constexpr char typeName[]`), like the keys, for the same reason.
 template <class T>
 concept Record = requires {
   T::fields;

@@ -29,7 +29,8 @@ struct Frame {
 
 class SourceWalk {
  public:
-  SourceWalk(Writer& w, const Outline& outline) : w_(w), outline_(outline) {}
+  SourceWalk(Writer& w, const Outline& outline, const LargeArrays* largeArrays = nullptr)
+      : w_(w), outline_(outline), largeArrays_(largeArrays) {}
 
   void run(const SourceValue& root) {
     enter(root);
@@ -72,6 +73,10 @@ class SourceWalk {
       }
       case Kind::Array:
         w_.beginArray();
+        if (largeArrays_ != nullptr && v.text().size() >= largeArrays_->minBytes) {
+          largeArrays_->printItems(w_, v);
+          return w_.endArray();
+        }
         stack_.push_back({false, outline_.children(v), 0, 0, 0, 0});
         return;
       case Kind::String: return w_.stringToken(v.text(), outline_.stringBytes());
@@ -111,6 +116,7 @@ class SourceWalk {
 
   Writer& w_;
   const Outline& outline_;
+  const LargeArrays* largeArrays_;
   std::vector<Frame> stack_;
   std::vector<MemberRef> members_;  // the sorted members of every open object, innermost last
   std::string scratch_;             // decoded names of open objects that have escapes
@@ -118,6 +124,15 @@ class SourceWalk {
 
 }  // namespace
 
-void writeGenericSource(Writer& w, const Outline& outline, const SourceValue& v) { SourceWalk(w, outline).run(v); }
+void writeGenericSource(Writer& w, const Outline& outline, const SourceValue& v, const LargeArrays* largeArrays) {
+  SourceWalk(w, outline, largeArrays).run(v);
+}
+
+void writeGenericItems(Writer& w, const Outline& outline, Outline::Cursor& items, std::size_t count) {
+  SourceWalk walk(w, outline);
+  std::string_view unusedKey;
+  SourceValue item;
+  for (; count > 0 && items.next(unusedKey, item); --count) walk.run(item);
+}
 
 }  // namespace tovi::json

@@ -42,7 +42,7 @@ std::string_view Writer::lineBreak(std::size_t depth, bool comma) {
 }
 
 std::string_view Writer::separator() {
-  if (drain_ && out_.size() >= blockSize) drain_(out_);
+  if (drain_ && out_.size() >= blockBytes_) drain_(out_);
   if (afterKey_) {
     afterKey_ = false;
     return {};
@@ -74,6 +74,23 @@ void Writer::close(char bracket) {
 void Writer::reserve(std::size_t n) {
   out_.reserve(out_.size() + n);
   preferHugePages(out_.data() + out_.size(), out_.capacity() - out_.size());
+}
+
+void Writer::continueArray(std::size_t depth, bool afterItem) {
+  levels_.assign(depth, {false, false});
+  if (depth > 0) levels_.back().empty = !afterItem;
+}
+
+void Writer::splice(std::string& items) {
+  if (items.empty()) return;
+  levels_.back().empty = false;
+  if (!drain_) {
+    out_ += items;
+    items.clear();
+    return;
+  }
+  if (!out_.empty()) drain_(out_);
+  drain_(items);
 }
 
 void Writer::beginObject() { open('{', true); }
@@ -159,7 +176,7 @@ void Writer::stringToken(std::string_view token, utf8::Status status) {
   out_ += '"';
   while (p < end) {
     p = escape::appendTokenBody(out_, p, end, status, 64 * 1024);
-    if (drain_ && out_.size() >= blockSize) drain_(out_);
+    if (drain_ && out_.size() >= blockBytes_) drain_(out_);
   }
   out_ += '"';
 }

@@ -23,13 +23,14 @@ std::string formatFloatJSON(double x);
 // bytes that are not UTF-8 become \ufffd.
 class Writer {
  public:
-  // Takes the text built so far, writes it out and clears it; the writer calls it whenever
-  // the text passes blockSize, so that a large document goes out in blocks, never held whole.
+  // Takes the text built so far, writes it out and clears it; the writer calls it whenever the
+  // text passes its block size (blockSize unless given), so that a large document goes out in
+  // blocks, never held whole.
   using Drain = std::function<void(std::string&)>;
   static constexpr std::size_t blockSize = 1 << 20;
 
-  explicit Writer(std::string& out, int indent = 0, Drain drain = {})
-      : out_(out), indent_(indent), drain_(std::move(drain)) {}
+  explicit Writer(std::string& out, int indent = 0, Drain drain = {}, std::size_t blockBytes = blockSize)
+      : out_(out), indent_(indent), drain_(std::move(drain)), blockBytes_(blockBytes) {}
 
   void beginObject();
   void endObject();
@@ -60,7 +61,19 @@ class Writer {
   // Room for n more bytes of output, so that a large text is built without copying.
   void reserve(std::size_t n);
 
+  // The items of an open array written by other writers, one after another (on other threads):
+  // each takes up the array with continueArray at depth(), and splice hands their texts on in
+  // order, the bytes the same as this writer's own.
+  std::size_t depth() const { return levels_.size(); }
+  // On a fresh writer: within an array open at depth (itself counted) in another writer's text,
+  // after one of its items when afterItem.
+  void continueArray(std::size_t depth, bool afterItem);
+  // Items of the innermost open array written by a writer that took it up: after the text built
+  // so far, handed to the drain (which clears it) or appended.
+  void splice(std::string& items);
+
   std::string& out() { return out_; }
+  int indent() const { return indent_; }
 
  private:
   struct Level {
@@ -83,6 +96,7 @@ class Writer {
   std::string& out_;
   int indent_;
   Drain drain_;
+  std::size_t blockBytes_;
   bool afterKey_ = false;
   std::vector<Level> levels_;
 };

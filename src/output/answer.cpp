@@ -7,7 +7,7 @@
 #include "json/generic.h"
 #include "json/huge_pages.h"
 #include "json/outline.h"
-#include "json/source_print.h"
+#include "json/parallel_print.h"
 #include "json/value.h"
 #include "json/writer.h"
 #include "output/format.h"
@@ -120,7 +120,7 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   } else {
     if (outline.holdsNumberBeyondDouble()) return false;
     json::Writer w(text, 2, drain);
-    json::writeGenericSource(w, outline, shown);
+    json::writeGenericSourceInParallel(w, outline, shown);
     text += '\n';
   }
   writeOut(text, out);

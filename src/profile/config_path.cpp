@@ -1,21 +1,34 @@
-#include <filesystem>
-
+#include "files/normal_path.h"
 #include "profile/store.h"
 
 namespace tovi::profile {
+namespace {
 
+constexpr std::string_view kConfigFile = "config.yaml";
+constexpr std::string_view kConfigTail = "tovi/config.yaml";
+
+// The relative path under the folder, with one separator between them ("" is the working folder).
+std::string within(std::string_view folder, std::string_view relative) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += relative;
+  return path;
+}
+
+}  // namespace
+
+// Worked out on the texts: every run computes the config folder, and the rules are few.
 std::string configPath(std::string_view xdgConfigHome, std::string_view home) {
-  namespace fs = std::filesystem;
-  const fs::path tail = fs::path("tovi") / "config.yaml";
-  if (!xdgConfigHome.empty()) return (fs::path(xdgConfigHome) / tail).lexically_normal().string();
-  if (!home.empty()) return (fs::path(home) / ".config" / tail).lexically_normal().string();
-  return (fs::path(".config") / tail).string();
+  if (!xdgConfigHome.empty()) return files::normalPath(within(xdgConfigHome, kConfigTail));
+  if (!home.empty()) return files::normalPath(within(within(home, ".config"), kConfigTail));
+  return within(".config", kConfigTail);
 }
 
 std::string configDir(std::string_view xdgConfigHome, std::string_view home) {
-  return std::filesystem::path(configPath(xdgConfigHome, home)).parent_path().string();
+  const std::string path = configPath(xdgConfigHome, home);
+  return path.substr(0, path.size() - kConfigFile.size() - 1);
 }
 
-std::string configFileIn(const std::string& folder) { return (std::filesystem::path(folder) / "config.yaml").string(); }
+std::string configFileIn(const std::string& folder) { return within(folder, kConfigFile); }
 
 }  // namespace tovi::profile

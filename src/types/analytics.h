@@ -18,7 +18,7 @@ struct AnalyticsGame {
   std::string name;
   std::string capsule;
 
-  static constexpr std::string_view typeName = "types.AnalyticsGame";
+  static constexpr char typeName[] = "types.AnalyticsGame";
   static constexpr auto fields =
       std::make_tuple(json::field("app_id", &AnalyticsGame::appID), json::field("name", &AnalyticsGame::name),
                       json::field("capsule", &AnalyticsGame::capsule));
@@ -28,7 +28,7 @@ struct AnalyticsGame {
 struct AnalyticsGameList {
   std::optional<std::vector<AnalyticsGame>> items;
 
-  static constexpr std::string_view typeName = "types.AnalyticsGameList";
+  static constexpr char typeName[] = "types.AnalyticsGameList";
 
   output::TableData tableRows() const;
 };
@@ -41,7 +41,7 @@ struct OverviewPeriod {
   std::string endDate;
   std::int64_t days = 0;
 
-  static constexpr std::string_view typeName = "types.OverviewPeriod";
+  static constexpr char typeName[] = "types.OverviewPeriod";
   static constexpr auto fields =
       std::make_tuple(json::field("start_date", &OverviewPeriod::startDate),
                       json::field("end_date", &OverviewPeriod::endDate), json::field("days", &OverviewPeriod::days));
@@ -57,7 +57,7 @@ struct OverviewKPI {
   std::int64_t activeCountries = 0;
   std::int64_t activeDays = 0;
 
-  static constexpr std::string_view typeName = "types.OverviewKPI";
+  static constexpr char typeName[] = "types.OverviewKPI";
   static constexpr auto fields = std::make_tuple(
       json::field("total_revenue", &OverviewKPI::totalRevenue), json::field("total_units", &OverviewKPI::totalUnits),
       json::field("total_activated", &OverviewKPI::totalActivated), json::field("avg_price", &OverviewKPI::avgPrice),
@@ -72,7 +72,7 @@ struct OverviewComparison {
   double unitsChangePct = 0;
   double avgPriceChangePct = 0;
 
-  static constexpr std::string_view typeName = "types.OverviewComparison";
+  static constexpr char typeName[] = "types.OverviewComparison";
   static constexpr auto fields =
       std::make_tuple(json::field("revenue_change_pct", &OverviewComparison::revenueChangePct),
                       json::field("units_change_pct", &OverviewComparison::unitsChangePct),
@@ -85,7 +85,7 @@ struct AnalyticsOverview {
   OverviewKPI kpi;
   std::optional<OverviewComparison> comparison;
 
-  static constexpr std::string_view typeName = "types.AnalyticsOverview";
+  static constexpr char typeName[] = "types.AnalyticsOverview";
   static constexpr auto fields =
       std::make_tuple(json::field("period", &AnalyticsOverview::period), json::field("kpi", &AnalyticsOverview::kpi),
                       json::field("comparison", &AnalyticsOverview::comparison, json::omitEmpty));
@@ -100,7 +100,7 @@ struct TrendPoint {
   std::int64_t units = 0;
   std::int64_t returns = 0;
 
-  static constexpr std::string_view typeName = "types.TrendPoint";
+  static constexpr char typeName[] = "types.TrendPoint";
   static constexpr auto fields =
       std::make_tuple(json::field("date", &TrendPoint::date), json::field("revenue", &TrendPoint::revenue),
                       json::field("units", &TrendPoint::units), json::field("returns", &TrendPoint::returns));
@@ -111,7 +111,7 @@ struct AnalyticsTrends {
   std::string granularity;
   std::optional<std::vector<TrendPoint>> series;
 
-  static constexpr std::string_view typeName = "types.AnalyticsTrends";
+  static constexpr char typeName[] = "types.AnalyticsTrends";
   static constexpr auto fields = std::make_tuple(json::field("granularity", &AnalyticsTrends::granularity),
                                                  json::field("series", &AnalyticsTrends::series));
 
@@ -126,7 +126,7 @@ struct WishlistKPI {
   std::int64_t dailyDeletes = 0;
   std::int64_t dailyPurchases = 0;
 
-  static constexpr std::string_view typeName = "types.WishlistKPI";
+  static constexpr char typeName[] = "types.WishlistKPI";
   static constexpr auto fields = std::make_tuple(
       json::field("total_wishlists", &WishlistKPI::totalWishlists), json::field("net_adds", &WishlistKPI::netAdds),
       json::field("daily_adds", &WishlistKPI::dailyAdds), json::field("daily_deletes", &WishlistKPI::dailyDeletes),
@@ -152,11 +152,11 @@ struct WishlistDay {
 };
 
 struct WishlistDailyPoint : WishlistDay {
-  static constexpr std::string_view typeName = "types.WishlistDailyPoint";
+  static constexpr char typeName[] = "types.WishlistDailyPoint";
 };
 
 struct ByGameWishlistTrendPoint : WishlistDay {
-  static constexpr std::string_view typeName = "types.ByGameWishlistTrendPoint";
+  static constexpr char typeName[] = "types.ByGameWishlistTrendPoint";
 };
 
 // The answer of `analytics wishlist-trends`.
@@ -164,7 +164,7 @@ struct WishlistTrends {
   std::string granularity;
   std::optional<std::vector<WishlistDailyPoint>> series;
 
-  static constexpr std::string_view typeName = "types.WishlistTrends";
+  static constexpr char typeName[] = "types.WishlistTrends";
   static constexpr auto fields = std::make_tuple(json::field("granularity", &WishlistTrends::granularity),
                                                  json::field("series", &WishlistTrends::series));
 
@@ -176,7 +176,7 @@ struct ByGameTrendPoint {
   double revenue = 0;
   std::int64_t units = 0;
 
-  static constexpr std::string_view typeName = "types.ByGameTrendPoint";
+  static constexpr char typeName[] = "types.ByGameTrendPoint";
   static constexpr auto fields =
       std::make_tuple(json::field("date", &ByGameTrendPoint::date), json::field("revenue", &ByGameTrendPoint::revenue),
                       json::field("units", &ByGameTrendPoint::units));
@@ -193,7 +193,7 @@ struct ByGameFinancialItem {
   std::optional<std::vector<ByGameTrendPoint>> revenueTrends;
   std::optional<std::vector<ByGameTrendPoint>> unitsTrends;
 
-  static constexpr std::string_view typeName = "types.ByGameFinancialItem";
+  static constexpr char typeName[] = "types.ByGameFinancialItem";
   static constexpr auto fields = std::make_tuple(
       json::field("appid", &ByGameFinancialItem::appID), json::field("name", &ByGameFinancialItem::name),
       json::field("capsule", &ByGameFinancialItem::capsule), json::field("revenue", &ByGameFinancialItem::revenue),
@@ -207,7 +207,7 @@ struct ByGameFinancialItem {
 struct ByGameFinancial {
   std::optional<std::vector<ByGameFinancialItem>> games;
 
-  static constexpr std::string_view typeName = "types.ByGameFinancial";
+  static constexpr char typeName[] = "types.ByGameFinancial";
   static constexpr auto fields = std::make_tuple(json::field("games", &ByGameFinancial::games));
 
   output::TableData tableRows() const;
@@ -224,7 +224,7 @@ struct ByGameWishlistItem {
   std::int64_t dailyPurchases = 0;
   std::optional<std::vector<ByGameWishlistTrendPoint>> trends;
 
-  static constexpr std::string_view typeName = "types.ByGameWishlistItem";
+  static constexpr char typeName[] = "types.ByGameWishlistItem";
   static constexpr auto fields =
       std::make_tuple(json::field("appid", &ByGameWishlistItem::appID), json::field("name", &ByGameWishlistItem::name),
                       json::field("capsule", &ByGameWishlistItem::capsule),
@@ -240,7 +240,7 @@ struct ByGameWishlistItem {
 struct ByGameWishlist {
   std::optional<std::vector<ByGameWishlistItem>> games;
 
-  static constexpr std::string_view typeName = "types.ByGameWishlist";
+  static constexpr char typeName[] = "types.ByGameWishlist";
   static constexpr auto fields = std::make_tuple(json::field("games", &ByGameWishlist::games));
 
   output::TableData tableRows() const;
@@ -256,7 +256,7 @@ struct ReviewKPI {
   double purchasedPositiveRate = 0;
   std::int64_t totalLanguages = 0;
 
-  static constexpr std::string_view typeName = "types.ReviewKPI";
+  static constexpr char typeName[] = "types.ReviewKPI";
   static constexpr auto fields = std::make_tuple(
       json::field("total_reviews", &ReviewKPI::totalReviews), json::field("total_positive", &ReviewKPI::totalPositive),
       json::field("total_positive_rate", &ReviewKPI::totalPositiveRate),

@@ -14,7 +14,7 @@ namespace tovi::types {
 struct AppRelease {
   std::uint32_t steamReleaseDate = 0;  // Unix seconds
 
-  static constexpr std::string_view typeName = "types.AppRelease";
+  static constexpr char typeName[] = "types.AppRelease";
   static constexpr auto fields = std::make_tuple(json::field("steam_release_date", &AppRelease::steamReleaseDate));
 };
 
@@ -40,7 +40,7 @@ struct AppBase {
   bool hasAiContentDisclosure = false;
   std::string aiContentDisclosure;
 
-  static constexpr std::string_view typeName = "types.AppBase";
+  static constexpr char typeName[] = "types.AppBase";
   static constexpr auto fields = std::make_tuple(
       json::field("steam_appid", &AppBase::appID), json::field("name", &AppBase::name),
       json::field("type", &AppBase::type), json::field("release", &AppBase::release),
@@ -77,7 +77,7 @@ struct AppReleased {
   std::optional<std::int64_t> reviewScoreRecent;
   std::optional<std::int64_t> positiveReviewCountRecent;
 
-  static constexpr std::string_view typeName = "types.AppReleased";
+  static constexpr char typeName[] = "types.AppReleased";
   static constexpr auto fields = std::make_tuple(
       json::field("is_free", &AppReleased::isFree), json::field("price", &AppReleased::price),
       json::field("gross_revenue", &AppReleased::grossRevenue), json::field("units_sold", &AppReleased::unitsSold),
@@ -99,7 +99,7 @@ struct AppDetail {
   std::optional<AppReleased> released;
   json::Raw rank;  // never shown in tables
 
-  static constexpr std::string_view typeName = "types.AppDetail";
+  static constexpr char typeName[] = "types.AppDetail";
   static constexpr auto fields = std::make_tuple(json::field("base", &AppDetail::base),
                                                  json::field("released", &AppDetail::released, json::omitEmpty),
                                                  json::field("rank", &AppDetail::rank, json::omitEmpty));

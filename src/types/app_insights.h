@@ -14,7 +14,7 @@ namespace tovi::types {
 struct AppInsights {
   std::optional<std::map<std::string, std::string>> members;
 
-  static constexpr std::string_view typeName = "types.AppInsights";
+  static constexpr char typeName[] = "types.AppInsights";
 
   // One row per member, in the map's order.
   output::TableData tableRows() const;

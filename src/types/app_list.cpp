@@ -12,7 +12,7 @@ struct AppItemGroupData {
   std::int64_t dailyCCUAvg = 0;
   std::int64_t price = 0;
 
-  static constexpr std::string_view typeName = "types.AppItemGroupData";
+  static constexpr char typeName[] = "types.AppItemGroupData";
   static constexpr auto fields = std::make_tuple(
       json::field("review_cnt", &AppItemGroupData::reviewCnt), json::field("units", &AppItemGroupData::units),
       json::field("wishlist", &AppItemGroupData::wishlist),
@@ -22,7 +22,7 @@ struct AppItemGroupData {
 struct AppItemRelease {
   std::uint32_t steamReleaseDate = 0;
 
-  static constexpr std::string_view typeName = "types.AppItemRelease";
+  static constexpr char typeName[] = "types.AppItemRelease";
   static constexpr auto fields = std::make_tuple(json::field("steam_release_date", &AppItemRelease::steamReleaseDate));
 };
 
@@ -30,7 +30,7 @@ struct AppItemNested {
   std::optional<AppItemGroupData> groupData;
   std::optional<AppItemRelease> release;
 
-  static constexpr std::string_view typeName = "types.AppItem";
+  static constexpr char typeName[] = "types.AppItem";
   static constexpr auto fields = std::make_tuple(json::field("group_data", &AppItemNested::groupData),
                                                  json::field("release", &AppItemNested::release));
 };

@@ -41,7 +41,7 @@ struct AppItem {
   std::optional<std::vector<std::uint32_t>> tagIDs;
   bool hasAiContentDisclosure = false;
 
-  static constexpr std::string_view typeName = "types.AppItem";
+  static constexpr char typeName[] = "types.AppItem";
   static constexpr auto fields = std::make_tuple(
       json::field("steam_appid", &AppItem::appID), json::field("name", &AppItem::name),
       json::field("type", &AppItem::type), json::field("is_free", &AppItem::isFree),
@@ -66,8 +66,8 @@ void fromJSON(const json::Value& v, AppItem& out);
 struct AppList {
   std::optional<std::vector<AppItem>> items;
 
-  static constexpr std::string_view typeName = "types.AppList";
-  static constexpr std::string_view pagedTypeName = "types.PaginatedResponse[quillmere/tovi-cli/types.AppList]";
+  static constexpr char typeName[] = "types.AppList";
+  static constexpr char pagedTypeName[] = "types.PaginatedResponse[quillmere/tovi-cli/types.AppList]";
 
   output::TableData tableRows() const;
 };

@@ -18,7 +18,7 @@ struct LocalizedTerm {
   FlexInt id;
   std::string description;
 
-  static constexpr std::string_view typeName = "types.LocalizedTerm";
+  static constexpr char typeName[] = "types.LocalizedTerm";
   static constexpr auto fields =
       std::make_tuple(json::field("id", &LocalizedTerm::id), json::field("description", &LocalizedTerm::description));
 };
@@ -42,7 +42,7 @@ struct AppLocalizedContent {
   json::Raw trailers;
   json::Raw requirements;
 
-  static constexpr std::string_view typeName = "types.AppLocalizedContent";
+  static constexpr char typeName[] = "types.AppLocalizedContent";
   static constexpr auto fields = std::make_tuple(
       json::field("steam_appid", &AppLocalizedContent::steamAppID),
       json::field("language", &AppLocalizedContent::language), json::field("name", &AppLocalizedContent::name),
@@ -64,7 +64,7 @@ struct AppLocalizedDetail {
   AppBase base;
   std::optional<AppLocalizedContent> localized;
 
-  static constexpr std::string_view typeName = "types.AppLocalizedDetail";
+  static constexpr char typeName[] = "types.AppLocalizedDetail";
   static constexpr auto fields =
       std::make_tuple(json::field("base", &AppLocalizedDetail::base),
                       json::field("localized", &AppLocalizedDetail::localized, json::omitEmpty));
@@ -76,7 +76,7 @@ struct AppLocalizedName {
   std::string language;
   std::string name;
 
-  static constexpr std::string_view typeName = "types.AppLocalizedName";
+  static constexpr char typeName[] = "types.AppLocalizedName";
   static constexpr auto fields = std::make_tuple(json::field("language", &AppLocalizedName::language),
                                                  json::field("name", &AppLocalizedName::name));
 };
@@ -85,7 +85,7 @@ struct AppLocalizedName {
 struct AppLocalizedNames {
   std::optional<std::vector<AppLocalizedName>> items;
 
-  static constexpr std::string_view typeName = "types.AppLocalizedNames";
+  static constexpr char typeName[] = "types.AppLocalizedNames";
 
   output::TableData tableRows() const;
 };

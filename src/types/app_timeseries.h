@@ -43,11 +43,11 @@ struct TimeseriesPointOf {
 };
 
 struct TimeseriesPoint : TimeseriesPointOf<std::int32_t> {
-  static constexpr std::string_view typeName = "types.TimeseriesPoint";
+  static constexpr char typeName[] = "types.TimeseriesPoint";
 };
 
 struct TimeseriesSnapshotPoint : TimeseriesPointOf<std::int64_t> {
-  static constexpr std::string_view typeName = "types.TimeseriesSnapshotPoint";
+  static constexpr char typeName[] = "types.TimeseriesSnapshotPoint";
 };
 
 // Shown in JSON and YAML output only.
@@ -61,7 +61,7 @@ struct TimeseriesSummary {
   std::optional<std::int64_t> totalRevenue;
   std::optional<std::int32_t> avgDailyCCU;
 
-  static constexpr std::string_view typeName = "types.TimeseriesSummary";
+  static constexpr char typeName[] = "types.TimeseriesSummary";
   static constexpr auto fields =
       std::make_tuple(json::field("data_points", &TimeseriesSummary::dataPoints),
                       json::field("total_reviews", &TimeseriesSummary::totalReviews, json::omitEmpty),
@@ -82,7 +82,7 @@ struct TimeseriesResponse {
   std::optional<std::vector<TimeseriesPoint>> timeseries;
   std::optional<TimeseriesSummary> summary;
 
-  static constexpr std::string_view typeName = "types.TimeseriesResponse";
+  static constexpr char typeName[] = "types.TimeseriesResponse";
   static constexpr auto fields = std::make_tuple(
       json::field("appid", &TimeseriesResponse::appID), json::field("game_name", &TimeseriesResponse::gameName),
       json::field("start_date", &TimeseriesResponse::startDate), json::field("end_date", &TimeseriesResponse::endDate),
@@ -102,7 +102,7 @@ struct TimeseriesSnapshotResponse {
   std::string dataMode;
   std::optional<std::vector<TimeseriesSnapshotPoint>> timeseries;
 
-  static constexpr std::string_view typeName = "types.TimeseriesSnapshotResponse";
+  static constexpr char typeName[] = "types.TimeseriesSnapshotResponse";
   static constexpr auto fields = std::make_tuple(json::field("appid", &TimeseriesSnapshotResponse::appID),
                                                  json::field("game_name", &TimeseriesSnapshotResponse::gameName),
                                                  json::field("start_date", &TimeseriesSnapshotResponse::startDate),

@@ -37,7 +37,7 @@ struct SteamCreatorData {
   std::string clanAvatar;
   std::int64_t since = 0;
 
-  static constexpr std::string_view typeName = "types.SteamCreatorData";
+  static constexpr char typeName[] = "types.SteamCreatorData";
   static constexpr auto fields = std::make_tuple(
       json::field("name", &SteamCreatorData::name), json::field("total_games", &SteamCreatorData::totalGames),
       json::field("pre_release_games", &SteamCreatorData::preReleaseGames),
@@ -64,7 +64,7 @@ struct RankInfo {
   std::int64_t no = 0;
   std::string range;
 
-  static constexpr std::string_view typeName = "types.RankInfo";
+  static constexpr char typeName[] = "types.RankInfo";
   static constexpr auto fields =
       std::make_tuple(json::field("no", &RankInfo::no), json::field("range", &RankInfo::range));
 };
@@ -74,7 +74,7 @@ struct CreatorPartners {
   std::optional<std::map<std::string, std::int64_t>> developers;
   std::optional<std::map<std::string, std::int64_t>> publishers;
 
-  static constexpr std::string_view typeName = "types.CreatorPartners";
+  static constexpr char typeName[] = "types.CreatorPartners";
   static constexpr auto fields = std::make_tuple(json::field("developers", &CreatorPartners::developers),
                                                  json::field("publishers", &CreatorPartners::publishers));
 };
@@ -85,7 +85,7 @@ struct CreatorBase : SteamCreatorData {
   std::map<std::string, RankInfo> rankLastDay;
   CreatorPartners partner;
 
-  static constexpr std::string_view typeName = "types.CreatorBase";
+  static constexpr char typeName[] = "types.CreatorBase";
   static constexpr auto fields =
       std::tuple_cat(SteamCreatorData::fields,
                      std::make_tuple(json::field("rank_last_week", &CreatorBase::rankLastWeek, json::omitEmpty),
@@ -105,7 +105,7 @@ struct CreatorReleasedAppListItem {
   std::int64_t dailyCCUAvg = 0;
   std::string localizedName;
 
-  static constexpr std::string_view typeName = "types.CreatorReleasedAppListItem";
+  static constexpr char typeName[] = "types.CreatorReleasedAppListItem";
   static constexpr auto fields =
       std::make_tuple(json::field("steam_appid", &CreatorReleasedAppListItem::steamAppID),
                       json::field("name", &CreatorReleasedAppListItem::name),
@@ -126,7 +126,7 @@ struct CreatorPreReleaseAppListItem {
   std::int64_t wishlist = 0;
   std::string localizedName;
 
-  static constexpr std::string_view typeName = "types.CreatorPreReleaseAppListItem";
+  static constexpr char typeName[] = "types.CreatorPreReleaseAppListItem";
   static constexpr auto fields =
       std::make_tuple(json::field("steam_appid", &CreatorPreReleaseAppListItem::steamAppID),
                       json::field("name", &CreatorPreReleaseAppListItem::name),
@@ -146,17 +146,17 @@ struct CreatorAppListOf {
 };
 
 struct CreatorReleasedApps : CreatorAppListOf<CreatorReleasedAppListItem> {
-  static constexpr std::string_view typeName = "types.CreatorReleasedApps";
+  static constexpr char typeName[] = "types.CreatorReleasedApps";
 };
 
 struct CreatorPreReleaseApps : CreatorAppListOf<CreatorPreReleaseAppListItem> {
-  static constexpr std::string_view typeName = "types.CreatorPreReleaseApps";
+  static constexpr char typeName[] = "types.CreatorPreReleaseApps";
 };
 
 struct CreatorUserStatus {
   bool bookmark = false;  // the requesting account bookmarked this creator
 
-  static constexpr std::string_view typeName = "types.CreatorUserStatus";
+  static constexpr char typeName[] = "types.CreatorUserStatus";
   static constexpr auto fields =
       std::make_tuple(json::field("bookmark", &CreatorUserStatus::bookmark, json::omitEmpty));
 };
@@ -171,7 +171,7 @@ struct CreatorDetail {
   std::int64_t lastGameAt = 0;
   CreatorUserStatus userStatus;
 
-  static constexpr std::string_view typeName = "types.CreatorDetail";
+  static constexpr char typeName[] = "types.CreatorDetail";
   static constexpr auto fields = std::make_tuple(
       json::field("base", &CreatorDetail::base), json::field("released_apps", &CreatorDetail::releasedApps),
       json::field("prerelease_apps", &CreatorDetail::preReleaseApps),
@@ -197,7 +197,7 @@ struct CreatorAppItem {
   std::int64_t dailyCCUAvg = 0;
   std::string localizedName;
 
-  static constexpr std::string_view typeName = "types.CreatorAppItem";
+  static constexpr char typeName[] = "types.CreatorAppItem";
   static constexpr auto fields = std::make_tuple(
       json::field("steam_appid", &CreatorAppItem::appID), json::field("name", &CreatorAppItem::name),
       json::field("gross_revenue", &CreatorAppItem::grossRevenue), json::field("price", &CreatorAppItem::price),
@@ -214,7 +214,7 @@ struct CreatorAppsResponse {
   std::int64_t page = 0;
   std::optional<std::vector<CreatorAppItem>> items;
 
-  static constexpr std::string_view typeName = "types.CreatorAppsResponse";
+  static constexpr char typeName[] = "types.CreatorAppsResponse";
   static constexpr auto fields = std::make_tuple(json::field("total", &CreatorAppsResponse::total),
                                                  json::field("page", &CreatorAppsResponse::page),
                                                  json::field("items", &CreatorAppsResponse::items));
@@ -244,7 +244,7 @@ struct CreatorSearchItem {
   std::int64_t preReleaseDLCs = 0;
   std::int64_t releasedDLCs = 0;
 
-  static constexpr std::string_view typeName = "types.CreatorSearchItem";
+  static constexpr char typeName[] = "types.CreatorSearchItem";
   static constexpr auto fields = std::make_tuple(
       json::field("name", &CreatorSearchItem::name), json::field("total_products", &CreatorSearchItem::totalProducts),
       json::field("pre_release_products", &CreatorSearchItem::preReleaseProducts),
@@ -269,7 +269,7 @@ struct CreatorSearchItem {
 struct CreatorSearchList {
   std::optional<std::vector<CreatorSearchItem>> items;
 
-  static constexpr std::string_view typeName = "types.CreatorSearchList";
+  static constexpr char typeName[] = "types.CreatorSearchList";
 
   output::TableData tableRows() const;
 };
@@ -282,7 +282,7 @@ struct CreatorTrendPoint {
   std::string name;
   std::optional<std::map<std::string, std::int64_t>> values;
 
-  static constexpr std::string_view typeName = "types.CreatorTrendPoint";
+  static constexpr char typeName[] = "types.CreatorTrendPoint";
   static constexpr auto fields =
       std::make_tuple(json::field("n", &CreatorTrendPoint::name), json::field("vs", &CreatorTrendPoint::values));
 };
@@ -292,7 +292,7 @@ struct CreatorTimeseriesItem {
   std::string name;
   std::optional<std::vector<CreatorTrendPoint>> trend;
 
-  static constexpr std::string_view typeName = "types.CreatorTimeseriesItem";
+  static constexpr char typeName[] = "types.CreatorTimeseriesItem";
   static constexpr auto fields = std::make_tuple(json::field("steam_appid", &CreatorTimeseriesItem::steamAppID),
                                                  json::field("name", &CreatorTimeseriesItem::name),
                                                  json::field("trend", &CreatorTimeseriesItem::trend));
@@ -302,7 +302,7 @@ struct CreatorTimeseriesItem {
 struct CreatorTimeseries {
   std::optional<std::vector<CreatorTimeseriesItem>> items;
 
-  static constexpr std::string_view typeName = "types.CreatorTimeseries";
+  static constexpr char typeName[] = "types.CreatorTimeseries";
 
   // One row per trend point of every game.
   output::TableData tableRows() const;

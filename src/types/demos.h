@@ -31,7 +31,7 @@ struct MCPDemoBasic {
   json::Raw screenshots;
   json::Raw trailers;
 
-  static constexpr std::string_view typeName = "types.MCPDemoBasic";
+  static constexpr char typeName[] = "types.MCPDemoBasic";
   static constexpr auto fields =
       std::make_tuple(json::field("appid", &MCPDemoBasic::appID), json::field("name", &MCPDemoBasic::name),
                       json::field("type", &MCPDemoBasic::type, json::omitEmpty),
@@ -56,7 +56,7 @@ struct MCPDemoBasic {
 struct MCPDemoBasicList {
   std::optional<std::vector<MCPDemoBasic>> items;
 
-  static constexpr std::string_view typeName = "types.MCPDemoBasicList";
+  static constexpr char typeName[] = "types.MCPDemoBasicList";
 
   output::TableData tableRows() const;
 };
@@ -71,7 +71,7 @@ struct MCPDemoListResponse {
   std::int32_t size = 0;
   std::optional<std::vector<MCPDemoBasic>> demos;
 
-  static constexpr std::string_view typeName = "types.MCPDemoListResponse";
+  static constexpr char typeName[] = "types.MCPDemoListResponse";
   static constexpr auto fields = std::make_tuple(
       json::field("total", &MCPDemoListResponse::total), json::field("page", &MCPDemoListResponse::page),
       json::field("size", &MCPDemoListResponse::size), json::field("demos", &MCPDemoListResponse::demos));
@@ -87,7 +87,7 @@ struct MCPDemoSearch {
   std::optional<std::int64_t> baseAppID;
   std::int64_t relevanceScore = 0;
 
-  static constexpr std::string_view typeName = "types.MCPDemoSearch";
+  static constexpr char typeName[] = "types.MCPDemoSearch";
   static constexpr auto fields =
       std::make_tuple(json::field("appid", &MCPDemoSearch::appID), json::field("name", &MCPDemoSearch::name),
                       json::field("localized_name", &MCPDemoSearch::localizedName, json::omitEmpty),
@@ -102,7 +102,7 @@ struct MCPDemoSearchResult {
   std::int64_t total = 0;
   std::optional<std::vector<MCPDemoSearch>> demos;
 
-  static constexpr std::string_view typeName = "types.MCPDemoSearchResult";
+  static constexpr char typeName[] = "types.MCPDemoSearchResult";
   static constexpr auto fields = std::make_tuple(json::field("query", &MCPDemoSearchResult::query),
                                                  json::field("total", &MCPDemoSearchResult::total),
                                                  json::field("demos", &MCPDemoSearchResult::demos));
@@ -119,7 +119,7 @@ struct MCPDemoLocalized {
   std::string detailedDescription;
   json::Raw assets;
 
-  static constexpr std::string_view typeName = "types.MCPDemoLocalized";
+  static constexpr char typeName[] = "types.MCPDemoLocalized";
   static constexpr auto fields = std::make_tuple(
       json::field("appid", &MCPDemoLocalized::appID), json::field("language", &MCPDemoLocalized::language),
       json::field("name", &MCPDemoLocalized::name),
@@ -134,7 +134,7 @@ struct MCPDemoLocalizedName {
   std::string language;
   std::string name;
 
-  static constexpr std::string_view typeName = "types.MCPDemoLocalizedName";
+  static constexpr char typeName[] = "types.MCPDemoLocalizedName";
   static constexpr auto fields = std::make_tuple(json::field("language", &MCPDemoLocalizedName::language),
                                                  json::field("name", &MCPDemoLocalizedName::name));
 };
@@ -143,7 +143,7 @@ struct MCPDemoLocalizedName {
 struct MCPDemoLocalizedNameList {
   std::optional<std::vector<MCPDemoLocalizedName>> items;
 
-  static constexpr std::string_view typeName = "types.MCPDemoLocalizedNameList";
+  static constexpr char typeName[] = "types.MCPDemoLocalizedNameList";
 
   output::TableData tableRows() const;
 };

@@ -19,7 +19,7 @@ struct CategoryItem {
   std::int64_t id = 0;
   std::string name;  // in the requested language
 
-  static constexpr std::string_view typeName = "types.CategoryItem";
+  static constexpr char typeName[] = "types.CategoryItem";
   static constexpr auto fields =
       std::make_tuple(json::field("id", &CategoryItem::id), json::field("name", &CategoryItem::name));
 };
@@ -28,7 +28,7 @@ struct CategoryItem {
 struct CategoryList {
   std::optional<std::vector<CategoryItem>> items;
 
-  static constexpr std::string_view typeName = "types.CategoryList";
+  static constexpr char typeName[] = "types.CategoryList";
 
   output::TableData tableRows() const;
 };
@@ -50,31 +50,40 @@ struct CategoryListAnswer {
 
 namespace answer_names {
 struct CategoryGet {
-  static constexpr std::string_view typeName = "types.CategoryGetResponse", key = "categories";
+  static constexpr char typeName[] = "types.CategoryGetResponse";
+  static constexpr char key[] = "categories";
 };
 struct GenreGet {
-  static constexpr std::string_view typeName = "types.GenreGetResponse", key = "genres";
+  static constexpr char typeName[] = "types.GenreGetResponse";
+  static constexpr char key[] = "genres";
 };
 struct TagGet {
-  static constexpr std::string_view typeName = "types.TagGetResponse", key = "tags";
+  static constexpr char typeName[] = "types.TagGetResponse";
+  static constexpr char key[] = "tags";
 };
 struct CategoryAll {
-  static constexpr std::string_view typeName = "types.CategoryAllResponse", key = "categories";
+  static constexpr char typeName[] = "types.CategoryAllResponse";
+  static constexpr char key[] = "categories";
 };
 struct GenreAll {
-  static constexpr std::string_view typeName = "types.GenreAllResponse", key = "genres";
+  static constexpr char typeName[] = "types.GenreAllResponse";
+  static constexpr char key[] = "genres";
 };
 struct TagAll {
-  static constexpr std::string_view typeName = "types.TagAllResponse", key = "tags";
+  static constexpr char typeName[] = "types.TagAllResponse";
+  static constexpr char key[] = "tags";
 };
 struct CategoryByName {
-  static constexpr std::string_view typeName = "types.CategoryByNameResponse", key = "categories";
+  static constexpr char typeName[] = "types.CategoryByNameResponse";
+  static constexpr char key[] = "categories";
 };
 struct GenreByName {
-  static constexpr std::string_view typeName = "types.GenreByNameResponse", key = "genres";
+  static constexpr char typeName[] = "types.GenreByNameResponse";
+  static constexpr char key[] = "genres";
 };
 struct TagByName {
-  static constexpr std::string_view typeName = "types.TagByNameResponse", key = "tags";
+  static constexpr char typeName[] = "types.TagByNameResponse";
+  static constexpr char key[] = "tags";
 };
 }  // namespace answer_names
 
@@ -94,7 +103,7 @@ struct LanguageInfo {
   std::string native;  // the language's name for itself
   std::string alias;   // a short language code
 
-  static constexpr std::string_view typeName = "types.LanguageInfo";
+  static constexpr char typeName[] = "types.LanguageInfo";
   static constexpr auto fields =
       std::make_tuple(json::field("code", &LanguageInfo::code), json::field("native", &LanguageInfo::native),
                       json::field("alias", &LanguageInfo::alias));
@@ -103,7 +112,7 @@ struct LanguageInfo {
 struct LanguageList {
   std::vector<LanguageInfo> items;
 
-  static constexpr std::string_view typeName = "types.LanguageList";
+  static constexpr char typeName[] = "types.LanguageList";
 
   output::TableData tableRows() const;
 };

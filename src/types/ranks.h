@@ -18,7 +18,7 @@ struct AppRank {
   double score = 0;
   std::int64_t prev = 0;
 
-  static constexpr std::string_view typeName = "types.AppRank";
+  static constexpr char typeName[] = "types.AppRank";
   static constexpr auto fields = std::make_tuple(json::field("no", &AppRank::no), json::field("score", &AppRank::score),
                                                  json::field("prev", &AppRank::prev, json::omitEmpty));
 };
@@ -33,7 +33,7 @@ struct AppRankItem {
   std::int64_t lastUpdateAt = 0;
   AppRank rank;
 
-  static constexpr std::string_view typeName = "types.AppRankItem";
+  static constexpr char typeName[] = "types.AppRankItem";
   static constexpr auto fields = std::make_tuple(
       json::field("steam_appid", &AppRankItem::appID), json::field("name", &AppRankItem::name),
       json::field("slug", &AppRankItem::slug), json::field("capsule", &AppRankItem::capsule),
@@ -46,7 +46,7 @@ struct AppRankItem {
 struct AppRankList {
   std::optional<std::vector<AppRankItem>> items;
 
-  static constexpr std::string_view typeName = "types.AppRankList";
+  static constexpr char typeName[] = "types.AppRankList";
 
   // rank, appid, name, score and the movement since the previous place.
   output::TableData tableRows() const;

@@ -22,7 +22,7 @@ struct MCPReview {
   bool writtenDuringEarlyAccess = false;
   std::string review;
 
-  static constexpr std::string_view typeName = "types.MCPReview";
+  static constexpr char typeName[] = "types.MCPReview";
   static constexpr auto fields = std::make_tuple(
       json::field("rid", &MCPReview::reviewID), json::field("steam_appid", &MCPReview::appID),
       json::field("timestamp_created", &MCPReview::timestampCreated), json::field("language", &MCPReview::language),
@@ -39,7 +39,7 @@ struct MCPReviewListResponse {
   std::int64_t total = 0;  // JSON and YAML only
   std::optional<std::vector<MCPReview>> reviews;
 
-  static constexpr std::string_view typeName = "types.MCPReviewListResponse";
+  static constexpr char typeName[] = "types.MCPReviewListResponse";
   static constexpr auto fields = std::make_tuple(json::field("total", &MCPReviewListResponse::total),
                                                  json::field("reviews", &MCPReviewListResponse::reviews));
 

@@ -30,7 +30,7 @@ struct TagAnalysis {
   std::int64_t successRatio = 0;
   std::optional<std::vector<std::int64_t>> genres;  // not shown in the table
 
-  static constexpr std::string_view typeName = "types.TagAnalysis";
+  static constexpr char typeName[] = "types.TagAnalysis";
   static constexpr auto fields = std::make_tuple(
       json::field("tagid", &TagAnalysis::tagID), json::field("game_count_rel", &TagAnalysis::gameCountRel),
       json::field("game_count_pre", &TagAnalysis::gameCountPre), json::field("revenue_total", &TagAnalysis::revenue),

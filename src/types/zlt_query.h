@@ -30,7 +30,7 @@ struct ZLTSourceInfluence {
   std::int64_t n = 0;
   double avgScore = 0;
 
-  static constexpr std::string_view typeName = "types.ZLTSourceInfluence";
+  static constexpr char typeName[] = "types.ZLTSourceInfluence";
   static constexpr auto fields = std::make_tuple(json::field("n", &ZLTSourceInfluence::n),
                                                  json::field("avg_score", &ZLTSourceInfluence::avgScore));
 };
@@ -44,7 +44,7 @@ struct ZLTStats {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTStats";
+  static constexpr char typeName[] = "types.ZLTStats";
   static constexpr auto fields =
       std::make_tuple(json::field("total_profiles", &ZLTStats::totalProfiles),
                       json::field("distinct_profiles", &ZLTStats::distinctProfiles),
@@ -59,7 +59,7 @@ struct ZLTProfileDetail {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTProfileDetail";
+  static constexpr char typeName[] = "types.ZLTProfileDetail";
   static constexpr auto fields = std::make_tuple(json::field("profiles", &ZLTProfileDetail::profiles),
                                                  json::field("total", &ZLTProfileDetail::total));
 };
@@ -83,7 +83,7 @@ struct ZLTProfileSummary {
   json::Raw metadata;
   json::Raw platformAccounts;
 
-  static constexpr std::string_view typeName = "types.ZLTProfileSummary";
+  static constexpr char typeName[] = "types.ZLTProfileSummary";
   static constexpr auto fields = std::make_tuple(
       json::field("user_id", &ZLTProfileSummary::userID),
       json::field("_steamid", &ZLTProfileSummary::steamID, json::omitEmpty),
@@ -111,7 +111,7 @@ struct ZLTProfileSearchResponse {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTProfileSearchResponse";
+  static constexpr char typeName[] = "types.ZLTProfileSearchResponse";
   static constexpr auto fields =
       std::make_tuple(json::field("profiles", &ZLTProfileSearchResponse::profiles),
                       json::field("total", &ZLTProfileSearchResponse::total),
@@ -128,7 +128,7 @@ struct ZLTDimensionLayer {
   double min = 0;
   double max = 0;
 
-  static constexpr std::string_view typeName = "types.ZLTDimensionLayer";
+  static constexpr char typeName[] = "types.ZLTDimensionLayer";
   static constexpr auto fields =
       std::make_tuple(json::field("n", &ZLTDimensionLayer::n), json::field("mean", &ZLTDimensionLayer::mean),
                       json::field("std", &ZLTDimensionLayer::stdDev), json::field("min", &ZLTDimensionLayer::min),
@@ -145,7 +145,7 @@ struct ZLTDimensionStats {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTDimensionStats";
+  static constexpr char typeName[] = "types.ZLTDimensionStats";
   static constexpr auto fields = std::make_tuple(json::field("total_profiles", &ZLTDimensionStats::totalProfiles),
                                                  json::field("overall", &ZLTDimensionStats::overall),
                                                  json::field("by_tier", &ZLTDimensionStats::byTier));

@@ -39,7 +39,7 @@ struct ZLTSessionItem {
   // The task type, else the query type, else "-".
   std::string typeOrQueryType() const;
 
-  static constexpr std::string_view typeName = "types.ZLTSessionItem";
+  static constexpr char typeName[] = "types.ZLTSessionItem";
   static constexpr auto fields = std::make_tuple(
       json::field("session_id", &ZLTSessionItem::sessionID), json::field("created_at", &ZLTSessionItem::createdAt),
       json::field("task_type", &ZLTSessionItem::taskType),
@@ -60,7 +60,7 @@ struct ZLTSessionList {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTSessionList";
+  static constexpr char typeName[] = "types.ZLTSessionList";
   static constexpr auto fields =
       std::make_tuple(json::field("sessions", &ZLTSessionList::sessions), json::field("count", &ZLTSessionList::count));
 };
@@ -91,7 +91,7 @@ struct ZLTSessionDetail {
   std::optional<std::vector<std::int64_t>> profilesUsedIDs() const;
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTSessionDetail";
+  static constexpr char typeName[] = "types.ZLTSessionDetail";
   static constexpr auto fields = std::make_tuple(
       json::field("session_id", &ZLTSessionDetail::sessionID), json::field("created_at", &ZLTSessionDetail::createdAt),
       json::field("task_type", &ZLTSessionDetail::taskType), json::field("status", &ZLTSessionDetail::status),
@@ -119,7 +119,7 @@ struct ZLTFeedbackResponse {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTFeedbackResponse";
+  static constexpr char typeName[] = "types.ZLTFeedbackResponse";
   static constexpr auto fields = std::make_tuple(json::field("display_name", &ZLTFeedbackResponse::displayName),
                                                  json::field("source_platform", &ZLTFeedbackResponse::sourcePlatform));
 };
@@ -141,7 +141,7 @@ struct ZLTOptimalSampleResponse {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTOptimalSampleResponse";
+  static constexpr char typeName[] = "types.ZLTOptimalSampleResponse";
   static constexpr auto fields = std::make_tuple(
       json::field("sampling_mode", &ZLTOptimalSampleResponse::samplingMode),
       json::field("pool_size", &ZLTOptimalSampleResponse::poolSize),
@@ -167,7 +167,7 @@ struct ZLTCohortEntry {
   json::Raw driverProfile;
   json::Raw filterSpec;
 
-  static constexpr std::string_view typeName = "types.ZLTCohortEntry";
+  static constexpr char typeName[] = "types.ZLTCohortEntry";
   static constexpr auto fields = std::make_tuple(
       json::field("label", &ZLTCohortEntry::label), json::field("generator", &ZLTCohortEntry::generator),
       json::field("pool_n", &ZLTCohortEntry::poolN), json::field("pool_frac", &ZLTCohortEntry::poolFrac),
@@ -181,7 +181,7 @@ struct ZLTCohortGenStats {
   std::int64_t candidates = 0;
   std::int64_t viable = 0;
 
-  static constexpr std::string_view typeName = "types.ZLTCohortGenStats";
+  static constexpr char typeName[] = "types.ZLTCohortGenStats";
   static constexpr auto fields = std::make_tuple(json::field("candidates", &ZLTCohortGenStats::candidates),
                                                  json::field("viable", &ZLTCohortGenStats::viable));
 };
@@ -198,7 +198,7 @@ struct ZLTCohortLatticeResponse {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTCohortLatticeResponse";
+  static constexpr char typeName[] = "types.ZLTCohortLatticeResponse";
   static constexpr auto fields = std::make_tuple(
       json::field("pool_size", &ZLTCohortLatticeResponse::poolSize),
       json::field("n_cohorts", &ZLTCohortLatticeResponse::nCohorts),
@@ -218,7 +218,7 @@ struct ZLTTaxonomyVersion {
 
   output::TableData tableRows() const;
 
-  static constexpr std::string_view typeName = "types.ZLTTaxonomyVersion";
+  static constexpr char typeName[] = "types.ZLTTaxonomyVersion";
   static constexpr auto fields = std::make_tuple(json::field("layer1", &ZLTTaxonomyVersion::layer1),
                                                  json::field("layer2", &ZLTTaxonomyVersion::layer2),
                                                  json::field("languages", &ZLTTaxonomyVersion::languages));

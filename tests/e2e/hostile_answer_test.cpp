@@ -114,19 +114,27 @@ TEST_F(HostileAnswerTest, EveryFormatHandlesTheDeepestDocumentAtASmallStack) {
 }
 
 TEST_F(HostileAnswerTest, AFailedWriteIsAnErrorInEveryFormat) {
-  RunOptions full;
-  full.stdoutPath = "/dev/full";
-  for (const std::vector<std::string>& flags : {std::vector<std::string>{}, {"-o", "json"}, {"-o", "yaml"}}) {
-    const RunResult r = cancel(R"({"status":"cancelled"})", flags, full);
-    EXPECT_EQ(r.status, 1) << flags.size();
-    EXPECT_EQ(r.err, "Error: write error: No space left on device\n");
+  // A small answer, and one whose megabytes of items are printed on several threads.
+  std::string items;
+  while (items.size() < (std::size_t{3} << 20)) items += R"({"b":[1,2.50],"a":"x"},)";
+  for (const std::string& data :
+       {std::string(R"({"status":"cancelled"})"), R"({"status":"cancelled","items":[)" + items + "0]}"}) {
+    RunOptions full;
+    full.stdoutPath = "/dev/full";
+    for (const std::vector<std::string>& flags : {std::vector<std::string>{}, {"-o", "json"}, {"-o", "yaml"}}) {
+      const RunResult r = cancel(data, flags, full);
+      EXPECT_EQ(r.status, 1) << flags.size();
+      EXPECT_EQ(r.err, "Error: write error: No space left on device\n");
+    }
+    // A reader that has gone ends the program by SIGPIPE, quietly, as with other tools.
+    RunOptions closed;
+    closed.stdoutClosed = true;
+    for (const std::vector<std::string>& flags : {std::vector<std::string>{}, {"-o", "json"}}) {
+      const RunResult piped = cancel(data, flags, closed);
+      EXPECT_EQ(piped.status, 128 + SIGPIPE);
+      EXPECT_EQ(piped.err, "");
+    }
   }
-  // A reader that has gone ends the program by SIGPIPE, quietly, as with other tools.
-  RunOptions closed;
-  closed.stdoutClosed = true;
-  const RunResult piped = cancel(R"({"status":"cancelled"})", {}, closed);
-  EXPECT_EQ(piped.status, 128 + SIGPIPE);
-  EXPECT_EQ(piped.err, "");
 }
 
 TEST_F(HostileAnswerTest, InBandErrorsAreFoundWhateverTheirSpacing) {

@@ -89,6 +89,22 @@ TEST(PrintRaw, LongTextsGoOutInPiecesAsTheyWouldWhole) {
   }
 }
 
+TEST(PrintRaw, ALargeListAsThroughTheTree) {
+  // Megabytes of items, which go to the workers in chunks: objects with equal names, nested
+  // lists, escapes, numbers either way, and a text longer than a chunk among them.
+  std::string items;
+  for (int i = 0; items.size() < (std::size_t{3} << 20); ++i) {
+    items += "{\"id\": " + std::to_string(i) + ", \"b\": [" + std::to_string(i % 7) +
+             ".50, [], {}, [[1e5]]], \"a\": " + (i % 11 == 0 ? "\"<\\u00e9\\n\xc3\xa9\xff\"" : "null") +
+             ", \"id\": \"last\"},";
+    if (i == 3000) items += "\"" + std::string(300000, 'x') + "&\",";
+  }
+  const std::string body = "{\"data\": {\"n\": 1, \"list\": [" + items + "0], \"z\": [1]}}";
+  EXPECT_TRUE(direct(body, "json") == throughTree(body, "json"));
+  EXPECT_TRUE(answer(body, "json") ==
+              capture([&](std::ostream& f) { printThroughTree(body, Shown::loneData, "json", f); }));
+}
+
 TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
   const std::string body = "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\x9b\tend";
   for (const std::string format : {"json", "yaml", "table"})

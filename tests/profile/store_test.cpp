@@ -70,6 +70,8 @@ TEST(ConfigPath, Locations) {
       {"/tmp/x", "/home/u", "/tmp/x/tovi/config.yaml"},    {"/tmp/x/", "/home/u", "/tmp/x/tovi/config.yaml"},
       {"", "/home/u", "/home/u/.config/tovi/config.yaml"}, {nullptr, "/home/u", "/home/u/.config/tovi/config.yaml"},
       {nullptr, "", ".config/tovi/config.yaml"},           {nullptr, nullptr, ".config/tovi/config.yaml"},
+      {"/tmp/./x/../y", "/home/u", "/tmp/y/tovi/config.yaml"}, {"", "/home/u/../v/", "/home/v/.config/tovi/config.yaml"},
+      {"rel//x", "/home/u", "rel/x/tovi/config.yaml"},          {".", "/home/u", "tovi/config.yaml"},
   };
   for (const auto& c : cases) {
     // An unset variable and an empty one are the same.

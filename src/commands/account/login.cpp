@@ -35,7 +35,7 @@ constexpr std::chrono::milliseconds kLoginRequestTimeout{30000};
 struct APIEnvelopeError {
   std::int64_t code = 0;
   std::string msg;
-  static constexpr std::string_view typeName = "commands.apiEnvelopeError";
+  static constexpr char typeName[] = "commands.apiEnvelopeError";
   static constexpr auto fields =
       std::make_tuple(json::field("code", &APIEnvelopeError::code), json::field("msg", &APIEnvelopeError::msg));
 };
@@ -43,7 +43,7 @@ struct APIEnvelopeError {
 struct APIEnvelope {
   APIEnvelopeError error;
   json::Raw data;
-  static constexpr std::string_view typeName = "commands.apiEnvelope";
+  static constexpr char typeName[] = "commands.apiEnvelope";
   static constexpr auto fields =
       std::make_tuple(json::field("error", &APIEnvelope::error), json::field("data", &APIEnvelope::data));
 };
@@ -51,7 +51,7 @@ struct APIEnvelope {
 struct CliStartResponse {
   std::string sessionID;
   std::string activationURL;
-  static constexpr std::string_view typeName = "commands.cliStartResponse";
+  static constexpr char typeName[] = "commands.cliStartResponse";
   static constexpr auto fields = std::make_tuple(json::field("session_id", &CliStartResponse::sessionID),
                                                  json::field("activation_url", &CliStartResponse::activationURL));
 };
@@ -60,7 +60,7 @@ struct CliStatusResponse {
   std::string status;  // "pending", "done"; anything else ends the login
   std::string apiKey;
   std::string prefix;  // shown after "Logged in as"
-  static constexpr std::string_view typeName = "commands.cliStatusResponse";
+  static constexpr char typeName[] = "commands.cliStatusResponse";
   static constexpr auto fields = std::make_tuple(json::field("status", &CliStatusResponse::status),
                                                  json::field("api_key", &CliStatusResponse::apiKey, json::omitEmpty),
                                                  json::field("prefix", &CliStatusResponse::prefix, json::omitEmpty));

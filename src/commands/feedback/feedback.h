@@ -16,7 +16,7 @@ struct SubmitResponse {
   bool ok = false;
   std::string id;
   std::string timestamp;
-  static constexpr std::string_view typeName = "commands.submitResponse";
+  static constexpr char typeName[] = "commands.submitResponse";
   static constexpr auto fields =
       std::make_tuple(json::field("ok", &SubmitResponse::ok), json::field("id", &SubmitResponse::id),
                       json::field("timestamp", &SubmitResponse::timestamp));

@@ -39,20 +39,22 @@ constexpr Param kLimitParam =
     intParam("limit", "page_size", 20, "Alias for --page-size (this command paginates with --page/--page-size)");
 constexpr Param kPageSizeParam = intParam("page-size", "page_size", 20, "Page size (1-100)");
 
-constexpr auto kListParams = std::to_array<Param>({
-    boolParam("ai-content", "has_ai_content_disclosure", false, "Has AI generated content disclosure"),
-    textListParam("app-type", "app_type", "Filter by app types, e.g. game,dlc,demo"),
-    intParam("revenue-min", "revenue_min", 0, "Min gross revenue (USD)"),
-    intParam("revenue-max", "revenue_max", 0, "Max gross revenue (USD)"),
-    intParam("units-min", "units_min", 0, "Min units sold"),
-    intParam("units-max", "units_max", 0, "Max units sold"),
-    textParam("sort", "sort_by", "app_id",
-              "Sort field: app_id, name, release_date, type, units, revenue, price, rating, wishlist, trending"),
-    // --limit is an alias that yields to --page-size: the later row wins when both are set, and
-    // the defaults of 20 are never sent.
-    kLimitParam,
-    kPageSizeParam,
-});
+auto listParams() {
+  return std::to_array<Param>({
+      boolParam("ai-content", "has_ai_content_disclosure", false, "Has AI generated content disclosure"),
+      textListParam("app-type", "app_type", "Filter by app types, e.g. game,dlc,demo"),
+      intParam("revenue-min", "revenue_min", 0, "Min gross revenue (USD)"),
+      intParam("revenue-max", "revenue_max", 0, "Max gross revenue (USD)"),
+      intParam("units-min", "units_min", 0, "Min units sold"),
+      intParam("units-max", "units_max", 0, "Max units sold"),
+      textParam("sort", "sort_by", "app_id",
+                "Sort field: app_id, name, release_date, type, units, revenue, price, rating, wishlist, trending"),
+      // --limit is an alias that yields to --page-size: the later row wins when both are set, and
+      // the defaults of 20 are never sent.
+      kLimitParam,
+      kPageSizeParam,
+  });
+}
 
 Request listRequest(const cli::Command& rows, const Args&) {
   checkIntRange(kPageSizeParam.flag, rowValue<std::int64_t>(rows, kPageSizeParam), 1, 100);
@@ -127,13 +129,13 @@ std::unique_ptr<cli::Command> newAppsCommand(const cliutil::Context& context) {
   addLeaf<types::PaginatedResponse<types::AppList>>(
       context, *apps,
       {"search <keyword>", "Search games", "Search Steam games by name. Corresponding MCP: steam_app_search",
-       cli::exactArgs(1), joinParams({kSearchParams})},
+       cli::exactArgs(1), joinParams({searchParams()})},
       [](const cli::Command&, const Args& args) { return Request::post("/api/v1/apps/search").set("query", args[0]); });
 
   addLeaf<types::PaginatedResponse<types::AppList>>(
       context, *apps,
       {"list", "Filter game list", "Filter game list by various criteria. Corresponding MCP: steam_app_list",
-       cli::noArgs(), joinParams({kListingFilters, kListParams})},
+       cli::noArgs(), joinParams({listingFilters(), listParams()})},
       listRequest);
 
   return apps;

@@ -97,8 +97,8 @@ std::unique_ptr<cli::Command> newCreatorGroup(const cliutil::Context& context, c
             textParam("metrics", "metrics", "", "Metrics (comma-separated)")}),
       [creatorPath](const cli::Command&, const Args& args) { return Request::get(creatorPath(args, "/timeseries")); });
 
-  addLeaf<types::CreatorSearchList>(context, *group,
-                                    decl(kSearch, "search <keyword>", {kSearchParams[0], kSearchParams[1]}),
+  const auto search = searchParams();
+  addLeaf<types::CreatorSearchList>(context, *group, decl(kSearch, "search <keyword>", {search[0], search[1]}),
                                     [prefix](const cli::Command&, const Args& args) {
                                       return Request::post(prefix + "search").set("query", args[0]);
                                     });

@@ -19,11 +19,13 @@ std::string demoPath(const Args& args, std::string_view rest = "") {
 
 constexpr Param kPageSizeParam = intParam("page-size", "page_size", 20, "Page size (1-100)");
 
-constexpr auto kListParams = std::to_array<Param>({
-    textParam("sort", "sort_by", "app_id",
-              "Sort field: app_id, name, release_date, type, units, revenue, price, rating"),
-    kPageSizeParam,
-});
+auto listParams() {
+  return std::to_array<Param>({
+      textParam("sort", "sort_by", "app_id",
+                "Sort field: app_id, name, release_date, type, units, revenue, price, rating"),
+      kPageSizeParam,
+  });
+}
 
 }  // namespace
 
@@ -62,7 +64,7 @@ std::unique_ptr<cli::Command> newDemosCommand(const cliutil::Context& context) {
   addLeaf<types::MCPDemoSearchResult>(
       context, *demos,
       {"search <keyword>", "Search demos", "Search Steam demos by name. Corresponding MCP: steam_demo_search",
-       cli::exactArgs(1), joinParams({kSearchParams})},
+       cli::exactArgs(1), joinParams({searchParams()})},
       [](const cli::Command&, const Args& args) {
         return Request::post("/api/v1/demos/search").set("query", args[0]);
       });
@@ -70,7 +72,7 @@ std::unique_ptr<cli::Command> newDemosCommand(const cliutil::Context& context) {
   addLeaf<types::MCPDemoListResponse>(
       context, *demos,
       {"list", "Filter demo list", "Filter demo list by criteria. Corresponding MCP: steam_demo_list", cli::noArgs(),
-       joinParams({kListingFilters, kListParams})},
+       joinParams({listingFilters(), listParams()})},
       [](const cli::Command& rows, const Args&) {
         checkIntRange(kPageSizeParam.flag, rowValue<std::int64_t>(rows, kPageSizeParam), 1, 100);
         return Request::post("/api/v1/demos/list");

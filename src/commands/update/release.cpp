@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kReleaseLookupTimeout{60000};
 
 struct ReleaseAnswer {
   CliRelease data;
-  static constexpr std::string_view typeName = "commands.releaseAnswer";
+  static constexpr char typeName[] = "commands.releaseAnswer";
   static constexpr auto fields = std::make_tuple(json::field("data", &ReleaseAnswer::data));
 };
 

@@ -24,7 +24,7 @@ struct CliReleaseAsset {
   std::string url;
   std::string sha256;  // lower-case hex
   std::int64_t size = 0;
-  static constexpr std::string_view typeName = "commands.cliReleaseAsset";
+  static constexpr char typeName[] = "commands.cliReleaseAsset";
   static constexpr auto fields =
       std::make_tuple(json::field("type", &CliReleaseAsset::type), json::field("platform", &CliReleaseAsset::platform),
                       json::field("filename", &CliReleaseAsset::filename), json::field("url", &CliReleaseAsset::url),
@@ -36,7 +36,7 @@ struct CliRelease {
   std::string releasedAt;
   std::string changelog;
   std::map<std::string, CliReleaseAsset> platforms;  // "linux-amd64", "linux-amd64.tar.gz", ...
-  static constexpr std::string_view typeName = "commands.cliRelease";
+  static constexpr char typeName[] = "commands.cliRelease";
   static constexpr auto fields = std::make_tuple(
       json::field("version", &CliRelease::version), json::field("released_at", &CliRelease::releasedAt),
       json::field("changelog", &CliRelease::changelog), json::field("platforms", &CliRelease::platforms));

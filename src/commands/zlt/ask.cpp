@@ -46,26 +46,28 @@ constexpr Param kQuestionParam =
                    "Question text — repeat --question per question (1-10). Literal value; commas are NOT split.");
 
 // What ask submit and ask sample send beside the pool filters.
-constexpr auto kAskParams = whenSet(std::to_array<Param>({
-    kLayer1MinParam,
-    kQuestionParam,
-    textParam("gdd-context", "gdd_context", "", "GDD context"),
-    intParam("sample-size", "sample_size", 0, "Sample size (0=auto)"),
-    textParam("sample-mode", "sample_mode", "diversity", "Sampling strategy: diversity / consensus"),
-    textParam("purpose", "purpose", "judgment", "Purpose: judgment (locked) / discovery (open)"),
-    intParam("min-support", "min_support", 3, "Min support per facet (consensus mode)"),
-    textParam("model", "model", "gemini-flash", "LLM model"),
-    textParam("response-mode", "response_mode", "", "Response mode: summary / full / structured / text_only"),
-    textParam("client-token", "client_token", "", "Audit identifier"),
-    intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
-    textListParam("target-genres", "target_genres", "Target L2 genres"),
-    intListParam("canonical-ids", "canonical_ids", "Explicit canonical_id list (skips pool/sample)"),
-}));
+auto askParams() {
+  return whenSet(std::to_array<Param>({
+      kLayer1MinParam,
+      kQuestionParam,
+      textParam("gdd-context", "gdd_context", "", "GDD context"),
+      intParam("sample-size", "sample_size", 0, "Sample size (0=auto)"),
+      textParam("sample-mode", "sample_mode", "diversity", "Sampling strategy: diversity / consensus"),
+      textParam("purpose", "purpose", "judgment", "Purpose: judgment (locked) / discovery (open)"),
+      intParam("min-support", "min_support", 3, "Min support per facet (consensus mode)"),
+      textParam("model", "model", "gemini-flash", "LLM model"),
+      textParam("response-mode", "response_mode", "", "Response mode: summary / full / structured / text_only"),
+      textParam("client-token", "client_token", "", "Audit identifier"),
+      intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
+      textListParam("target-genres", "target_genres", "Target L2 genres"),
+      intListParam("canonical-ids", "canonical_ids", "Explicit canonical_id list (skips pool/sample)"),
+  }));
+}
 
 struct FinalSession {
   std::int64_t sessionID = 0;
 
-  static constexpr std::string_view typeName = "zlt.finalSession";
+  static constexpr char typeName[] = "zlt.finalSession";
   static constexpr auto fields = std::make_tuple(json::field("session_id", &FinalSession::sessionID));
 };
 
@@ -139,13 +141,13 @@ void runAskSample(const cliutil::Context& context, const PanelOptions& panel, co
 }  // namespace
 
 void addAskSubmitFlags(cli::Command& cmd) {
-  cliutil::declareParams(cmd, kPoolFilters);
-  cliutil::declareParams(cmd, kAskParams);
+  cliutil::declareParams(cmd, poolFilters());
+  cliutil::declareParams(cmd, askParams());
 }
 
 void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOptions& panel) {
-  cliutil::applyParams(body, rows, kPoolFilters);
-  cliutil::applyParams(body, rows, kAskParams);
+  cliutil::applyParams(body, rows, poolFilters());
+  cliutil::applyParams(body, rows, askParams());
   overlayResponseLanguage(body, panel);
 }
 

@@ -20,28 +20,30 @@ constexpr const char* kResultLong =
 
 constexpr Param kGDDTextParam = textParam("gdd-text", "gdd_text", "", "GDD full text");
 
-constexpr auto kAuditFlags = whenSet(std::to_array<Param>({
-    kGDDTextParam,
-    textParam("model", "model", "gemini-flash", "Audit LLM model"),
-    textParam("category-filter", "category_filter", "design", "Category: design/technical/art_ui/business/all"),
-    boolParam("auto-ask", "auto_ask", false, "Auto-trigger focus group on blind spots"),
-    intParam("top-blindspots", "top_blindspots", 3, "Number of blind spots to auto-ask"),
-    intParam("ask-sample-size", "ask_sample_size", 15, "Auto-ask sample size"),
-    textParam("ask-model", "ask_model", "gemini-flash", "Auto-ask LLM model"),
-    textParam("ask-source", "ask_source", "", "Auto-ask source platform"),
-    textParam("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
-    intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
-    textParam("response-mode", "response_mode", "", "Response mode"),
-    textParam("client-token", "client_token", "", "Audit identifier"),
-}));
+auto auditFlags() {
+  return whenSet(std::to_array<Param>({
+      kGDDTextParam,
+      textParam("model", "model", "gemini-flash", "Audit LLM model"),
+      textParam("category-filter", "category_filter", "design", "Category: design/technical/art_ui/business/all"),
+      boolParam("auto-ask", "auto_ask", false, "Auto-trigger focus group on blind spots"),
+      intParam("top-blindspots", "top_blindspots", 3, "Number of blind spots to auto-ask"),
+      intParam("ask-sample-size", "ask_sample_size", 15, "Auto-ask sample size"),
+      textParam("ask-model", "ask_model", "gemini-flash", "Auto-ask LLM model"),
+      textParam("ask-source", "ask_source", "", "Auto-ask source platform"),
+      textParam("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
+      intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
+      textParam("response-mode", "response_mode", "", "Response mode"),
+      textParam("client-token", "client_token", "", "Audit identifier"),
+  }));
+}
 
 }  // namespace
 
-client::Body auditBody(const TaskRun& run) { return paramTaskBody(run.rows, run.panel, kAuditFlags, kGDDTextParam); }
+client::Body auditBody(const TaskRun& run) { return paramTaskBody(run.rows, run.panel, auditFlags(), kGDDTextParam); }
 
 void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
-  cliutil::declareParams(*run, kAuditFlags);
+  cliutil::declareParams(*run, auditFlags());
   addAsyncTask(context, panel, *run, kAuditTask);
   audit.addCommand(std::move(run));
 

@@ -33,39 +33,43 @@ constexpr Param kGDDContextParam = textParam("gdd-context", "gdd_context", "", "
 constexpr Param kReferenceGamesParam =
     intListParam("reference-games", "reference_games", "Reference game Steam app IDs (repeatable)");
 
-constexpr auto kMirrorFlags = whenSet(std::to_array<Param>({
-    kGDDContextParam,
-    textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
-    textArrayParam("questions", "questions",
-                   "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
-    intParam("n", "n", 40, "Random sample size"),
-    textParam("source", "source", "steam_review", "Source platform"),
-    textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
-    floatParam("real-user-threshold", "real_user_threshold", 7, "Personal score threshold"),
-    textParam("model", "model", "gemini-flash", "LLM model"),
-    textParam("client-token", "client_token", "", "Audit identifier"),
-}));
+auto mirrorFlags() {
+  return whenSet(std::to_array<Param>({
+      kGDDContextParam,
+      textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
+      textArrayParam("questions", "questions",
+                     "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
+      intParam("n", "n", 40, "Random sample size"),
+      textParam("source", "source", "steam_review", "Source platform"),
+      textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
+      floatParam("real-user-threshold", "real_user_threshold", 7, "Personal score threshold"),
+      textParam("model", "model", "gemini-flash", "LLM model"),
+      textParam("client-token", "client_token", "", "Audit identifier"),
+  }));
+}
 
-constexpr auto kBriefFlags = whenSet(std::to_array<Param>({
-    kReferenceGamesParam,
-    kGDDContextParam,
-    textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
-    textParam("target-audience-hypothesis", "target_audience_hypothesis", "",
-              "Target audience hypothesis (natural language)"),
-    floatParam("gdd-price", "gdd_price", 0, "Target price USD (enables willingness-to-pay analysis)"),
-    textArrayParam("questions", "questions",
-                   "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
-    textParam("source", "source", "steam_review", "Source platform"),
-    textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
-    intParam("ref-hours-threshold", "ref_hours_threshold", 10, "Min hours on reference games"),
-    floatParam("real-user-threshold", "real_user_threshold", 7, "GDD personal_score threshold for true user"),
-    intParam("cohort-min-n", "cohort_min_n", 15, "Min cohort_A size (triggers L2 fallback)"),
-    intParam("cohort-max-n", "cohort_max_n", 150, "Max cohort_A size (sampling cap)"),
-    intParam("mirror-n", "mirror_n", 40, "Mirror random sample size"),
-    textParam("model", "model", "gemini-flash", "LLM model for scoring/judging"),
-    textParam("writer-model", "writer_model", "ds4p-nothink", "LLM model for writing (separate from scoring)"),
-    textParam("client-token", "client_token", "", "Audit identifier"),
-}));
+auto briefFlags() {
+  return whenSet(std::to_array<Param>({
+      kReferenceGamesParam,
+      kGDDContextParam,
+      textParam("gdd-name", "gdd_name", "(unknown GDD)", "GDD name"),
+      textParam("target-audience-hypothesis", "target_audience_hypothesis", "",
+                "Target audience hypothesis (natural language)"),
+      floatParam("gdd-price", "gdd_price", 0, "Target price USD (enables willingness-to-pay analysis)"),
+      textArrayParam("questions", "questions",
+                     "Questions for personas — repeat --questions per question. Literal value; commas are NOT split."),
+      textParam("source", "source", "steam_review", "Source platform"),
+      textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
+      intParam("ref-hours-threshold", "ref_hours_threshold", 10, "Min hours on reference games"),
+      floatParam("real-user-threshold", "real_user_threshold", 7, "GDD personal_score threshold for true user"),
+      intParam("cohort-min-n", "cohort_min_n", 15, "Min cohort_A size (triggers L2 fallback)"),
+      intParam("cohort-max-n", "cohort_max_n", 150, "Max cohort_A size (sampling cap)"),
+      intParam("mirror-n", "mirror_n", 40, "Mirror random sample size"),
+      textParam("model", "model", "gemini-flash", "LLM model for scoring/judging"),
+      textParam("writer-model", "writer_model", "ds4p-nothink", "LLM model for writing (separate from scoring)"),
+      textParam("client-token", "client_token", "", "Audit identifier"),
+  }));
+}
 
 // The body's member as JSON; nullopt when it is absent.
 std::optional<json::Document> member(const client::Body& body, const std::string& key) {
@@ -91,12 +95,12 @@ bool hasGDDContext(const client::Body& body) {
 }
 
 // Declares the sixteen body flags of brief submit.
-void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, kBriefFlags); }
+void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, briefFlags()); }
 
 // Copies every brief body flag the user set into the body (over a request file's value), then
 // the response language.
 void overlayCalibrateFlags(const TaskRun& run, client::Body& body) {
-  cliutil::applyParams(body, run.rows, kBriefFlags);
+  cliutil::applyParams(body, run.rows, briefFlags());
   overlayResponseLanguage(body, run.panel);
 }
 
@@ -117,7 +121,7 @@ client::Body briefBody(const TaskRun& run) {
 }
 
 client::Body mirrorBody(const TaskRun& run) {
-  return paramTaskBody(run.rows, run.panel, kMirrorFlags, kGDDContextParam);
+  return paramTaskBody(run.rows, run.panel, mirrorFlags(), kGDDContextParam);
 }
 
 void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief) {
@@ -131,7 +135,7 @@ void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
-  cliutil::declareParams(*mirror, kMirrorFlags);
+  cliutil::declareParams(*mirror, mirrorFlags());
   addAsyncTask(context, panel, *mirror, kMirrorTask);
   brief.addCommand(std::move(mirror));
 

@@ -12,20 +12,22 @@ constexpr Param kTargetTagsParam = intListParam("target-tags", "target_tags", "T
 constexpr Param kTargetGenresParam = textListParam("target-genres", "target_genres", "Target L2 genres");
 constexpr Param kLayer2GenreParam = textParam("layer2-genre", "layer2_genre", "", "Layer2 genre scope");
 
-constexpr auto kLatticeParams = whenSet(std::to_array<Param>({
-    kTargetTagsParam,
-    kTargetGenresParam,
-    kSourceParam,
-    kModelTagParam,
-    kDataQualityParam,
-    kLanguageParam,
-    kLayer2GenreParam,
-    intParam("min-pool-n", "min_pool_n", 12, "Min cohort pool size"),
-    floatParam("max-pool-frac", "max_pool_frac", 0.85, "Max pool fraction (near-universal filtered out)"),
-    boolParam("include-pairwise", "include_pairwise", true, "Include pairwise driver conjunctions"),
-    intParam("max-cohorts", "max_cohorts", 200, "Max cohorts returned"),
-    textParam("client-token", "client_token", "", "Audit identifier"),
-}));
+auto latticeParams() {
+  return whenSet(std::to_array<Param>({
+      kTargetTagsParam,
+      kTargetGenresParam,
+      kSourceParam,
+      kModelTagParam,
+      kDataQualityParam,
+      kLanguageParam,
+      kLayer2GenreParam,
+      intParam("min-pool-n", "min_pool_n", 12, "Min cohort pool size"),
+      floatParam("max-pool-frac", "max_pool_frac", 0.85, "Max pool fraction (near-universal filtered out)"),
+      boolParam("include-pairwise", "include_pairwise", true, "Include pairwise driver conjunctions"),
+      intParam("max-cohorts", "max_cohorts", 200, "Max cohorts returned"),
+      textParam("client-token", "client_token", "", "Audit identifier"),
+  }));
+}
 
 }  // namespace
 
@@ -34,7 +36,7 @@ void addCohortCommands(const cliutil::Context& context, const PanelOptions& pane
       context, cohort,
       {"lattice", "Divergent map — enumerate viable audience cohorts",
        "Pure Doris aggregation, no LLM cost. Enumerate all viable cohorts in a genre scope. MCP: zlt_cohort_lattice",
-       cli::noArgs(), cliutil::joinParams({kLatticeParams})},
+       cli::noArgs(), cliutil::joinParams({latticeParams()})},
       [&panel](const cli::Command& rows, const Args&) {
         const auto given = [&](const Param& row) { return cliutil::rowFlag(rows, row).changed; };
         // Without a scope the lattice would span the whole pool.

@@ -30,21 +30,21 @@ constexpr std::uintmax_t kTrivialFileSize = 500;
 struct FileSession {
   std::int64_t sessionID = 0;
 
-  static constexpr std::string_view typeName = "zlt.fileSession";
+  static constexpr char typeName[] = "zlt.fileSession";
   static constexpr auto fields = std::make_tuple(json::field("session_id", &FileSession::sessionID));
 };
 
 struct PlayerEntry {
   std::int64_t canonicalID = 0;
 
-  static constexpr std::string_view typeName = "zlt.playerEntry";
+  static constexpr char typeName[] = "zlt.playerEntry";
   static constexpr auto fields = std::make_tuple(json::field("canonical_id", &PlayerEntry::canonicalID));
 };
 
 struct FinalAskResult {
   std::vector<PlayerEntry> feedbackByPlayer;
 
-  static constexpr std::string_view typeName = "zlt.finalAskResult";
+  static constexpr char typeName[] = "zlt.finalAskResult";
   static constexpr auto fields = std::make_tuple(json::field("feedback_by_player", &FinalAskResult::feedbackByPlayer));
 };
 
@@ -56,7 +56,7 @@ struct FanoutReport {
   std::int64_t total = 0;
   std::string via = "tovi-cli";
 
-  static constexpr std::string_view typeName = "zlt.fanoutReport";
+  static constexpr char typeName[] = "zlt.fanoutReport";
   static constexpr auto fields =
       std::make_tuple(json::field("fail_count", &FanoutReport::failCount),
                       json::field("failed_canonical_ids", &FanoutReport::failedCanonicalIDs),
@@ -192,7 +192,7 @@ struct SessionPlayers {
   json::Raw reportJSON;
   std::string error;
 
-  static constexpr std::string_view typeName = "zlt.sessionPlayers";
+  static constexpr char typeName[] = "zlt.sessionPlayers";
   static constexpr auto fields = std::make_tuple(json::field("profiles_used", &SessionPlayers::profilesUsed),
                                                  json::field("report_json", &SessionPlayers::reportJSON),
                                                  json::field("error", &SessionPlayers::error));

@@ -70,15 +70,17 @@ inline constexpr Param kDataQualityParam =
     textParam("data-quality", "data_quality", "", "Data quality (S/A/B/C)").sent(cliutil::Send::ifSet);
 inline constexpr Param kLanguageParam =
     textParam("language", "language", "", "Primary language").sent(cliutil::Send::ifSet);
-inline constexpr auto kPoolFilters = whenSet(std::to_array<Param>({
-    kSourceParam,
-    kModelTagParam,
-    kDataQualityParam,
-    textParam("genre", "genre", "", "Genre filter"),
-    kLanguageParam,
-    textParam("layer2-genre", "layer2_genre", "", "Layer2 genre"),
-    textParam("layer2-dim", "layer2_dim", "", "Layer2 dimension"),
-}));
+inline auto poolFilters() {
+  return whenSet(std::to_array<Param>({
+      kSourceParam,
+      kModelTagParam,
+      kDataQualityParam,
+      textParam("genre", "genre", "", "Genre filter"),
+      kLanguageParam,
+      textParam("layer2-genre", "layer2_genre", "", "Layer2 genre"),
+      textParam("layer2-dim", "layer2_dim", "", "Layer2 dimension"),
+  }));
+}
 
 // Lower bounds of the Layer-1 motivation dimensions, dimension → score in [1, 10].
 using Layer1Min = std::map<std::string, double>;

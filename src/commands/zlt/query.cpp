@@ -37,15 +37,17 @@ double parseScore(std::string_view text) {
 constexpr Param kLimitParam = intParam("limit", "limit", 20, "Max results (1-200)");
 constexpr Param kOffsetParam = intParam("offset", "offset", 0, "Offset");
 
-constexpr auto kSearchParams = whenSet(std::to_array<Param>({
-    textParam("tag", "tag", "", "Steam tag name"),
-    floatParam("tag-min-hours", "tag_min_hours", 0, "Min hours on tag"),
-    intParam("tag-min-games", "tag_min_games", 0, "Min games on tag"),
-    boolParam("compact", "compact", true, "Compact output"),
-    kLimitParam,
-    kOffsetParam,
-    kLayer1MinParam,
-}));
+auto searchParams() {
+  return whenSet(std::to_array<Param>({
+      textParam("tag", "tag", "", "Steam tag name"),
+      floatParam("tag-min-hours", "tag_min_hours", 0, "Min hours on tag"),
+      intParam("tag-min-games", "tag_min_games", 0, "Min games on tag"),
+      boolParam("compact", "compact", true, "Compact output"),
+      kLimitParam,
+      kOffsetParam,
+      kLayer1MinParam,
+  }));
+}
 
 }  // namespace
 
@@ -123,7 +125,7 @@ void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel
       context, query,
       {"profile-search", "Search/filter profiles",
        "Multi-criteria profile search with Layer1 min scores, tags, genres. MCP: zlt_profiles_search", cli::noArgs(),
-       cliutil::joinParams({kPoolFilters, kSearchParams})},
+       cliutil::joinParams({poolFilters(), searchParams()})},
       [&panel](const cli::Command& rows, const Args&) {
         cliutil::checkIntRange(kLimitParam.flag, cliutil::rowValue<std::int64_t>(rows, kLimitParam), 1, 200);
         cliutil::checkIntMin(kOffsetParam.flag, cliutil::rowValue<std::int64_t>(rows, kOffsetParam), 0);

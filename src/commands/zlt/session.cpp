@@ -40,7 +40,7 @@ struct FanoutSummary {
   std::int64_t sessionID = 0;
   std::int64_t total = 0;
 
-  static constexpr std::string_view typeName = "zlt.fanoutSummary";
+  static constexpr char typeName[] = "zlt.fanoutSummary";
   static constexpr auto fields = std::make_tuple(
       json::field("fail_count", &FanoutSummary::failCount),
       json::field("failed_canonical_ids", &FanoutSummary::failedCanonicalIDs),

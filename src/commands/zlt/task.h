@@ -222,7 +222,7 @@ struct SubmitAnswer {
   std::int64_t estimatedSeconds = 0;
   std::string error;  // why the service refused the task
 
-  static constexpr std::string_view typeName = "zlt.submitAnswer";
+  static constexpr char typeName[] = "zlt.submitAnswer";
   static constexpr auto fields = std::make_tuple(
       json::field("task_id", &SubmitAnswer::taskID), json::field("session_id", &SubmitAnswer::sessionID),
       json::field("status", &SubmitAnswer::status), json::field("estimated_seconds", &SubmitAnswer::estimatedSeconds),

@@ -28,7 +28,7 @@ struct Progress {
   std::string message;
   std::vector<std::int64_t> completedCanonicalIDs;
 
-  static constexpr std::string_view typeName = "zlt.Progress";
+  static constexpr char typeName[] = "zlt.Progress";
   static constexpr auto fields =
       std::make_tuple(json::field("status", &Progress::status), json::field("done", &Progress::done),
                       json::field("total", &Progress::total), json::field("message", &Progress::message),
@@ -41,7 +41,7 @@ struct TaskPollAnswer {
   std::string errorMsg;
   Progress progress;
 
-  static constexpr std::string_view typeName = "zlt.taskPollAnswer";
+  static constexpr char typeName[] = "zlt.taskPollAnswer";
   static constexpr auto fields = std::make_tuple(
       json::field("status", &TaskPollAnswer::status), json::field("error", &TaskPollAnswer::error),
       json::field("error_msg", &TaskPollAnswer::errorMsg), json::field("progress", &TaskPollAnswer::progress));

@@ -52,7 +52,7 @@ struct MetaFile {
   TaxonomyVersions version;
   std::optional<std::string> fetchedAt;
 
-  static constexpr std::string_view typeName = "zlt.taxonomyMeta";
+  static constexpr char typeName[] = "zlt.taxonomyMeta";
   static constexpr auto fields =
       std::make_tuple(json::field("version", &MetaFile::version), json::field("fetched_at", &MetaFile::fetchedAt));
 };
@@ -62,7 +62,7 @@ struct TaxonomyFiles {
   TaxonomyVersions version;
   std::map<std::string, json::Raw> files;
 
-  static constexpr std::string_view typeName = "zlt.taxonomyFiles";
+  static constexpr char typeName[] = "zlt.taxonomyFiles";
   static constexpr auto fields =
       std::make_tuple(json::field("version", &TaxonomyFiles::version), json::field("files", &TaxonomyFiles::files));
 };

@@ -1,0 +1,269 @@
+#include "json/parallel_print.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "json/source_print.h"
+
+namespace tovi::json {
+
+namespace {
+
+// Thrown through a worker's walk once the calling thread has stopped taking output.
+struct Stopped {};
+
+// A run of consecutive items that a worker walks.
+struct ChunkItems {
+  std::size_t index;      // its place in the order of the output
+  Outline::Cursor items;  // before its first item
+  std::size_t count;
+};
+
+// A chunk under way: the blocks of its output not yet written out, and how its walk ended.
+struct Chunk {
+  std::vector<std::string> blocks;  // blocks[taken..] wait to be written
+  std::size_t taken = 0;
+  bool finished = false;
+  std::exception_ptr error;  // what ended its walk early
+};
+
+// The items of one array: workers claim chunks in order and walk each into blocks, which the
+// calling thread writes out through its writer, chunk by chunk. Every block is made up front:
+// one per worker to write into, at most 2 x workers waiting for the calling thread and one more
+// of the first chunk (so that its worker never waits for the chunks behind it), and the one the
+// calling thread writes out.
+class ChunkedPrint {
+ public:
+  ChunkedPrint(Writer& w, const Outline& outline, const SourceValue& array, const ParallelPrint& settings)
+      : w_(w),
+        outline_(outline),
+        settings_(settings),
+        depth_(w.depth()),
+        indent_(w.indent()),
+        cursor_(outline.children(array)),
+        maxWaiting_(2 * std::size_t{settings.workers}),
+        chunks_(2 * std::size_t{settings.workers}) {
+    threads_.reserve(settings.workers);
+    for (Chunk& c : chunks_) c.blocks.reserve(maxWaiting_ + 1);
+    const std::size_t blocks = settings.workers + maxWaiting_ + 2;
+    free_.resize(blocks);
+    // Room for the block size and a piece of a long text past it.
+    for (std::string& block : free_) block.reserve(settings.blockBytes + 66 * 1024);
+  }
+
+  ChunkedPrint(const ChunkedPrint&) = delete;
+  ChunkedPrint& operator=(const ChunkedPrint&) = delete;
+
+  ~ChunkedPrint() {
+    {
+      const std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void run() {
+    for (unsigned i = 0; i < settings_.workers; ++i) {
+      try {
+        threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // with the workers there are
+      }
+    }
+    if (threads_.empty()) return writeGenericItems(w_, outline_, cursor_, SIZE_MAX);
+    std::unique_lock lock(m_);
+    for (;;) {
+      ready_.wait(lock, [this] { return headReady(); });
+      if (head_ == next_) return;  // every item written
+      Chunk& c = chunk(head_);
+      if (c.taken < c.blocks.size()) {
+        std::string block = std::move(c.blocks[c.taken++]);
+        const bool drained = c.taken == c.blocks.size();
+        if (drained) {
+          c.blocks.clear();
+          c.taken = 0;
+        }
+        // Room again for any worker's block, or for the first chunk's.
+        const bool room = waiting_-- == maxWaiting_ || drained;
+        lock.unlock();
+        w_.splice(block);
+        lock.lock();
+        block.clear();  // which the drain has done
+        free_.push_back(std::move(block));
+        if (room) room_.notify_all();
+      } else {
+        if (c.error) std::rethrow_exception(c.error);
+        c.finished = false;
+        ++head_;
+        room_.notify_all();  // room for a chunk, and a new first chunk
+      }
+    }
+  }
+
+ private:
+  Chunk& chunk(std::size_t index) { return chunks_[index % chunks_.size()]; }
+
+  // Whether the calling thread has something to do: a block of the first chunk not written
+  // yet, its end, or the end of the items.
+  bool headReady() {
+    if (head_ == next_) return exhausted_;
+    const Chunk& c = chunk(head_);
+    return c.taken < c.blocks.size() || c.finished;
+  }
+
+  bool roomFor(std::size_t index) { return waiting_ < maxWaiting_ || (index == head_ && chunk(index).blocks.empty()); }
+
+  void work() {
+    std::string block = takeBlock();
+    while (const std::optional<ChunkItems> c = claim()) {
+      std::exception_ptr error;
+      try {
+        walk(*c, block);
+      } catch (const Stopped&) {
+        return;
+      } catch (...) {
+        error = std::current_exception();
+      }
+      try {
+        finish(c->index, block, error);
+      } catch (const Stopped&) {
+        return;
+      }
+      if (error) return;
+    }
+  }
+
+  std::string takeBlock() {
+    const std::lock_guard lock(m_);
+    return takeBlockLocked();
+  }
+
+  std::string takeBlockLocked() {
+    if (free_.empty()) return {};  // not while the counts above hold
+    std::string block = std::move(free_.back());
+    free_.pop_back();
+    return block;
+  }
+
+  // The next chunk: items from the shared cursor up to chunkBytes of text; none once every
+  // item is claimed or the print has ended.
+  std::optional<ChunkItems> claim() {
+    std::unique_lock lock(m_);
+    room_.wait(lock, [this] { return stop_ || failed_ || exhausted_ || next_ < head_ + chunks_.size(); });
+    if (stop_ || failed_ || exhausted_) return std::nullopt;
+    ChunkItems c{next_, cursor_, 0};
+    std::string_view unusedKey;
+    SourceValue item;
+    const char* first = nullptr;
+    while (!exhausted_) {
+      if (!cursor_.next(unusedKey, item)) {
+        exhausted_ = true;
+        break;
+      }
+      if (first == nullptr) first = item.at;
+      ++c.count;
+      if (static_cast<std::size_t>(item.end - first) >= settings_.chunkBytes) break;
+    }
+    if (c.count == 0) {
+      ready_.notify_one();
+      return std::nullopt;
+    }
+    ++next_;
+    return c;
+  }
+
+  void walk(ChunkItems c, std::string& block) {
+    Writer w(
+        block, indent_, [this, index = c.index](std::string& full) { handOver(index, full); }, settings_.blockBytes);
+    w.continueArray(depth_, c.index > 0);
+    writeGenericItems(w, outline_, c.items, c.count);
+  }
+
+  // Queues the block for the calling thread and gives the worker a fresh one.
+  void handOver(std::size_t index, std::string& block) {
+    std::unique_lock lock(m_);
+    room_.wait(lock, [&] { return stop_ || roomFor(index); });
+    if (stop_) throw Stopped{};
+    chunk(index).blocks.push_back(std::move(block));
+    ++waiting_;
+    block = takeBlockLocked();
+    wakeForHead(index);
+  }
+
+  // The chunk's last block, which holds everything written before the walk's error if it
+  // failed; the error is raised by the calling thread after it, and no more chunks are claimed.
+  void finish(std::size_t index, std::string& block, std::exception_ptr error) {
+    if (!block.empty()) handOver(index, block);
+    const std::lock_guard lock(m_);
+    chunk(index).finished = true;
+    chunk(index).error = error;
+    if (error) {
+      failed_ = true;
+      room_.notify_all();
+    }
+    wakeForHead(index);
+  }
+
+  // The calling thread waits for the first chunk only; it takes up the later ones' blocks as
+  // it comes to them, so waking it for those would be in vain.
+  void wakeForHead(std::size_t index) {
+    if (index == head_) ready_.notify_one();
+  }
+
+  Writer& w_;
+  const Outline& outline_;
+  const ParallelPrint settings_;
+  const std::size_t depth_;
+  const int indent_;
+
+  std::mutex m_;
+  std::condition_variable ready_;  // the calling thread waits for output
+  std::condition_variable room_;   // workers wait for a chunk to claim or room for a block
+  Outline::Cursor cursor_;         // before the first item not yet claimed
+  bool exhausted_ = false;         // every item claimed
+  bool failed_ = false;
+  bool stop_ = false;
+  std::size_t head_ = 0;  // the first chunk not yet written out
+  std::size_t next_ = 0;  // the next chunk to claim
+  std::size_t waiting_ = 0;
+  const std::size_t maxWaiting_;
+  std::vector<Chunk> chunks_;  // chunk i in chunks_[i % size], for head_ <= i < next_
+  std::vector<std::string> free_;
+  std::vector<std::thread> threads_;  // last: joined before the state above goes
+};
+
+constexpr std::size_t defaultMinArrayBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+ParallelPrint defaultParallelPrint() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  // Smaller blocks are fewer pages to fault in, and no slower to hand over.
+  return {cores >= 2 ? std::min(cores, 4U) : 0, defaultMinArrayBytes, std::size_t{128} << 10, std::size_t{64} << 10};
+}
+
+void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
+                                  const ParallelPrint& settings) {
+  if (settings.workers == 0) return writeGenericSource(w, outline, v);
+  const LargeArrays largeArrays{settings.minArrayBytes, [&](Writer& arrayWriter, const SourceValue& array) {
+                                  ChunkedPrint(arrayWriter, outline, array, settings).run();
+                                }};
+  writeGenericSource(w, outline, v, &largeArrays);
+}
+
+void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v) {
+  // Counting the cores costs a few system calls, which a small answer does without.
+  if (v.text().size() < defaultMinArrayBytes) return writeGenericSource(w, outline, v);
+  writeGenericSourceInParallel(w, outline, v, defaultParallelPrint());
+}
+
+}  // namespace tovi::json
