@@ -263,9 +263,11 @@ class Scanner {
       }
       if (bytes::anyMarked(errors)) plain = stringsUTF8_ = false;
     }
-    // The bytes left go one by one from the start of the character that the last block cut.
-    for (int back = 0; back < 3 && q < end_ && (static_cast<unsigned char>(*q) & 0xc0) == 0x80; ++back) --q;
-    return q;
+    // The bytes left go one by one from the first byte of the last block's last character, which
+    // the block may have cut (its rest, or what stands in its place, is not checked yet).
+    int back = 1;
+    while (back <= 3 && (static_cast<unsigned char>(q[-back]) & 0xc0) == 0x80) ++back;
+    return back <= 3 && static_cast<unsigned char>(q[-back]) >= 0xc0 ? q - back : q;
   }
 
   // Checks the escape at p_ (its backslash) and moves past it.

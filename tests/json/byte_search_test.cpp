@@ -174,6 +174,21 @@ TEST(Scanner, TellsUTF8AsACharacterByCharacterCheck) {
   }
 }
 
+// A character cut off at every place before the text's end, where the scan by blocks hands over
+// to the bytes one by one.
+TEST(Scanner, CharacterCutOffNearTheTextsEnd) {
+  // The string as an item or as a name, followed by ASCII, its end, or a whole character.
+  const std::pair<std::string_view, std::string_view> wrappers[] = {{"[ \"", "\"]"}, {"[{\"", "\":1}]"}};
+  for (std::size_t before = 0; before <= 40; ++before)
+    for (const std::string_view cut : {"\xe6\x97", "\xf0\x9f\x8e", "\xc3", "\xe6"})
+      for (const std::string_view next : {"z", "", "\xc3\xa9"})
+        for (const auto& [open, close] : wrappers) {
+          const ExactBuffer text(std::string(open) + "\xc3\xa9" + std::string(before, 'a') + std::string(cut) +
+                                 std::string(next) + std::string(close));
+          EXPECT_EQ(Outline::read(text.view()).stringBytes(), utf8::Status::unchecked) << text.view();
+        }
+}
+
 // A string cut off at every place, in the middle of an escape or a character too.
 TEST(Scanner, TextEndingInsideAStringAtEveryPlace) {
   for (std::size_t before = 0; before <= 40; ++before) {
