@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "json/byte_search.h"
 #include "json/scanner.h"
 #include "json/utf8.h"
 
@@ -73,17 +74,28 @@ constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
   return classes;
 }
 
+// The bytes that escapeInto does not copy as they stand: those needsEscape tells, and with
+// checked UTF-8 the lead byte of U+2028 and U+2029, else every byte beyond ASCII.
+template <utf8::Status status>
+struct Stops {
+  template <class Bytes>
+  static constexpr auto of(Bytes b) {
+    // '"' and '&', '<' and '>' differ in one bit each.
+    const auto escaped = ((b | 4) == '&') | ((b | 2) == '>') | (b == '\\');
+    if constexpr (status == utf8::Status::valid)
+      return escaped | ((b >= 0) & (b < 0x20)) | (b == static_cast<signed char>(0xe2));
+    else
+      return escaped | (b < 0x20);  // compared as signed, bytes from 0x80 on are below 0x20 too
+  }
+};
+
 // Writes at w what the characters from p until limit become (an escape or a character may
 // reach past limit, never past end), and returns where it stopped.
 template <bool tokenBody, utf8::Status status>
 const char* escapeInto(char*& w, const char* p, const char* limit, const char* end) {
   static constexpr Classes classes = classesOf(tokenBody, status);
-  while (p < limit) {
-    // The bytes that need nothing come in short runs in most texts: copied one by one.
-    if (classes[static_cast<unsigned char>(*p)] == copy) {
-      *w++ = *p++;
-      continue;
-    }
+  // Every byte taken writes at most 6, so while 16 bytes are left w has room for 96.
+  while ((p = bytes::copyUntil<Stops<status>>(w, p, limit)) < limit) {
     const auto c = static_cast<unsigned char>(*p);
     switch (classes[c]) {
       case copy: break;

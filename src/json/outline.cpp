@@ -37,8 +37,11 @@ class OutlineBuilder {
     stack_.pop_back();
   }
   void key() {}
-  void scalar(Kind kind, const char* begin, const char* end) {
-    if (kind == Kind::Number && isBeyondDoubleLiteral(std::string_view(begin, static_cast<std::size_t>(end - begin))))
+  void scalar(Kind, const char*, const char*) {}
+  void number(const char* begin, const char* end, bool exponent) {
+    // Only an exponent or some 309 digits can leave the range: the scan tells the first.
+    if ((exponent || end - begin >= 300) &&
+        isBeyondDoubleLiteral(std::string_view(begin, static_cast<std::size_t>(end - begin))))
       o_.beyondDouble_ = true;
   }
   void string(const char*, const char*, bool) {}
@@ -66,10 +69,6 @@ const char* scalarEnd(const char* p) {
   while (!scalarEnds[static_cast<unsigned char>(*p)]) ++p;
   return p;
 }
-
-}  // namespace
-
-namespace {
 
 // The string token at p (its opening quote) of a checked text ends past the returned byte.
 const char* stringTokenEnd(const char* p, const char* end) {

@@ -94,6 +94,7 @@ class TreeBuilder {
   void scalar(Kind kind, const char* begin, const char* end) {
     push(kind, begin).rawLen_ = static_cast<std::uint32_t>(end - begin);
   }
+  void number(const char* begin, const char* end, bool) { scalar(Kind::Number, begin, end); }
   void string(const char* open, const char* close, bool plain) {
     Value& v = push(Kind::String, open);
     const char* body = open + 1;

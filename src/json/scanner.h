@@ -2,13 +2,13 @@
 // explicit stack, so deep nesting cannot overflow the call stack. Internal to the json module.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "json/byte_search.h"
 #include "json/error.h"
 #include "json/utf8.h"
 #include "json/value.h"
@@ -43,7 +43,9 @@ inline bool isSpace(char c) {
 //   open(Kind, const char* at)      a container starts at its bracket
 //   close(const char* end)          the innermost open container ends before end
 //   key()                           a member of the innermost object begins
-//   scalar(Kind, const char* begin, const char* end)   a number, true, false or null
+//   scalar(Kind, const char* begin, const char* end)   true, false or null
+//   number(const char* begin, const char* end, bool exponent)   a number, and whether it has an
+//                                   exponent
 //   string(const char* open, const char* close, bool plain)   a string token from its quote
 //                                   to its closing quote; plain when it holds neither escapes
 //                                   nor bytes that are not UTF-8
@@ -105,7 +107,7 @@ class Scanner {
             return;
           }
           if (p_ >= end_) failEnd();
-          const bool inObject = objects_.back();
+          const bool inObject = objects_.back() != 0;
           const char closer = inObject ? '}' : ']';
           if (*p_ == ',') {
             ++p_;
@@ -145,7 +147,9 @@ class Scanner {
   [[noreturn]] void failEnd() const { throw SyntaxError("unexpected end of JSON input", end_ - begin_); }
 
   void skipSpace() {
-    while (p_ < end_ && isSpace(*p_)) ++p_;
+    const char* q = p_;
+    while (q < end_ && isSpace(*q)) ++q;
+    p_ = q;
   }
   void open(Kind kind) {
     if (objects_.size() >= maxDepth) throw SyntaxError("exceeded max depth", p_ - begin_);
@@ -169,73 +173,101 @@ class Scanner {
     builder_.scalar(kind, start, p_);
   }
 
+  // Steps on a local pointer: p_ is kept where the number starts until it ends or fails.
   void number() {
-    auto digit = [this] { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; };
-    auto digits = [&] {
-      while (digit()) ++p_;
+    const char* const start = p_;
+    const char* q = p_;
+    auto digitAt = [&] { return q < end_ && static_cast<unsigned char>(*q - '0') <= 9; };
+    auto digits = [&] { q = bytes::find<bytes::NonDigits>(q, end_); };
+    auto failAt = [&](const char* what) {
+      p_ = q;
+      fail(what);
     };
-    const char* start = p_;
-    if (*p_ == '-') {
-      ++p_;
-      if (!digit()) fail("in numeric literal");
+    if (*q == '-') {
+      ++q;
+      if (!digitAt()) failAt("in numeric literal");
     }
-    if (*p_ == '0')
-      ++p_;
+    if (*q == '0')
+      ++q;
     else
       digits();
-    if (p_ < end_ && *p_ == '.') {
-      ++p_;
-      if (!digit()) fail("after decimal point in numeric literal");
+    if (q < end_ && *q == '.') {
+      ++q;
+      if (!digitAt()) failAt("after decimal point in numeric literal");
       digits();
     }
-    if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-      ++p_;
-      if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (!digit()) fail("in exponent of numeric literal");
+    const bool exponent = q < end_ && (*q | 0x20) == 'e';  // 'e' or 'E'
+    if (exponent) {
+      ++q;
+      if (q < end_ && (*q == '+' || *q == '-')) ++q;
+      if (!digitAt()) failAt("in exponent of numeric literal");
       digits();
     }
-    builder_.scalar(Kind::Number, start, p_);
+    p_ = q;
+    builder_.number(start, q, exponent);
   }
-
-  // What a byte is to the scan of a string: plain ASCII, its end, an escape, a control
-  // character that may not stand in it, or the first of a character beyond ASCII.
-  enum StringByte : unsigned char { plainByte, quoteByte, backslashByte, controlByte, beyondASCIIByte };
-  static constexpr std::array<StringByte, 256> stringBytes = [] {
-    std::array<StringByte, 256> bytes{};
-    for (unsigned c = 0; c < 256; ++c) bytes[c] = c < 0x20 ? controlByte : c >= 0x80 ? beyondASCIIByte : plainByte;
-    bytes['"'] = quoteByte;
-    bytes['\\'] = backslashByte;
-    return bytes;
-  }();
 
   void string() {
     const char* open = p_;
     const char* q = open + 1;
     bool plain = true;  // neither escapes nor bytes that are not UTF-8
     for (;;) {
-      while (q < end_ && stringBytes[static_cast<unsigned char>(*q)] == plainByte) ++q;
+      // Runs between stops are short in names and words: a byte at a time, well predicted, meets
+      // their end sooner than a block's compare and the steps that depend on it. Longer runs go
+      // on by blocks.
+      const char* near = end_ - q > bytes::blockSize ? q + bytes::blockSize : end_;
+      while (q < near && !bytes::in<bytes::StringStops>(*q)) ++q;
+      if (q == near) q = bytes::find<bytes::StringStops>(q, end_);
       if (q >= end_) failEnd();
-      switch (stringBytes[static_cast<unsigned char>(*q)]) {
-        case plainByte: break;
-        case quoteByte:
-          builder_.string(open, q, plain);
-          p_ = q + 1;
-          return;
-        case controlByte: p_ = q; fail("in string literal");
-        case beyondASCIIByte: {
+      const auto c = static_cast<unsigned char>(*q);
+      if (c == '"') {
+        builder_.string(open, q, plain);
+        p_ = q + 1;
+        return;
+      }
+      if (c == '\\') {
+        plain = false;
+        p_ = q;
+        escape();
+        q = p_;
+      } else if (c < 0x20) {
+        p_ = q;
+        fail("in string literal");
+      } else if (end_ - q >= bytes::blockSize && q - begin_ >= 3) {
+        q = wordsBeyondASCII(q, plain);
+      } else {
+        // Characters beyond ASCII come in words: checked one after another before searching on.
+        do {
           const std::size_t n = utf8::validLength(q, end_);
           if (n == 0) plain = stringsUTF8_ = false;
           q += n != 0 ? n : 1;
-          break;
-        }
-        case backslashByte:
-          plain = false;
-          p_ = q;
-          escape();
-          q = p_;
-          break;
+        } while (q < end_ && static_cast<unsigned char>(*q) >= 0x80);
       }
     }
+  }
+
+  // Text beyond ASCII from q (a character's first byte, with 16 bytes and 3 before it in the
+  // text) goes on by blocks, each checked as UTF-8 whole, so that no branch waits on the length
+  // of each character; stops only at a quote, an escape or a control character. Returns the
+  // stop, or the first byte of a character when fewer than 16 bytes are left.
+  const char* wordsBeyondASCII(const char* q, bool& plain) {
+    for (; end_ - q >= bytes::blockSize; q += bytes::blockSize) {
+      const bytes::Block b = bytes::load(q);
+      const bytes::Block stops = ((b >= 0) & (b < 0x20)) | (b == '"') | (b == '\\');
+      const bytes::Block errors = bytes::utf8Errors(q);
+      if (bytes::anyMarked(stops)) {
+        const std::ptrdiff_t at = bytes::firstMarked(bytes::halvesOf(stops));
+        // A character cut off by the stop is an error at the stop.
+        if (bytes::anyMarked(errors & bytes::upTo(at))) plain = stringsUTF8_ = false;
+        return q + at;
+      }
+      if (bytes::anyMarked(errors)) plain = stringsUTF8_ = false;
+    }
+    // The bytes left go one by one from the first byte of the last block's last character, which
+    // the block may have cut (its rest, or what stands in its place, is not checked yet).
+    int back = 1;
+    while (back <= 3 && (static_cast<unsigned char>(q[-back]) & 0xc0) == 0x80) ++back;
+    return back <= 3 && static_cast<unsigned char>(q[-back]) >= 0xc0 ? q - back : q;
   }
 
   // Checks the escape at p_ (its backslash) and moves past it.
@@ -267,7 +299,7 @@ class Scanner {
   const char* begin_;
   const char* p_;
   const char* end_;
-  std::vector<bool> objects_;  // per open container: whether it is an object
+  std::vector<char> objects_;  // per open container: whether it is an object (a byte reads faster than a bit)
 };
 
 }  // namespace tovi::json::scan
