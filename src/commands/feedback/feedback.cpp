@@ -122,20 +122,28 @@ struct Resender {
 
 enum class ResendOutcome { sent, failed, skipped };
 
-// Marks a sent file submitted in the text it holds now, so that an edit made while it was on its
-// way is kept; one whose marker the edit took away is left as it is.
-void markFileSubmitted(const Resender& resender, const std::string& path) {
+// Marks a sent file submitted only while the path still names the file that was sent and it
+// holds the sent text byte for byte. An edit made while the text was on its way stays pending,
+// so that the next resend delivers it; the send went through, so that file counts as skipped,
+// not failed. One whose marker the edit took away is left as it is.
+ResendOutcome markFileSubmitted(const Resender& resender, const FeedbackFileLock& lock, const std::string& path,
+                                const std::string& sentText) {
   const std::string fresh = files::readFile(path);
   if (fresh.find(kPendingMarker) == std::string::npos) {
     resender.context.writeErr(fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n",
                                           shown(path), kPendingMarker));
-    return;
+    return ResendOutcome::sent;
+  }
+  if (fresh != sentText || !lock.isNamedBy(path)) {
+    resender.context.writeErr(fmt::format("{}: changed while it was being sent; left pending\n", shown(path)));
+    return ResendOutcome::skipped;
   }
   rewriteFeedbackFile(path, markSubmitted(fresh));
+  return ResendOutcome::sent;
 }
 
 // Sends one pending file and marks it submitted, holding its lock throughout; a file that
-// another run is sending, or has sent meanwhile, is skipped.
+// another run is sending or has sent meanwhile, or that changed while it was sent, is skipped.
 ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   std::ostream& out = resender.out;
   std::optional<FeedbackFileLock> lock;
@@ -164,14 +172,15 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
     return ResendOutcome::failed;
   }
   // Left pending when this fails, so the next resend delivers it again.
+  ResendOutcome outcome = ResendOutcome::sent;
   try {
-    markFileSubmitted(resender, path);
+    outcome = markFileSubmitted(resender, *lock, path, text);
   } catch (const std::exception& e) {
     out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", shown(path), shown(e.what()));
     return ResendOutcome::sent;
   }
-  out << fmt::format("  ✓ {}\n", shown(path));
-  return ResendOutcome::sent;
+  if (outcome == ResendOutcome::sent) out << fmt::format("  ✓ {}\n", shown(path));
+  return outcome;
 }
 
 void runFeedbackResend(const cliutil::Context& context, const ResendOptions& options, const std::vector<std::string>&) {
