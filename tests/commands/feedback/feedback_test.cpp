@@ -2,7 +2,6 @@
 // service texts and file names shown escaped; the group's help.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
