@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -221,41 +222,59 @@ TEST_F(FeedbackTest, ResendFailedSendKeepsTheFilePendingAndExitsZero) {
   EXPECT_EQ(mock.requests().size(), 2u);
 }
 
-TEST_F(FeedbackTest, ResendKeepsAnEditMadeWhileTheFileWasSent) {
+TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
   const std::string path = ".zando/feedback/a.md";
   const std::string before = "---\nremote: pending\n---\nfirst\n";
+  const std::string found = "Found 1 pending file(s) in .zando/feedback:\n  " + path + "\n";
+  const std::string marked = "  ✓ " + path + "\n\nSent: 1, Failed: 0\n";
+  const std::string changed = path + ": changed while it was being sent; left pending\n";
   struct Case {
     std::string label;
-    std::string edited;  // what the file holds once the send is under way
+    std::string edited;  // what the file holds once the first send is under way
     bool savedByRename;  // the editor writes a new file over the old one
-    std::string after;
-    std::string err;
+    std::string firstOut;
+    std::string firstErr;
+    std::string resent;  // what the second resend sends; empty: nothing
+    std::string after;   // the file's text after the second resend
   };
   const std::vector<Case> cases = {
-      {"edited in place", "---\nremote: pending\n---\nfirst\nadded while sending\n", false,
-       "---\nremote: submitted\n---\nfirst\nadded while sending\n", ""},
+      {"appended in place", before + "added while sending\n", false, found + "\nSent: 0, Failed: 0, Skipped: 1\n",
+       changed, "first\nadded while sending", "---\nremote: submitted\n---\nfirst\nadded while sending\n"},
       {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true,
-       "---\ntitle: A\nremote: submitted\n---\nrewritten\n", ""},
-      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false,
-       "---\nremote: submitted\n---\nsent by hand\n",
-       "warning: " + path + ": sent, but the file no longer holds \"remote: pending\"; left as it is\n"},
+       found + "\nSent: 0, Failed: 0, Skipped: 1\n", changed, "rewritten",
+       "---\ntitle: A\nremote: submitted\n---\nrewritten\n"},
+      {"saved by rename unchanged", before, true, found + "\nSent: 0, Failed: 0, Skipped: 1\n", changed, "first",
+       "---\nremote: submitted\n---\nfirst\n"},
+      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false, found + marked,
+       "warning: " + path + ": sent, but the file no longer holds \"remote: pending\"; left as it is\n", "",
+       "---\nremote: submitted\n---\nsent by hand\n"},
   };
   for (const auto& c : cases) {
     writeWork(path, before);
     mock.reset();
+    std::atomic<bool> editing = true;  // during the first send only
     mock.onPrefix("POST", kFeedbackPath, [&](const RecordedRequest&) {
       const std::string target = inWork(path);
-      writeFile(c.savedByRename ? target + ".swp" : target, c.edited);
-      if (c.savedByRename) fs::rename(target + ".swp", target);
+      if (editing) writeFile(c.savedByRename ? target + ".swp" : target, c.edited);
+      if (editing && c.savedByRename) fs::rename(target + ".swp", target);
+      editing = false;
       return dataReply(kReceipt);
     });
-    const RunResult r = run({"feedback", "resend"}, knownAccount());
-    EXPECT_EQ(r.status, 0) << c.label << r.err;
-    EXPECT_EQ(r.err, c.err) << c.label;
-    EXPECT_EQ(r.out,
-              "Found 1 pending file(s) in .zando/feedback:\n  " + path + "\n  ✓ " + path + "\n\nSent: 1, Failed: 0\n")
-        << c.label;
-    EXPECT_EQ(bodies(), std::vector<std::string>{body(knownAccountText(), "first", "unknown")}) << c.label;
+    const RunResult first = run({"feedback", "resend"}, knownAccount());
+    EXPECT_EQ(first.status, 0) << c.label << first.err;
+    EXPECT_EQ(first.err, c.firstErr) << c.label;
+    EXPECT_EQ(first.out, c.firstOut) << c.label;
+    EXPECT_EQ(readFile(inWork(path)), c.edited) << c.label;
+
+    const RunResult second = run({"feedback", "resend"}, knownAccount());
+    EXPECT_EQ(second.status, 0) << c.label << second.err;
+    EXPECT_EQ(second.err, "") << c.label;
+    std::vector<std::string> sent{body(knownAccountText(), "first", "unknown")};
+    if (!c.resent.empty()) {
+      sent.push_back(body(knownAccountText(), c.resent, "unknown"));
+      EXPECT_EQ(second.out, found + marked) << c.label;
+    }
+    EXPECT_EQ(bodies(), sent) << c.label;
     EXPECT_EQ(readFile(inWork(path)), c.after) << c.label;
   }
 }

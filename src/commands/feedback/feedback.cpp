@@ -18,6 +18,7 @@
 #include "commands/feedback/feedback_lock.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "text/controls.h"
 #include "text/utf8.h"
 
 namespace tovi::commands {
@@ -51,6 +52,10 @@ constexpr const char* kResendLongHelp =
     "'remote: pending', post each to the service and flip each delivered one to 'submitted'.\n"
     "\n"
     "Meant for offline-first /brevo submissions that were saved locally but never delivered.";
+
+// A text from the service or from a file name, shown on one terminal line with its controls
+// escaped. What is sent and written keeps it as it is.
+std::string shown(std::string_view s) { return text::escapeControls(s, text::Newlines::escape); }
 
 SubmitResponse postFeedback(const client::Client& client, const std::string& account, const std::string& version,
                             const std::string& content) {
@@ -102,8 +107,8 @@ void runFeedbackSubmit(const cliutil::Context& context, const SubmitOptions& opt
   } catch (const std::exception&) {
     errors::rethrowWrapped("submit failed");
   }
-  *context.out << fmt::format("✓ Feedback submitted\n  ID:       {}\n  Account:  {}\n  Version:  {}\n", receipt.id,
-                              account, version);
+  *context.out << fmt::format("✓ Feedback submitted\n  ID:       {}\n  Account:  {}\n  Version:  {}\n",
+                              shown(receipt.id), shown(account), shown(version));
 }
 
 // What one resend run needs for each of its files.
@@ -117,20 +122,28 @@ struct Resender {
 
 enum class ResendOutcome { sent, failed, skipped };
 
-// Marks a sent file submitted in the text it holds now, so that an edit made while it was on its
-// way is kept; one whose marker the edit took away is left as it is.
-void markFileSubmitted(const Resender& resender, const std::string& path) {
+// Marks a sent file submitted only while the path still names the file that was sent and it
+// holds the sent text byte for byte. An edit made while the text was on its way stays pending,
+// so that the next resend delivers it; the send went through, so that file counts as skipped,
+// not failed. One whose marker the edit took away is left as it is.
+ResendOutcome markFileSubmitted(const Resender& resender, const FeedbackFileLock& lock, const std::string& path,
+                                const std::string& sentText) {
   const std::string fresh = files::readFile(path);
   if (fresh.find(kPendingMarker) == std::string::npos) {
-    resender.context.writeErr(
-        fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n", path, kPendingMarker));
-    return;
+    resender.context.writeErr(fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n",
+                                          shown(path), kPendingMarker));
+    return ResendOutcome::sent;
+  }
+  if (fresh != sentText || !lock.isNamedBy(path)) {
+    resender.context.writeErr(fmt::format("{}: changed while it was being sent; left pending\n", shown(path)));
+    return ResendOutcome::skipped;
   }
   rewriteFeedbackFile(path, markSubmitted(fresh));
+  return ResendOutcome::sent;
 }
 
 // Sends one pending file and marks it submitted, holding its lock throughout; a file that
-// another run is sending, or has sent meanwhile, is skipped.
+// another run is sending or has sent meanwhile, or that changed while it was sent, is skipped.
 ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   std::ostream& out = resender.out;
   std::optional<FeedbackFileLock> lock;
@@ -139,15 +152,15 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
     lock = FeedbackFileLock::tryLock(path);
     if (lock) text = files::readFile(path);
   } catch (const std::exception& e) {
-    out << fmt::format("  ✗ {}: read error: {}\n", path, e.what());
+    out << fmt::format("  ✗ {}: read error: {}\n", shown(path), shown(e.what()));
     return ResendOutcome::failed;
   }
   if (!lock) {
-    out << fmt::format("  - {}: skipped, another resend is sending it\n", path);
+    out << fmt::format("  - {}: skipped, another resend is sending it\n", shown(path));
     return ResendOutcome::skipped;
   }
   if (text.find(kPendingMarker) == std::string::npos) {
-    out << fmt::format("  - {}: skipped, no longer pending\n", path);
+    out << fmt::format("  - {}: skipped, no longer pending\n", shown(path));
     return ResendOutcome::skipped;
   }
   std::string content = extractFeedbackContent(text);
@@ -155,18 +168,19 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   try {
     postFeedback(resender.client, resender.account, resender.version, content);
   } catch (const std::exception& e) {
-    out << fmt::format("  ✗ {}: send failed: {}\n", path, e.what());
+    out << fmt::format("  ✗ {}: send failed: {}\n", shown(path), shown(e.what()));
     return ResendOutcome::failed;
   }
   // Left pending when this fails, so the next resend delivers it again.
+  ResendOutcome outcome = ResendOutcome::sent;
   try {
-    markFileSubmitted(resender, path);
+    outcome = markFileSubmitted(resender, *lock, path, text);
   } catch (const std::exception& e) {
-    out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", path, e.what());
+    out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", shown(path), shown(e.what()));
     return ResendOutcome::sent;
   }
-  out << fmt::format("  ✓ {}\n", path);
-  return ResendOutcome::sent;
+  if (outcome == ResendOutcome::sent) out << fmt::format("  ✓ {}\n", shown(path));
+  return outcome;
 }
 
 void runFeedbackResend(const cliutil::Context& context, const ResendOptions& options, const std::vector<std::string>&) {
@@ -183,7 +197,7 @@ void runFeedbackResend(const cliutil::Context& context, const ResendOptions& opt
     return;
   }
   out << fmt::format("Found {} pending file(s) in {}:\n", pending->size(), dir);
-  for (const std::string& path : *pending) out << "  " << path << "\n";
+  for (const std::string& path : *pending) out << "  " << shown(path) << "\n";
   if (options.dryRun) {
     out << "\nDry run — no files sent.\n";
     return;

@@ -36,13 +36,15 @@ std::optional<FeedbackFileLock> FeedbackFileLock::tryLock(const std::string& pat
       errno = reason;
       throw files::systemError("flock", path);
     }
-    struct stat held {};
-    struct stat named {};
-    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(held, named)) {
-      return FeedbackFileLock(fd);
-    }
-    ::close(fd);
+    FeedbackFileLock lock(fd);
+    if (lock.isNamedBy(path)) return lock;
   }
+}
+
+bool FeedbackFileLock::isNamedBy(const std::string& path) const {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 && sameFile(held, named);
 }
 
 FeedbackFileLock::FeedbackFileLock(FeedbackFileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }

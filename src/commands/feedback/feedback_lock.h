@@ -13,6 +13,10 @@ class FeedbackFileLock {
   // nullopt when another run holds it. Throws "open <path>: ..." or "flock <path>: ...".
   static std::optional<FeedbackFileLock> tryLock(const std::string& path);
 
+  // Whether the path still names the locked file: an editor that saves by rename puts another
+  // file there.
+  bool isNamedBy(const std::string& path) const;
+
   FeedbackFileLock(FeedbackFileLock&& other) noexcept;
   FeedbackFileLock& operator=(FeedbackFileLock&& other) noexcept;
   FeedbackFileLock(const FeedbackFileLock&) = delete;

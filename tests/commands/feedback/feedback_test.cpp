@@ -1,10 +1,11 @@
 // feedback submit with the account and version given: the body it posts and the receipt it prints;
-// the group's help.
+// service texts and file names shown escaped; the group's help.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/cli_runner.h"
 #include "support/in_process_test.h"
 
 namespace tovi::testing {
@@ -40,6 +41,81 @@ TEST_F(FeedbackTest, SubmitFailureIsWrapped) {
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("Error: submit failed: ", 0), 0u) << r.err;
+}
+
+// A text in a JSON string of the service's answer, and how the terminal is shown it.
+struct HostileText {
+  std::string json;
+  std::string shown;
+};
+
+const std::vector<HostileText> kHostileTexts = {
+    {R"(\u001b[2J\u001b[31mred)", R"(\u001b[2J\u001b[31mred)"},  // ESC, CSI
+    {R"(\u001b]8;;http://x.test/\u0007link\u001b]8;;\u0007)",
+     R"(\u001b]8;;http://x.test/\u0007link\u001b]8;;\u0007)"},           // OSC 8
+    {R"(\u001b]52;c;ZXZpbA==\u0007)", R"(\u001b]52;c;ZXZpbA==\u0007)"},  // OSC 52
+    {R"(ding\u0007)", R"(ding\u0007)"},                                  // BEL
+    {R"(ok\rforged)", R"(ok\u000dforged)"},                              // CR
+    {R"(one\ntwo)", R"(one\u000atwo)"},                                  // a forged line
+    {R"(a\u0085b)", R"(a\u0085b)"},                                      // NEL
+    {R"(\u009b2J)", R"(\u009b2J)"},                                      // 8-bit CSI
+};
+
+TEST_F(FeedbackTest, SubmitShowsTheReceiptEscaped) {
+  for (const HostileText& c : kHostileTexts) {
+    mock.reset();
+    mock.on("POST", kFeedbackPath, dataReply(R"({"ok":true,"id":")" + c.json + R"("})"));
+    const InProcessResult r = run({"feedback", "submit", "--content", "x", "--account", "me", "--version", "v1"});
+    EXPECT_EQ(r.status, 0) << c.json << r.err;
+    EXPECT_EQ(r.out, "✓ Feedback submitted\n  ID:       " + c.shown + "\n  Account:  me\n  Version:  v1\n") << c.json;
+  }
+  // The account and the version file's text too, while the body carries them as they are.
+  mock.reset();
+  mock.on("POST", kFeedbackPath, dataReply(kReceipt));
+  writeFile(runner.homeDir() + "/.zando/VERSION", "v1\x1b[2J\n");
+  const InProcessResult r = run({"feedback", "submit", "--content", "x", "--account", "me\x07"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "✓ Feedback submitted\n  ID:       fb-42\n  Account:  me\\u0007\n  Version:  v1\\u001b[2J\n");
+  EXPECT_EQ(mock.requests().back().body, R"({"account":"me\u0007","content":"x","version":"v1\u001b[2J"})");
+}
+
+TEST_F(FeedbackTest, ResendShowsTheServiceErrorEscaped) {
+  struct Case {
+    std::string body;
+    std::string shown;
+  };
+  // A body that is no JSON is the detail as it stands, so a lone 8-bit CSI byte reaches it too.
+  std::vector<Case> cases = {
+      {"\x9b"
+       "2J",
+       R"(\u009b2J)"}};
+  for (const HostileText& c : kHostileTexts) cases.push_back({R"({"message":")" + c.json + R"("})", c.shown});
+  const std::string dir = runner.homeDir() + "/feedback";
+  for (const Case& c : cases) {
+    writeFile(dir + "/a.md", "remote: pending\nA\n");
+    mock.reset();
+    mock.on("POST", kFeedbackPath, Reply(500, c.body));
+    const InProcessResult r = run({"feedback", "resend", "--dir", dir});
+    EXPECT_EQ(r.status, 0) << c.body << r.err;
+    EXPECT_NE(
+        r.out.find("\n  ✗ " + dir + "/a.md: send failed: API error (500): " + c.shown + "\n\nSent: 0, Failed: 1\n"),
+        std::string::npos)
+        << c.body << r.out;
+  }
+}
+
+TEST_F(FeedbackTest, ResendShowsFileNamesEscaped) {
+  const std::string dir = runner.homeDir() + "/feedback";
+  const std::string name =
+      "a\x1b]52;c;ZXZpbA==\x07\r\n\x9b"
+      "2J.md";
+  const std::string shown = dir + R"(/a\u001b]52;c;ZXZpbA==\u0007\u000d\u000a\u009b2J.md)";
+  writeFile(dir + "/" + name, "remote: pending\nA\n");
+  const InProcessResult r = run({"feedback", "resend", "--dir", dir});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Found 1 pending file(s) in " + dir + ":\n  " + shown + "\n  ✓ " + shown + "\n\nSent: 1, Failed: 0\n");
+  EXPECT_EQ(readFile(dir + "/" + name), "remote: submitted\nA\n");  // the file itself under its own name
 }
 
 TEST_F(FeedbackTest, GroupPrintsItsHelp) {
