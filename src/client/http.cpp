@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -74,16 +75,6 @@ void loadCurl(Curl& api) {
 
 const Curl& curl() { return platform::loadOnce<Curl, TransportError>(loadCurl); }
 
-// libcurl callbacks must not throw: a failed allocation ends the transfer as a write error.
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-  try {
-    static_cast<HTTPResponse*>(target)->body.append(data, size * count);
-    return size * count;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
-}
-
 size_t passBody(char* data, size_t size, size_t count, void* target) {
   const auto& sink = *static_cast<const std::function<bool(std::string_view)>*>(target);
   return sink(std::string_view(data, size * count)) ? size * count : 0;
@@ -115,41 +106,69 @@ constexpr std::size_t kMaxPresizedBody = std::size_t{256} << 20;
 constexpr long kReceiveBuffer = 512L * 1024;
 
 // Sizes the body buffer once from Content-Length, so a large answer is not copied as it grows.
-void presizeBody(std::string_view value, std::string& body) {
+void presizeBody(std::size_t length, std::string& body) {
+  if (length > kMaxPresizedBody) return;
+  // Fewer page faults as the body arrives: each freshly touched small page costs far more than its copy.
+  body.reserve(json::hugePageRoom(length));
+  json::preferHugePages(body.data(), body.capacity());
+}
+
+// What the callbacks fill in. They must not throw: a failed allocation ends the transfer as a
+// write error, which libcurl reports as "Failed writing ...", so the callback notes the cause.
+struct Receipt {
+  HTTPResponse* response;
+  bool keepBody;                               // the body is kept in the response, not handed to a sink
+  std::optional<std::size_t> announcedLength;  // the current answer's Content-Length
+  bool outOfMemory = false;
+};
+
+std::optional<std::size_t> parseLength(std::string_view value) {
   value = trim(value);
   std::size_t length = 0;
   const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-  if (error == std::errc() && end == value.data() + value.size() && length <= kMaxPresizedBody) {
-    // Fewer page faults as the body arrives: each freshly touched small page costs far more than its copy.
-    body.reserve(json::hugePageRoom(length));
-    json::preferHugePages(body.data(), body.capacity());
+  if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
+  return length;
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* target) {
+  auto& receipt = *static_cast<Receipt*>(target);
+  try {
+    receipt.response->body.append(data, size * count);
+    return size * count;
+  } catch (const std::bad_alloc&) {
+    receipt.outOfMemory = true;
+    return 0;
   }
 }
 
-struct HeaderTarget {
-  HTTPResponse* response;
-  bool presize;  // the body is kept in the response, not handed to a sink
-};
-
-// Keeps the X-Request-Id of the last answer only: redirects each start a new header block.
+// Keeps the X-Request-Id and length of the last answer only: redirects each start a new header block.
 size_t readHeader(char* data, size_t size, size_t count, void* target) {
-  const HeaderTarget& into = *static_cast<const HeaderTarget*>(target);
-  HTTPResponse& response = *into.response;
+  auto& receipt = *static_cast<Receipt*>(target);
+  HTTPResponse& response = *receipt.response;
   std::string_view line(data, size * count);
   constexpr std::string_view kRequestID = "x-request-id:";
   constexpr std::string_view kLength = "content-length:";
   try {
     if (startsWithFold(line, "HTTP/")) {
       response.requestID.clear();
+      receipt.announcedLength.reset();
     } else if (startsWithFold(line, kRequestID)) {
       response.requestID = std::string(trim(line.substr(kRequestID.size())));
-    } else if (into.presize && startsWithFold(line, kLength)) {
-      presizeBody(line.substr(kLength.size()), response.body);
+    } else if (startsWithFold(line, kLength)) {
+      receipt.announcedLength = parseLength(line.substr(kLength.size()));
+      if (receipt.keepBody && receipt.announcedLength) presizeBody(*receipt.announcedLength, response.body);
     }
   } catch (const std::bad_alloc&) {
+    receipt.outOfMemory = true;
     return 0;
   }
   return size * count;
+}
+
+// The failure of an answer the program had no room for, with its size where it was announced.
+std::string outOfMemoryText(const Receipt& receipt) {
+  if (!receipt.announcedLength) return "out of memory";
+  return "out of memory (answer of " + std::to_string(*receipt.announcedLength) + " bytes)";
 }
 
 struct CurlDeleter {
@@ -251,17 +270,17 @@ HTTPResponse perform(const HTTPRequest& request) {
   c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
   c.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
   c.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
-  HeaderTarget headerTarget{&response, !request.bodySink};
+  Receipt receipt{&response, !request.bodySink, std::nullopt, false};
   if (request.bodySink) {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, passBody);
     c.easySetopt(h, CURLOPT_WRITEDATA, &request.bodySink);
   } else {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    c.easySetopt(h, CURLOPT_WRITEDATA, &response);
+    c.easySetopt(h, CURLOPT_WRITEDATA, &receipt);
     c.easySetopt(h, CURLOPT_BUFFERSIZE, kReceiveBuffer);
   }
   c.easySetopt(h, CURLOPT_HEADERFUNCTION, readHeader);
-  c.easySetopt(h, CURLOPT_HEADERDATA, &headerTarget);
+  c.easySetopt(h, CURLOPT_HEADERDATA, &receipt);
   if (request.timeout.count() > 0) c.easySetopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count()));
   if (request.connectTimeout.count() > 0) {
     c.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
@@ -288,6 +307,7 @@ HTTPResponse perform(const HTTPRequest& request) {
   long status = 0;
   c.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
+    if (receipt.outOfMemory) throw ReadError(outOfMemoryText(receipt));
     std::string text = errorText[0] != '\0' ? errorText : c.easyStrerror(code);
     // A status means the answer had begun: the failure happened while reading its body.
     if (status > 0) throw ReadError(text);

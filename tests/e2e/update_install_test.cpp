@@ -74,9 +74,14 @@ class UpdateInstallTest : public CliTest {
   }
 
   RunResult installRun(const std::vector<std::string>& extra = {}, const std::string& binary = "") {
+    RunOptions options;
+    options.binary = binary.empty() ? program() : binary;
+    return installRun(extra, options);
+  }
+  RunResult installRun(const std::vector<std::string>& extra, const RunOptions& options) {
     std::vector<std::string> args{"update", "install"};
     args.insert(args.end(), extra.begin(), extra.end());
-    RunResult r = runAt(binary.empty() ? program() : binary, args, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}});
+    RunResult r = run(args, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}}, options);
     // The background check runs beside the command and may or may not print its notice in time.
     if (const auto at = r.err.find(kNotice); at != std::string::npos) r.err.erase(at, kNotice.size());
     return r;
@@ -243,6 +248,24 @@ TEST_F(UpdateInstallTest, ASecondInstallIntoTheFolderStopsWhileTheFirstRuns) {
   EXPECT_EQ(readFile(program()), bytes);
   EXPECT_EQ(readFile(program() + ".old"), original);
   EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old"}));
+}
+
+TEST_F(UpdateInstallTest, AFolderThatCannotBeLockedIsRefusedBeforeAnyDownload) {
+  // Writable but not readable: a lock needs the folder opened for reading.
+  const std::string folder = fs::canonical(install.path()).string() + "/write-only";
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0333);
+  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+  RunOptions asAUser;
+  asAUser.binary = program();
+  asAUser.obeyFileModes = true;
+  const RunResult r = installRun({"--dir", folder}, asAUser);
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Error: cannot lock " + folder + ": open " + folder + ": permission denied\n");
+  EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0);
+  EXPECT_EQ(namesIn(folder), std::set<std::string>{});
 }
 
 TEST_F(UpdateInstallTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {

@@ -55,9 +55,15 @@ RunResult runProgram(const std::vector<std::string>& args, const std::map<std::s
 
   const std::string& binary = options.binary;
   std::vector<std::string> argStore{binary};
-  if (options.stackKiB != 0) {
-    // The shell lowers the limit for itself and the program it becomes.
-    argStore = {"/bin/sh", "-c", "ulimit -s " + std::to_string(options.stackKiB) + " && exec \"$0\" \"$@\"", binary};
+  // The shell lowers the limits for itself and the program it becomes.
+  std::string limits;
+  if (options.stackKiB != 0) limits += "ulimit -s " + std::to_string(options.stackKiB) + " && ";
+  if (options.addressSpaceKiB != 0) limits += "ulimit -v " + std::to_string(options.addressSpaceKiB) + " && ";
+  // Capabilities left out of the bounding set are not regained when root starts the program.
+  const bool dropCapabilities = options.obeyFileModes && geteuid() == 0;
+  if (!limits.empty() || dropCapabilities) {
+    const std::string launcher = dropCapabilities ? "setpriv --bounding-set -dac_override,-dac_read_search -- " : "";
+    argStore = {"/bin/sh", "-c", limits + "exec " + launcher + "\"$0\" \"$@\"", binary};
   }
   argStore.insert(argStore.end(), args.begin(), args.end());
   std::vector<char*> argv;

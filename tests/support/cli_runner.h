@@ -30,8 +30,12 @@ struct RunOptions {
   std::string stdoutPath;              // when set, stdout is this file (for example /dev/full), not captured
   bool stdoutClosed = false;           // stdout is a pipe whose reader has gone, as with `| head -0`
   unsigned stackKiB = 0;               // when set, the stack limit the program starts with (ulimit -s)
+  unsigned addressSpaceKiB = 0;        // when set, the address-space limit it starts with (ulimit -v)
   SignalWhen signal;                   // none unless its signal is set
   std::string binary = TOVI_CLI_PATH;  // another build of the program, or a copy of one
+  // Run as root, the program keeps no capability that passes over file modes (setpriv), so that
+  // a folder's modes stop it as they stop any user.
+  bool obeyFileModes = false;
 };
 
 // Runs the program with exactly the given environment; stdin is empty, SIGPIPE at its default.

@@ -38,7 +38,7 @@ struct MockService::Impl {
     if (reply.hangUp) {
       // Announces a body and then gives up on it: the connection closes mid-answer.
       out.status = 200;
-      out.set_content_provider(64, "application/json",
+      out.set_content_provider(reply.announcedBytes, "application/json",
                                [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
       return;
     }

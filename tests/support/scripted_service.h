@@ -31,10 +31,11 @@ struct RecordedRequest {
 struct Reply {
   Reply(int status = 200, std::string body = {}, Headers headers = {})
       : status(status), body(std::move(body)), headers(std::move(headers)) {}
-  // An answer that breaks off after its status line.
-  static Reply brokenConnection() {
+  // An answer that announces a body of that many bytes and breaks off after its status line.
+  static Reply brokenConnection(std::size_t announcedBytes = 64) {
     Reply r;
     r.hangUp = true;
+    r.announcedBytes = announcedBytes;
     return r;
   }
 
@@ -44,6 +45,7 @@ struct Reply {
   std::chrono::milliseconds delay{0};  // honoured by the loopback mock only: in-process clocks are fixed
   // Breaks the connection in the middle of the answer (after the delay).
   bool hangUp = false;
+  std::size_t announcedBytes = 64;  // the body length a broken answer announces
 };
 
 // Reply to a request with a JSON body under the envelope member "data".

@@ -20,6 +20,7 @@
 #include "files/files.h"
 #include "json/json.h"
 #include "profile/store.h"
+#include "text/controls.h"
 #include "text/escape.h"
 #include "text/quote.h"
 
@@ -218,7 +219,9 @@ void saveLoginProfile(const std::string& folder, std::ostream& out, const std::s
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to save config");
   }
-  out << fmt::format("\n✓ Logged in as {}. Profile: {}", prefix, text::quote(name))
+  // The prefix comes from the service too.
+  out << fmt::format("\n✓ Logged in as {}. Profile: {}", text::escapeControls(prefix, text::Newlines::escape),
+                     text::quote(name))
       << (config.defaultProfile == name ? " (default)" : "") << "\n";
 }
 
@@ -233,8 +236,9 @@ void runLogin(const cliutil::Context& context, const LoginOptions& options, cons
     errors::rethrowWrapped("failed to start login");
   }
 
+  // The address comes from the service: shown on its line, never obeyed.
   out << "Opening browser to complete login...\n\n"
-      << "  " << session.activationURL << "\n\n"
+      << "  " << text::escapeControls(session.activationURL, text::Newlines::escape) << "\n\n"
       << "If the browser does not open, visit the URL above manually.\n";
   try {
     openBrowser(session.activationURL);

@@ -10,9 +10,10 @@ namespace tovi::commands {
 // would replace the first one's fresh program and backup with a copy of the same release.
 class InstallLock {
  public:
-  // Throws "another tovi-cli update install is running in <folder>; ..." while another holds it. A
-  // folder that cannot be locked (not readable, or on a file system without locks) is installed
-  // into without the lock; held() then says so.
+  // Throws "another tovi-cli update install is running in <folder>; ..." while another holds it,
+  // and "cannot lock <folder>: <op> <folder>: <reason>" when the folder cannot be locked (for
+  // example when it is not readable). A folder on a file system without locks is installed into
+  // without the lock; held() then says so.
   explicit InstallLock(const std::string& folder);
   ~InstallLock();
   InstallLock(const InstallLock&) = delete;

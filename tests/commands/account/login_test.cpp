@@ -221,6 +221,32 @@ TEST_F(LoginTest, OnlyWebAddressesReachTheOpener) {
   }
 }
 
+TEST_F(LoginTest, ServiceTextIsPrintedWithItsControlsEscaped) {
+  struct Case {
+    std::string sent;   // inside the answer's JSON strings
+    std::string shown;  // on the terminal
+  };
+  const std::vector<Case> cases = {
+      {R"(\u001b[2J)", R"(\u001b[2J)"},
+      {R"(\u001b]8;;https://elsewhere.example\u001b\\x)", R"(\u001b]8;;https://elsewhere.example\u001b\x)"},
+      {R"(\u001b]52;c;cHduZWQ=\u0007)", R"(\u001b]52;c;cHduZWQ=\u0007)"},
+      {R"(a\rb\nc)", R"(a\u000db\u000ac)"},
+      {R"(\u0085\u009b2J)", R"(\u0085\u009b2J)"},
+  };
+  for (const auto& c : cases) {
+    mock.on("POST", kStartPath,
+            dataReply(R"({"session_id":"s1","activation_url":"https://account.example/)" + c.sent + "\"}"));
+    mock.on("GET", "/api/v1/cli/login/status/s1",
+            status("done", std::string(R"(,"api_key":")") + kNewKey + R"(","prefix":"qm-)" + c.sent + "\""));
+    const Outcome r = run({"auth", "login"});
+    ASSERT_EQ(r.error, std::nullopt) << c.sent;
+    EXPECT_EQ(r.out.rfind("Opening browser to complete login...\n\n  https://account.example/" + c.shown + "\n\n", 0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\n✓ Logged in as qm-" + c.shown + ". Profile: \"default\""), std::string::npos) << r.out;
+  }
+}
+
 TEST_F(LoginTest, WebAddressesInAnyCaseAreOpened) {
   installOpener();
   const std::string address = "HTTP://account.example/activate";
