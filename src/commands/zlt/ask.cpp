@@ -12,7 +12,6 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
 #include "errors/errors.h"
-#include "files/files.h"
 #include "json/json.h"
 #include "text/quote.h"
 #include "types/zlt_types.h"
@@ -122,11 +121,7 @@ class AskFanout final : public WaitCompanion {
 
   // The folder first, so that a folder that cannot be made fails before the profile is read.
   static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
-    try {
-      files::makeDirs(fanoutDir, 0755);
-    } catch (const std::exception&) {
-      errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
-    }
+    makeFanoutDir(fanoutDir);
     return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
