@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,14 @@ void makeDirs(const std::string& dir, mode_t mode);
 // Writes the content, creating the file with the mode or replacing what an existing one held.
 void writeFile(const std::string& path, std::string_view content, mode_t mode);
 // Writes the content beside the path and renames it over the path, so that a reader never
-// sees half a file and the result has the mode whatever an older file had.
+// sees half a file and the result has the mode whatever an older file had. The temporary,
+// "." + the file's name + "." + six random letters or digits, is locked (flock) until it is
+// renamed, so that removeAbandonedTemps can tell it from one that a killed run left.
 void replaceFile(const std::string& path, std::string_view content, mode_t mode);
+// Removes from the folder the temporaries that replaceFile made for files whose names
+// `isTarget` accepts and that no write holds any more: what killed runs left. A temporary that
+// a running write holds stays, and so does anything that is not a regular file.
+void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget);
 // Makes the folder's entries (the names that renames and creates put there) durable.
 void syncFolder(const std::string& dir);
 // Where a write to the path should land so that a symbolic link stays a link: the final target

@@ -1,9 +1,12 @@
 // zlt ask end to end: the submit body, the wait with streaming fan-out and the post-done pass,
-// and how they fail.
+// how they fail, and how an interrupted run is finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -306,6 +309,64 @@ TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(r.err.ends_with("[ZLT_RUN] fanout 4 ok\nError: task error: model quota\n")) << r.err;
   EXPECT_EQ(readFile(workDir() + "/p/4.json"), feedbackOf(4, 900));
+}
+
+// Ctrl-C or SIGTERM while the players missing after "done" are fetched: the task is over but the
+// folder is not complete, so the run tells how to re-attach and ends by the signal; the command it
+// names fetches only the players still missing.
+TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    mock.reset();
+    std::filesystem::remove_all(workDir());
+    useTestProfile();
+    submitAnswers(R"({"task_id":9})");
+    mock.on("GET", "/api/v1/zlt/ask/9",
+            pollAnswer("done", 2, 2, "[1]",
+                       R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2}])"));
+    // Player 2's answer is held until the interrupted run has ended.
+    std::atomic<bool> interrupted{false};
+    mock.onPrefix("GET", "/api/v1/zlt/ask/", [&](const RecordedRequest& req) {
+      const std::int64_t cid = cidOf(req);
+      for (int waited = 0; cid == 2 && !interrupted && waited < 60000; waited += 5) std::this_thread::sleep_for(5ms);
+      return dataReply(feedbackOf(cid, 900));
+    });
+    const auto fetchingPlayer2 = [&] {
+      const auto paths = feedbackPaths(mock);
+      return std::find(paths.begin(), paths.end(), "/api/v1/zlt/ask/900/feedback/2") != paths.end();
+    };
+    const RunResult r = runAndSignal({"zlt", "ask", "submit", "--question", "q", "--wait", "--poll-interval", "1s",
+                                      "--fanout-dir", "p", "--out", "r.json"},
+                                     SignalWhen{signal, fetchingPlayer2});
+    interrupted = true;
+
+    const std::string hint = "tovi-cli zlt ask submit --resume --task-id 9 --wait --out r.json --fanout-dir p";
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
+    EXPECT_NE(r.err.find("[ZLT_RUN] post-done fanout pending=1\n"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with("Error: interrupted by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                " (last poll at /ask/9) — the server-side task is STILL RUNNING and already billed; "
+                                "do NOT re-submit, re-attach instead\n  resume with: " +
+                                hint + "\n"))
+        << r.err;
+    EXPECT_EQ(readFile(workDir() + "/p/1.json"), feedbackOf(1, 900));
+
+    mock.reset();
+    mock.on("GET", "/api/v1/zlt/ask/9",
+            pollAnswer("done", 2, 2, "[1]",
+                       R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2}])"));
+    feedback(0ms);
+    std::istringstream words(hint.substr(hint.find(' ') + 1));
+    std::vector<std::string> resume;
+    for (std::string word; words >> word;) resume.push_back(word);
+    const RunResult resumed = run(resume);
+    EXPECT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(feedbackPaths(mock), std::vector<std::string>{"/api/v1/zlt/ask/900/feedback/2"}) << resumed.err;
+    EXPECT_TRUE(
+        resumed.err.ends_with("[ZLT_RUN] fanout 1 skip_existing\n[ZLT_RUN] wrote r.json size=0.2KB\n"
+                              "[ZLT_RUN] post-done fanout pending=1\n[ZLT_RUN] fanout 2 ok\n"
+                              "[ZLT_RUN] coverage 2/2 = 100.0%\n"))
+        << resumed.err;
+    EXPECT_EQ(readFile(workDir() + "/p/2.json"), feedbackOf(2, 900));
+  }
 }
 
 }  // namespace

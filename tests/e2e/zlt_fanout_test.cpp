@@ -1,9 +1,15 @@
 // zlt session fanout end to end: the worker bound against a slow service, player files byte for
-// byte, complete files skipped, failures counted, the report, the coverage line and exit 2.
+// byte, complete files skipped, failures counted, the report, the coverage line and exit 2, and
+// the temporaries that killed runs left in a fan-out folder.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -201,6 +207,45 @@ TEST_F(ZltFanoutTest, FailsBeforeFetching) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(mock.requests().size(), c.detail.empty() ? 0u : 1u) << c.err;
     EXPECT_FALSE(fileExists(workDir() + "/p"));
+  }
+}
+
+// A run killed while it wrote a player's file leaves its temporary; the next run into the folder
+// removes it, and nothing else: not the temporary that a run still writing holds, nor other files.
+TEST_F(ZltFanoutTest, RemovesWhatKilledRunsLeft) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"zlt", "session", "fanout", "41", "--fanout-dir", "players"},
+      {"zlt", "ask", "submit", "--resume", "--task-id", "41", "--wait", "--poll-interval", "1s", "--fanout-dir",
+       "players"},
+  };
+  const std::string dead = ".228.json.a1B2c3";
+  const std::string live = ".229.json.Q9w8E7";
+  const std::vector<std::string> kept = {
+      live, ".notes.txt.a1B2c3", ".x.json.a1B2c3", ".228.json.a1B2", "228.json.a1B2c3", "._fanout_report.json.a1B2c3"};
+  for (const auto& command : commands) {
+    mock.reset();
+    std::filesystem::remove_all(workDir());
+    useTestProfile();
+    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[228]})"));
+    mock.on("GET", "/api/v1/zlt/ask/41",
+            dataReply(R"({"status":"done","session_id":41,"feedback_by_player":[{"canonical_id":228}]})"));
+    SlowFeedback feedback(mock, 41, 0ms);
+    const std::string dir = workDir() + "/players/";
+    for (const std::string& name : kept) writeFile(dir + name, "{}");
+    writeFile(dir + dead, R"({"canonical_id":228,"session_id)");
+    std::filesystem::create_directory(dir + ".230.json.a1B2c3");
+    // A run still writing holds its temporary's lock.
+    const int held = ::open((dir + live).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const RunResult r = run(command);
+    ::close(held);
+
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fileExists(dir + dead)) << command[1];
+    for (const std::string& name : kept) EXPECT_EQ(readFile(dir + name), "{}") << command[1] << ' ' << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir + ".230.json.a1B2c3"));
+    EXPECT_EQ(readFile(dir + "228.json"), feedbackOf(228, 41));
   }
 }
 

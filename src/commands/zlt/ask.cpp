@@ -12,7 +12,6 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
 #include "errors/errors.h"
-#include "files/files.h"
 #include "json/json.h"
 #include "text/quote.h"
 #include "types/zlt_types.h"
@@ -72,7 +71,7 @@ struct FinalSession {
 };
 
 // The answer's "session_id"; 0 when it has none or does not decode.
-std::int64_t finalSessionID(const std::string& answer) {
+std::int64_t finalSessionID(std::string_view answer) {
   try {
     return json::decode<FinalSession>(answer).sessionID;
   } catch (const std::exception&) {
@@ -93,14 +92,16 @@ class AskFanout final : public WaitCompanion {
         slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
   void onProgress(const ProgressUpdate& update) override {
-    if (streaming_) streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
+    if (!streaming_ || update.newIDs.empty()) return;
+    if (update.finished) useSessionOf(update.answer);
+    streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
   }
 
   void waitEnded() override { fetches_.wait(); }
 
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
-    if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
+    useSessionOf(answer);
     const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
     writeFanoutReportOrWarn(context_, config_, outcome);
     writeCoverageLine(context_, outcome);
@@ -108,18 +109,24 @@ class AskFanout final : public WaitCompanion {
   }
 
  private:
+  // The session that the done answer names, when it names one: the players fetched from then on
+  // are fetched, and their files judged complete, under it, so that a resumed run skips the
+  // files it has. Changed only while no fetch runs, since they all read the config.
+  void useSessionOf(std::string_view answer) {
+    const std::int64_t sessionID = finalSessionID(answer);
+    if (sessionID <= 0 || sessionID == config_.sessionID) return;
+    fetches_.wait();
+    config_.sessionID = sessionID;
+  }
+
   // The folder first, so that a folder that cannot be made fails before the profile is read.
   static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
-    try {
-      files::makeDirs(fanoutDir, 0755);
-    } catch (const std::exception&) {
-      errors::rethrowWrapped("cannot create fanout dir " + fanoutDir);
-    }
+    makeFanoutDir(fanoutDir);
     return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
   const cliutil::Context& context_;
-  FanoutConfig config_;  // its session changes only in afterDelivery, once every fetch has ended
+  FanoutConfig config_;  // its session changes only in useSessionOf
   const client::Client client_;
   const bool streaming_;
   // One set of slots for the whole wait bounds the fetches of every progress answer together.

@@ -92,6 +92,14 @@ std::string cleanPath(std::string_view path) {
   return cleaned.empty() ? "." : cleaned;
 }
 
+// "<digits>.json": the name of a player's file.
+bool isPlayerFileName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".json";
+  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  const std::string_view id = name.substr(0, name.size() - kSuffix.size());
+  return std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The text after a failed status word's colon: the error's own message.
 std::string failure(std::string_view word, const std::exception& e) { return fmt::format("{}:{}", word, e.what()); }
 
@@ -249,6 +257,15 @@ bool fileIsComplete(const std::string& path, std::int64_t sessionID) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   return !error && size > kTrivialFileSize && fileMatchesSession(path, sessionID);
+}
+
+void makeFanoutDir(const std::string& dir) {
+  try {
+    files::makeDirs(dir, 0755);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot create fanout dir " + dir);
+  }
+  files::removeAbandonedTemps(dir, isPlayerFileName);
 }
 
 std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID) {
@@ -506,11 +523,7 @@ FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Clien
         fmt::format("session {} has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)",
                     config.sessionID));
   }
-  try {
-    files::makeDirs(config.fanoutDir, 0755);
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("cannot create fanout dir " + config.fanoutDir);
-  }
+  makeFanoutDir(config.fanoutDir);
   outcome.failed = fanoutAll(context, client, config, outcome.all);
   writeFanoutReportOrWarn(context, config, outcome);
   return outcome;

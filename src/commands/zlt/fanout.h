@@ -43,6 +43,11 @@ bool fileMatchesSession(const std::string& path, std::int64_t sessionID);
 // The player's file needs no fetch: larger than 500 bytes and of the run's session.
 bool fileIsComplete(const std::string& path, std::int64_t sessionID);
 
+// Creates the fan-out folder with its parents (mode 0755), failing with "cannot create fanout
+// dir <dir>: ...", and removes the temporary player files that killed runs left in it; those of
+// runs still writing into it stay.
+void makeFanoutDir(const std::string& dir);
+
 // The player's file in the fan-out folder.
 std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID);
 

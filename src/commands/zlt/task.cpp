@@ -76,9 +76,8 @@ void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskI
   if (kind.timeout && options.timeout > 0) {
     wait.deadline = deadlineAfter(run.context.clock.steadyNow(), options.timeout);
   }
-  const std::string answer = awaitTask(run.context, wait, kind.progress(run.context), companion.get());
-  writeResultOut(run.context, answer, options.out, kind.wrote);
-  if (companion) companion->afterDelivery(answer);
+  awaitTask(run.context, wait, kind.progress(run.context), companion.get(),
+            [&](const std::string& answer) { writeResultOut(run.context, answer, options.out, kind.wrote); });
 }
 
 // A submit answer that is not waited for: without --wait, or with it when the answer names no

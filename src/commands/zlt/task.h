@@ -123,6 +123,8 @@ struct ProgressUpdate {
   std::string message;
   std::vector<std::int64_t> completed;  // the answer's completed canonical ids
   std::vector<std::int64_t> newIDs;     // those this wait has not reported before, in order
+  bool finished = false;                // the answer says "done": the wait's last update
+  std::string_view answer;              // the whole answer, valid only during the call
 };
 
 // Called between two requests; no request is outstanding while it runs.
@@ -173,10 +175,14 @@ class WaitCompanion {
   virtual void afterDelivery(const std::string& answer) = 0;
 };
 
-// The wait with the re-attach notice on Ctrl-C and SIGTERM, which lasts until the companion's
-// work has ended too.
-std::string awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
-                      WaitCompanion* companion);
+// What becomes of the answer once the wait is done: printed, or saved to --out.
+using Delivery = std::function<void(const std::string& answer)>;
+
+// The wait, the delivery of its answer and the companion's work after it, all with the
+// re-attach notice on Ctrl-C and SIGTERM: until the last of them has ended, re-attaching is how
+// an interrupted run is finished.
+void awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
+               WaitCompanion* companion, const Delivery& deliver);
 
 // The wait of a result command: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).

@@ -115,7 +115,9 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
                             answer.progress.total,
                             answer.progress.message,
                             answer.progress.completedCanonicalIDs,
-                            {}};
+                            {},
+                            answer.status == "done",
+                            answerText};
       update.newIDs = newIDs(update.completed, seen);
       onProgress(update);
       if (answer.status == "done") return answerText;
@@ -140,10 +142,13 @@ ProgressCallback newProgressPrinter(const cliutil::Context& context) {
   };
 }
 
-std::string awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
-                      WaitCompanion* companion) {
+void awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
+               WaitCompanion* companion, const Delivery& deliver) {
   const InterruptNotice notice(context, wait.taskPath, wait.resumeHint);
-  if (companion == nullptr) return pollTaskWithProgress(context, onProgress, wait);
+  if (companion == nullptr) {
+    deliver(pollTaskWithProgress(context, onProgress, wait));
+    return;
+  }
   std::string answer;
   try {
     answer = pollTaskWithProgress(
@@ -158,7 +163,8 @@ std::string awaitTask(const cliutil::Context& context, const TaskWait& wait, con
     throw;
   }
   companion->waitEnded();
-  return answer;
+  deliver(answer);
+  companion->afterDelivery(answer);
 }
 
 TaskWait resultWait(const cliutil::Context& context, std::string taskPath, std::chrono::nanoseconds pollInterval,
@@ -172,7 +178,8 @@ TaskWait resultWait(const cliutil::Context& context, std::string taskPath, std::
 }
 
 void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait) {
-  cliutil::printResult(awaitTask(context, wait, newProgressPrinter(context), nullptr), context);
+  awaitTask(context, wait, newProgressPrinter(context), nullptr,
+            [&context](const std::string& answer) { cliutil::printResult(answer, context); });
 }
 
 }  // namespace tovi::zlt
