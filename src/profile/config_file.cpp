@@ -1,24 +1,38 @@
 #include <fmt/format.h>
 
-#include <optional>
+#include <cstddef>
 
 #include "errors/errors.h"
 #include "files/files.h"
 #include "profile/store.h"
 
 namespace tovi::profile {
+namespace {
+
+// Far beyond any real file (a profile takes a few dozen bytes), so that a huge file is refused
+// before it is read.
+constexpr std::size_t kMaxConfigSize = std::size_t{16} << 20;
+
+}  // namespace
 
 Config loadConfig(const std::string& folder) {
+  using Outcome = files::RegularFileRead::Outcome;
   const std::string path = configFileIn(folder);
-  std::optional<std::string> content;
+  files::RegularFileRead file;
   try {
-    content = files::readFileIfExists(path);
+    file = files::readRegularFile(path, kMaxConfigSize);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to read config file {}", path));
   }
-  if (!content) return {};
+  switch (file.outcome) {
+    case Outcome::missing: return {};
+    case Outcome::notRegular: throw errors::Error(fmt::format("config file {} is not a regular file", path));
+    case Outcome::tooLarge:
+      throw errors::Error(fmt::format("config file {} is larger than {} MiB", path, kMaxConfigSize >> 20));
+    case Outcome::read: break;
+  }
   try {
-    return parseConfig(*content);
+    return parseConfig(file.content);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("parse config file {}", path));
   }

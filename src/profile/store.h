@@ -32,7 +32,8 @@ std::string configDir(std::string_view xdgConfigHome, std::string_view home);
 // config.yaml in the folder.
 std::string configFileIn(const std::string& folder);
 
-// Reads and parses the folder's config.yaml; a missing file is the empty configuration.
+// Reads and parses the folder's config.yaml; a missing file is the empty configuration. Refuses,
+// before reading it, what is not a regular file (after links) and a file over 16 MiB.
 Config loadConfig(const std::string& folder);
 
 // The configuration a config.yaml text holds. Refuses ("line N: ...") what a save would write back
