@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -57,6 +58,21 @@ bool readToEnd(int fd, const std::string& path, std::string& content, std::size_
     if (static_cast<std::size_t>(n) > limit - content.size()) return false;
     content.append(buf, static_cast<std::size_t>(n));
   }
+}
+
+// What mkstemp puts in place of "XXXXXX": six letters or digits.
+constexpr std::size_t kTempRandomLength = 6;
+
+bool isLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// The name of the file that a temporary of replaceFile's (".name.XXXXXX") stands for; empty when
+// the name is not one.
+std::string_view replacedName(std::string_view temp) {
+  constexpr std::size_t kSuffix = 1 + kTempRandomLength;  // "." and the random part
+  if (temp.size() < 2 + kSuffix || temp.front() != '.' || temp[temp.size() - kSuffix] != '.') return {};
+  const std::string_view random = temp.substr(temp.size() - kTempRandomLength);
+  if (!std::all_of(random.begin(), random.end(), isLetterOrDigit)) return {};
+  return temp.substr(1, temp.size() - 1 - kSuffix);
 }
 
 }  // namespace
@@ -149,6 +165,17 @@ void replaceFile(const std::string& path, std::string_view content, mode_t mode)
   if (::fsync(fd) != 0) fail("sync", temp, true);
   if (::close(fd) != 0) fail("close", temp, false);
   if (::rename(temp.c_str(), path.c_str()) != 0) fail("rename", path, false);
+}
+
+void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    const std::string_view target = replacedName(name);
+    struct stat info {};
+    if (target.empty() || !isTarget(target) || ::lstat(it->path().c_str(), &info) != 0) continue;
+    if (S_ISREG(info.st_mode)) ::unlink(it->path().c_str());
+  }
 }
 
 void syncFolder(const std::string& dir) {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,10 @@ void writeFile(const std::string& path, std::string_view content, mode_t mode);
 // Writes the content beside the path and renames it over the path, so that a reader never
 // sees half a file and the result has the mode whatever an older file had.
 void replaceFile(const std::string& path, std::string_view content, mode_t mode);
+// Removes from the folder the temporaries that replaceFile made for files whose names `isTarget`
+// accepts: what killed runs left. Only for a caller that holds a lock which every writer of those
+// files holds, as a running write's temporary looks the same; what is not a regular file stays.
+void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget);
 // Makes the folder's entries (the names that renames and creates put there) durable.
 void syncFolder(const std::string& dir);
 // Where a write to the path should land so that a symbolic link stays a link: the final target

@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <cstddef>
+#include <filesystem>
+#include <string_view>
 
 #include "errors/errors.h"
 #include "files/files.h"
@@ -53,7 +55,12 @@ void saveConfig(const std::string& folder, const Config& config) {
   }
   try {
     // Through a link, so that a config.yaml kept with the user's dotfiles stays a link.
-    files::replaceFile(files::followLinks(path), content, 0600);
+    const std::string target = files::followLinks(path);
+    // Every save runs under the ConfigLock, so a temporary file of an earlier save is a killed
+    // run's, holding a copy of the keys.
+    const std::string name = std::filesystem::path(target).filename().string();
+    files::removeAbandonedTemps(files::folderOf(target), [&name](std::string_view temp) { return temp == name; });
+    files::replaceFile(target, content, 0600);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to write config file {}", path));
   }

@@ -42,7 +42,8 @@ Config loadConfig(const std::string& folder);
 // which the YAML scanner would take quadratic time over.
 Config parseConfig(std::string_view content);
 
-// Writes the whole file (owner-only, through a temporary file and a rename).
+// Writes the whole file (owner-only, through a temporary file and a rename), under the ConfigLock:
+// the temporary files that killed saves left are removed first.
 void saveConfig(const std::string& folder, const Config& config);
 
 // Held around every load-change-save of the configuration: an exclusive advisory lock on

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -310,6 +311,21 @@ TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
     fs::remove_all(path);
   }
   EXPECT_TRUE(mock.requests().empty());
+}
+
+// A save killed before its rename leaves a copy of the keys beside the file. Every save holds
+// the lock on config.yaml.lock, so the next one can take any such file for a dead run's.
+TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeft) {
+  useTestProfile();
+  const std::string folder = fs::path(configPath()).parent_path().string();
+  const std::string leftover = folder + "/.config.yaml.Ab12Cd";
+  writeFile(leftover, readFile(configPath()));
+  const RunResult r = run({"profile", "add", "work", "--key", kLongKey});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fileExists(leftover));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"config.yaml", "config.yaml.lock"}));
 }
 
 // A key reaches a request header, where CR or LF would add headers or a second request.
