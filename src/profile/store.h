@@ -75,7 +75,8 @@ struct Resolved {
 // The profile named by --profile, else the default, else the only one; its key passed checkAPIKey.
 Resolved resolveProfile(const std::string& folder, const std::string& name);
 
-// "abcd****wxyz" for keys longer than 8 bytes, else "****".
+// "abcd****wxyz" for keys longer than 8 bytes, else "****"; its control characters escaped for the
+// terminal, as for every text shown from the file.
 std::string maskKey(std::string_view key);
 
 }  // namespace tovi::profile
