@@ -59,7 +59,8 @@ void saveConfig(const std::string& folder, const Config& config) {
     // Every save runs under the ConfigLock, so a temporary file of an earlier save is a killed
     // run's, holding a copy of the keys.
     const std::string name = std::filesystem::path(target).filename().string();
-    files::removeAbandonedTemps(files::folderOf(target), [&name](std::string_view temp) { return temp == name; });
+    files::removeAbandonedTemps(files::folderOf(target),
+                                [&name](std::string_view replaced) { return replaced == name; });
     files::replaceFile(target, content, 0600);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to write config file {}", path));
