@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -36,6 +37,28 @@ bool writeAll(int fd, std::string_view content) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Closes the descriptor when it goes.
+struct ClosedAtEnd {
+  int fd;
+  ~ClosedAtEnd() { ::close(fd); }
+};
+
+// Appends the rest of the file to content while content stays within limit bytes; false when the
+// file holds more.
+bool readToEnd(int fd, const std::string& path, std::string& content, std::size_t limit) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw systemError("read", path);
+    }
+    if (static_cast<std::size_t>(n) > limit - content.size()) return false;
+    content.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 // What mkstemp puts in place of "XXXXXX".
@@ -110,21 +133,30 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
     if (errno == ENOENT) return std::nullopt;
     throw systemError("open", path);
   }
+  const ClosedAtEnd closed{fd};
   std::string content;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const auto failure = systemError("read", path);
-      ::close(fd);
-      throw failure;
-    }
-    content.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  readToEnd(fd, path, content, content.max_size());
   return content;
+}
+
+RegularFileRead readRegularFile(const std::string& path, std::size_t maxSize) {
+  using Outcome = RegularFileRead::Outcome;
+  // O_NONBLOCK: opening a FIFO would wait for a writer; reads of a regular file never block anyway.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    throw systemError("open", path);
+  }
+  const ClosedAtEnd closed{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) throw systemError("stat", path);
+  if (!S_ISREG(info.st_mode)) return {Outcome::notRegular, {}};
+  if (static_cast<std::uintmax_t>(info.st_size) > maxSize) return {Outcome::tooLarge, {}};
+  RegularFileRead result{Outcome::read, {}};
+  result.content.reserve(static_cast<std::size_t>(info.st_size));
+  // The file may grow while it is read.
+  if (!readToEnd(fd, path, result.content, maxSize)) return {Outcome::tooLarge, {}};
+  return result;
 }
 
 std::string readFile(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "errors/errors.h"
 #include "profile/store.h"
+#include "text/controls.h"
 #include "text/quote.h"
 #include "text/utf8.h"
 
@@ -29,6 +30,10 @@ std::string padRight(const std::string& s, std::size_t width) {
   return length >= width ? s : s + std::string(width - length, ' ');
 }
 
+// A name from the file or the command line as the terminal shows it: on one line, its controls
+// shown, never obeyed.
+std::string shown(const std::string& name) { return text::escapeControls(name, text::Newlines::escape); }
+
 errors::Error notFound(const std::string& name) {
   return errors::Error(fmt::format("profile {} not found", text::quote(name)));
 }
@@ -47,7 +52,7 @@ void runProfileAdd(const std::string& folder, const ProfileOptions& options, std
   Config config = loadConfig(folder);
   if (config.profiles.contains(name)) {
     throw errors::Error(
-        fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name), name));
+        fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name), shown(name)));
   }
   config.profiles[name] = Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
@@ -63,12 +68,13 @@ void runProfileList(const std::string& folder, const ProfileOptions&, std::ostre
     out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
     return;
   }
-  out << "Default profile: " << config.defaultProfile << "\n\n";
+  out << "Default profile: " << shown(config.defaultProfile) << "\n\n";
   out << padRight("NAME", 20) << "  API KEY\n";
   for (int i = 0; i < 44; ++i) out << "\u2500";
   out << "\n";
   for (const auto& [name, profile] : config.profiles) {
-    out << (name == config.defaultProfile ? "*" : " ") << padRight(name, 19) << "  " << maskKey(profile.apiKey) << "\n";
+    out << (name == config.defaultProfile ? "*" : " ") << padRight(shown(name), 19) << "  " << maskKey(profile.apiKey)
+        << "\n";
   }
 }
 

@@ -1,24 +1,40 @@
 #include <fmt/format.h>
 
-#include <optional>
+#include <cstddef>
+#include <filesystem>
+#include <string_view>
 
 #include "errors/errors.h"
 #include "files/files.h"
 #include "profile/store.h"
 
 namespace tovi::profile {
+namespace {
+
+// Far beyond any real file (a profile takes a few dozen bytes), so that a huge file is refused
+// before it is read.
+constexpr std::size_t kMaxConfigSize = std::size_t{16} << 20;
+
+}  // namespace
 
 Config loadConfig(const std::string& folder) {
+  using Outcome = files::RegularFileRead::Outcome;
   const std::string path = configFileIn(folder);
-  std::optional<std::string> content;
+  files::RegularFileRead file;
   try {
-    content = files::readFileIfExists(path);
+    file = files::readRegularFile(path, kMaxConfigSize);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to read config file {}", path));
   }
-  if (!content) return {};
+  switch (file.outcome) {
+    case Outcome::missing: return {};
+    case Outcome::notRegular: throw errors::Error(fmt::format("config file {} is not a regular file", path));
+    case Outcome::tooLarge:
+      throw errors::Error(fmt::format("config file {} is larger than {} MiB", path, kMaxConfigSize >> 20));
+    case Outcome::read: break;
+  }
   try {
-    return parseConfig(*content);
+    return parseConfig(file.content);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("parse config file {}", path));
   }
@@ -39,7 +55,13 @@ void saveConfig(const std::string& folder, const Config& config) {
   }
   try {
     // Through a link, so that a config.yaml kept with the user's dotfiles stays a link.
-    files::replaceFile(files::followLinks(path), content, 0600);
+    const std::string target = files::followLinks(path);
+    // Every save runs under the ConfigLock, so a temporary file of an earlier save is a killed
+    // run's, holding a copy of the keys.
+    const std::string name = std::filesystem::path(target).filename().string();
+    files::removeAbandonedTemps(files::folderOf(target),
+                                [&name](std::string_view replaced) { return replaced == name; });
+    files::replaceFile(target, content, 0600);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to write config file {}", path));
   }

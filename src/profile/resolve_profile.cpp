@@ -4,6 +4,7 @@
 
 #include "errors/errors.h"
 #include "profile/store.h"
+#include "text/controls.h"
 #include "text/quote.h"
 
 namespace tovi::profile {
@@ -17,8 +18,9 @@ Resolved resolveProfile(const std::string& folder, const std::string& name) {
 
   const auto it = config.profiles.find(chosen);
   if (it == config.profiles.end()) {
-    std::vector<std::string_view> names;
-    for (const auto& entry : config.profiles) names.push_back(entry.first);
+    std::vector<std::string> names;
+    for (const auto& entry : config.profiles)
+      names.push_back(text::escapeControls(entry.first, text::Newlines::escape));
     throw errors::Error(
         fmt::format("profile {} not found; available profiles: [{}]", text::quote(chosen), fmt::join(names, " ")));
   }

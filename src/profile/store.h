@@ -32,15 +32,18 @@ std::string configDir(std::string_view xdgConfigHome, std::string_view home);
 // config.yaml in the folder.
 std::string configFileIn(const std::string& folder);
 
-// Reads and parses the folder's config.yaml; a missing file is the empty configuration.
+// Reads and parses the folder's config.yaml; a missing file is the empty configuration. Refuses,
+// before reading it, what is not a regular file (after links) and a file over 16 MiB.
 Config loadConfig(const std::string& folder);
 
 // The configuration a config.yaml text holds. Refuses ("line N: ...") what a save would write back
 // with part of it missing or changed: a NUL byte, an unclosed quote, a second document, a key or
-// profile given twice, a merge key.
+// profile given twice, a merge key; and nesting deeper than 64 levels, which no config needs and
+// which the YAML scanner would take quadratic time over.
 Config parseConfig(std::string_view content);
 
-// Writes the whole file (owner-only, through a temporary file and a rename).
+// Writes the whole file (owner-only, through a temporary file and a rename), under the ConfigLock:
+// the temporary files that killed saves left are removed first.
 void saveConfig(const std::string& folder, const Config& config);
 
 // Held around every load-change-save of the configuration: an exclusive advisory lock on
@@ -72,7 +75,8 @@ struct Resolved {
 // The profile named by --profile, else the default, else the only one; its key passed checkAPIKey.
 Resolved resolveProfile(const std::string& folder, const std::string& name);
 
-// "abcd****wxyz" for keys longer than 8 bytes, else "****".
+// "abcd****wxyz" for keys longer than 8 bytes, else "****"; its control characters escaped for the
+// terminal, as for every text shown from the file.
 std::string maskKey(std::string_view key);
 
 }  // namespace tovi::profile

@@ -18,6 +18,10 @@ namespace {
 
 using Kind = YamlNode::Kind;
 
+// No config is more than a few levels deep. libyaml's scanner spends time in proportion to the
+// open flow collections on every token, so deeper nesting is refused as soon as it is seen.
+constexpr std::size_t kMaxDepth = 64;
+
 errors::Error errorAt(std::size_t line, std::string_view what) {
   return errors::Error(fmt::format("line {}: {}", line, what));
 }
@@ -126,6 +130,9 @@ class TreeBuilder {
   }
 
   void open(Kind kind, const yaml_event_t& event, const yaml_char_t* anchor) {
+    if (open_.size() == kMaxDepth) {
+      throw errorAt(lineOf(event.start_mark), fmt::format("nested deeper than {} levels", kMaxDepth));
+    }
     YamlNode node;
     node.kind = kind;
     node.line = lineOf(event.start_mark);

@@ -1,5 +1,5 @@
 // The one YAML document of a config.yaml text as a small tree, read with libyaml's event parser,
-// which stays bounded in time and memory on any input.
+// which stays bounded in memory on any input, and in time once the nesting is bounded.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +36,9 @@ struct YamlTree {
 
 // Refuses, besides what is not YAML, what a save would silently drop or change: a NUL byte, a
 // second document, a key given twice in one mapping (the names under "profiles" are profiles),
-// a merge key, a key that is not a text, an alias without its anchor. Most errors begin
-// "line N: "; an unclosed quote and a second document are named without a line.
+// a merge key, a key that is not a text, an alias without its anchor; and collections nested more
+// than 64 deep, at the first that passes the limit. Most errors begin "line N: "; an unclosed
+// quote and a second document are named without a line.
 YamlTree readYamlTree(std::string_view text);
 
 }  // namespace tovi::profile

@@ -20,6 +20,8 @@ TEST_F(ConfigLinkTest, ProfileAddWritesTheLinksTargetOwnerOnly) {
   fs::permissions(target, fs::perms(0644));
   fs::create_directories(fs::path(configPath()).parent_path());
   fs::create_symlink("../../dotfiles/tovi.yaml", configPath());
+  // What a save killed before its rename left beside the target.
+  writeFile(home.path() + "/dotfiles/.tovi.yaml.Ab12Cd", "default_profile: old\n");
 
   const RunResult r = run({"profile", "add", "work", "--key", "k-work"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -29,7 +31,7 @@ TEST_F(ConfigLinkTest, ProfileAddWritesTheLinksTargetOwnerOnly) {
   EXPECT_EQ(readFile(target),
             "default_profile: old\nprofiles:\n    old:\n        api_key: k-old\n    work:\n        api_key: k-work\n");
   EXPECT_EQ(fileMode(target), 0600u);
-  // Nothing is left beside the link (but the change lock) or the target.
+  // Nothing is left beside the link (but the change lock) or the target, not even the earlier leftover.
   EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(configPath()).parent_path()), fs::directory_iterator()), 2);
   EXPECT_TRUE(fs::exists(configPath() + ".lock"));
   EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/dotfiles"), fs::directory_iterator()), 1);

@@ -1,8 +1,14 @@
 // The profile commands end to end: what they print and the configuration file they leave.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +17,8 @@
 
 namespace tovi::testing {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kLongKey = "sk-live-abcdefghijkl";  // 20 characters
 constexpr const char* kShortKey = "12345678";
@@ -30,6 +38,15 @@ std::string joined(const std::vector<std::string>& args) {
 
 class ProfileTest : public CliTest {
  protected:
+  // A runaway run is killed after 15 s, far beyond any sound run even under a sanitizer on a busy
+  // machine, so that it fails its case instead of hanging or growing until the machine gives out.
+  RunResult runBounded(const std::vector<std::string>& args) {
+    const auto start = std::chrono::steady_clock::now();
+    RunOptions options;
+    options.signal = {SIGKILL, [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(15); }};
+    return run(args, {}, options);
+  }
+
   // No full key may reach the terminal, whatever the command.
   static void expectNoKeyShown(const RunResult& r, const std::string& label) {
     for (const std::string key : {kLongKey, kShortKey}) {
@@ -205,9 +222,7 @@ TEST_F(ProfileTest, FailuresLeaveTheFileUnchanged) {
 
 // Whatever the bytes, a command that reads the file ends at once with one parse error line, and
 // nothing is written: a save would drop what a lenient reading left out (the second of two equal
-// keys, what a merge key brought in). A runaway parse is killed after 15 s, far beyond any sound
-// run even under a sanitizer on a busy machine, so that it fails its case instead of growing
-// until the machine gives out.
+// keys, what a merge key brought in).
 TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
   const std::string work = "profiles:\n    work:\n        api_key: sk-live-abcdefghijkl\n";
   const std::string block = "did not find expected node content while parsing a block node";
@@ -242,11 +257,7 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"profile", "add", "new", "--key", kShortKey}, {"apps", "get", "730"}}) {
       writeFile(configPath(), c.file);
-      const auto start = std::chrono::steady_clock::now();
-      RunOptions options;
-      options.signal = {SIGKILL,
-                        [start] { return std::chrono::steady_clock::now() - start > std::chrono::seconds(15); }};
-      const RunResult r = run(args, {}, options);
+      const RunResult r = runBounded(args);
       const std::string label = joined(args) + " over " + c.file;
       EXPECT_EQ(r.status, 1) << label;
       EXPECT_EQ(r.out, "") << label;
@@ -255,6 +266,66 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
     }
   }
   EXPECT_TRUE(mock.requests().empty());
+}
+
+// Every command reads the file, so whatever lies at its name must end each of them at once: a
+// FIFO would block, a device would be read without end, a huge file would be read whole.
+TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
+  const std::string path = configPath();
+  const std::string notRegular = "Error: config file " + path + " is not a regular file\n";
+  constexpr std::uintmax_t kLimit = std::uintmax_t{16} << 20;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, notRegular},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, notRegular},
+      {"a link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", path); }, notRegular},
+      {"a folder", [&] { fs::create_directory(path); }, notRegular},
+      {"a file over 16 MiB",
+       [&] {
+         writeFile(path, "");
+         fs::resize_file(path, kLimit + 1);  // sparse
+       },
+       "Error: config file " + path + " is larger than 16 MiB\n"},
+      {"a file of 16 MiB",
+       [&] {
+         writeFile(path, "");
+         fs::resize_file(path, kLimit);
+       },
+       "Error: parse config file " + path + ": line 1: NUL byte\n"},
+  };
+  for (const auto& c : cases) {
+    fs::create_directories(fs::path(path).parent_path());
+    c.make();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"profile", "add", "new", "--key", kShortKey}, {"apps", "get", "730"}}) {
+      const RunResult r = runBounded(args);
+      const std::string label = joined(args) + " over " + c.name;
+      EXPECT_EQ(r.status, 1) << label;
+      EXPECT_EQ(r.out, "") << label;
+      EXPECT_EQ(r.err, c.err) << label;
+    }
+    fs::remove_all(path);
+  }
+  EXPECT_TRUE(mock.requests().empty());
+}
+
+// A save killed before its rename leaves a copy of the keys beside the file. Every save holds
+// the lock on config.yaml.lock, so the next one can take any such file for a dead run's.
+TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeft) {
+  useTestProfile();
+  const std::string folder = fs::path(configPath()).parent_path().string();
+  const std::string leftover = folder + "/.config.yaml.Ab12Cd";
+  writeFile(leftover, readFile(configPath()));
+  const RunResult r = run({"profile", "add", "work", "--key", kLongKey});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(fileExists(leftover));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"config.yaml", "config.yaml.lock"}));
 }
 
 // A key reaches a request header, where CR or LF would add headers or a second request.

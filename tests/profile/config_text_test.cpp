@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "profile/store.h"
@@ -21,6 +22,12 @@ std::string described(const std::string& text) {
   }
 }
 
+std::string repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 TEST(ParseConfig, Reads) {
   const std::pair<std::string, std::string> cases[] = {
       {"", " |"},
@@ -37,6 +44,8 @@ TEST(ParseConfig, Reads) {
       // Unknown keys are ignored however they are shaped; the same key may recur in other mappings.
       {"colour: [1, {x: y}]\nprofiles:\n  a:\n    api_key: k\n    url: {a: 1}\n  b:\n    api_key: j\n", " | a=k b=j"},
       {"\"<<\": x\nprofiles: {a: {api_key: \"<<\"}}\n", " | a=<<"},
+      // 64 levels, the top mapping's included.
+      {"deep: " + std::string(63, '[') + std::string(63, ']') + "\nprofiles: {a: {api_key: k}}\n", " | a=k"},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(described(text), want) << text;
 }
@@ -59,8 +68,12 @@ TEST(ParseConfig, Refuses) {
       {"a: \"\\q\"\n", "line 1: found unknown escape character while parsing a quoted scalar"},
       {"a: 1\nb: \xc3\n", "line 2: invalid trailing UTF-8 octet"},
       {std::string("a: 1\nb\0: 2\n", 11), "line 2: NUL byte"},
+      // Refused where the limit is passed, before the scanner works through the rest.
+      {"a: 1\nb: " + std::string(64, '['), "line 2: nested deeper than 64 levels"},
+      {"profiles: " + std::string(100000, '['), "line 1: nested deeper than 64 levels"},
+      {repeated("{a: ", 60000), "line 1: nested deeper than 64 levels"},
   };
-  for (const auto& [text, want] : cases) EXPECT_EQ(described(text), want) << text;
+  for (const auto& [text, want] : cases) EXPECT_EQ(described(text), want) << text.substr(0, 80);
 }
 
 // yaml-cpp writes some characters raw that a YAML reader refuses (DEL, C1 controls) or takes as a

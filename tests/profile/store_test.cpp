@@ -159,8 +159,7 @@ TEST_F(StoreTest, ReadAndParseFailures) {
   }
   fs::remove(file());
   fs::create_directory(file());
-  EXPECT_EQ(errorText([this] { loadConfig(folder()); }),
-            "failed to read config file " + path + ": read " + path + ": is a directory");
+  EXPECT_EQ(errorText([this] { loadConfig(folder()); }), "config file " + path + " is not a regular file");
 }
 
 TEST_F(StoreTest, SavedContent) {
