@@ -56,8 +56,8 @@ void saveConfig(const std::string& folder, const Config& config) {
   try {
     // Through a link, so that a config.yaml kept with the user's dotfiles stays a link.
     const std::string target = files::followLinks(path);
-    // Every save runs under the ConfigLock, so a temporary file of an earlier save is a killed
-    // run's, holding a copy of the keys.
+    // A temporary of an earlier save that no save holds is a killed run's, holding a copy of the
+    // keys.
     const std::string name = std::filesystem::path(target).filename().string();
     files::removeAbandonedTemps(files::folderOf(target),
                                 [&name](std::string_view replaced) { return replaced == name; });
