@@ -125,6 +125,11 @@ std::string formatCell(const json::Value& v) {
 }
 
 std::string formatNumberCell(std::string_view literal) {
+  // An integer of up to 15 digits is its own cell (a double holds it exactly), but for -0.
+  const std::string_view digits = literal.substr(literal.starts_with('-') ? 1 : 0);
+  if (!digits.empty() && digits.size() <= 15 && digits.find_first_not_of("0123456789") == std::string_view::npos &&
+      literal != "-0")
+    return std::string(literal);
   double x = 0;
   // Beyond double, or digits a double would change: shown as it stands.
   if (json::isInexactIntegerLiteral(literal) || !json::readDouble(literal, x)) return std::string(literal);
