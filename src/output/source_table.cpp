@@ -85,18 +85,21 @@ bool isPrintableASCII(std::string_view s) {
   return true;
 }
 
-// The width of s as the table shows it (escaped), without a copy where nothing is escaped.
-std::size_t escapedWidth(std::string_view s, std::string& scratch) {
-  if (isPrintableASCII(s)) return s.size();
+// Adds the width of s as the table shows it (escaped) to width, copying it only where there is
+// something to escape; false where s holds a tab or a newline, which the aligner splits.
+bool addWidth(std::string_view s, std::size_t& width, std::string& scratch) {
+  if (isPrintableASCII(s)) {
+    width += s.size();
+    return true;
+  }
+  if (holdsTabOrNewline(s)) return false;
   scratch.clear();
   text::appendControlsEscaped(scratch, s);
-  return text::codePointCount(scratch);
+  width += text::codePointCount(scratch);
+  return true;
 }
 
-std::size_t escapedWidth(std::string_view s) {
-  std::string scratch;
-  return escapedWidth(s, scratch);
-}
+std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text::escapeControls(s)); }
 
 class BlockWriter {
  public:
@@ -215,21 +218,19 @@ class SliceTable {
   bool measure() {
     const bool fits = forEachRow([&] {
       for (std::size_t j = 0; j < cells_.size(); ++j) {
-        bool tabOrNewline = false;
+        bool fits = true;
         std::size_t width = 0;
-        forEachCellPiece(cells_[j], [&](std::string_view piece) {
-          tabOrNewline = tabOrNewline || holdsTabOrNewline(piece);
-          width += escapedWidth(piece, scratch_);
-        });
-        if (tabOrNewline) return false;
+        forEachCellPiece(cells_[j], [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch_); });
+        if (!fits) return false;
         widths_[j] = std::max(widths_[j], width);
       }
       return true;
     });
     if (!fits) return false;
     for (std::size_t j = 0; j < columns_.size(); ++j) {
-      if (holdsTabOrNewline(columns_[j])) return false;
-      widths_[j] = std::max(widths_[j], escapedWidth(columns_[j], scratch_)) + padding;
+      std::size_t width = 0;
+      if (!addWidth(columns_[j], width, scratch_)) return false;
+      widths_[j] = std::max(widths_[j], width) + padding;
     }
     return true;
   }
@@ -249,7 +250,7 @@ class SliceTable {
       cells_.assign(columns_.size(), none);
       auto members = outline_.children(item);
       for (std::size_t at = 0; members.next(key, value); ++at) {
-        const std::size_t j = column(nameOf(key, decoded_, outline_.stringBytes()), at);
+        const std::size_t j = column(key, at);
         if (j == cells_.size()) cells_.push_back(none);
         cells_[j] = value;
       }
@@ -258,14 +259,17 @@ class SliceTable {
     return true;
   }
 
-  // The column of a name, a new one when it is new; items mostly hold their members in the
-  // columns' order, so the column at the member's place is tried first.
-  std::size_t column(std::string_view name, std::size_t at) {
-    if (at < columns_.size() && columns_[at] == name) return at;
+  // The column of the member named by keyToken, a new one when its name is new. Items mostly
+  // hold their members in the columns' order, so the column at the member's place is tried
+  // first, on the key's own text where the column's name has no backslash to decode.
+  std::size_t column(std::string_view keyToken, std::size_t at) {
+    if (at < columns_.size() && spelledAsIs_[at] && columns_[at] == keyToken.substr(1, keyToken.size() - 2)) return at;
+    const std::string_view name = nameOf(keyToken, decoded_, outline_.stringBytes());
     if (const auto it = column_.find(name); it != column_.end()) return it->second;
     // The map views the kept name, not the item's text or the decoding buffer.
     const std::size_t j = columns_.size();
     column_.emplace(columns_.emplace_back(name), j);
+    spelledAsIs_.push_back(name.find('\\') == std::string_view::npos);
     widths_.push_back(0);
     return j;
   }
@@ -274,6 +278,7 @@ class SliceTable {
   SourceValue list_;
   std::deque<std::string> columns_;  // a deque keeps each name where the map's keys view it
   std::unordered_map<std::string_view, std::size_t> column_;
+  std::vector<bool> spelledAsIs_;  // whether a key whose text is the name means it
   std::vector<std::size_t> widths_;
   std::vector<SourceValue> cells_;
   std::string decoded_, scratch_;
