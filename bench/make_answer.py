@@ -3,11 +3,11 @@
 
   panel  {"data": {...}} holding nested objects, Unicode text, floats and integers beyond 64
          bits, as a finished ask's result does (the default);
-  list   {"data": [...], "total": N}, a page of N small flat objects of six scalar members
-         (a lone "data" member would be unwrapped, and a list on its own is shown as text);
-  array  the same list as a bare array, without the envelope.
+  list   {"data": [...]}, a list of small flat objects of six scalar members;
+  array  the same list as a bare array, without the envelope;
+  page   {"data": [...], "total": N}, the same list beside a second member.
 
-usage: make_answer.py FILE SIZE_MB [panel|list|array]
+usage: make_answer.py FILE SIZE_MB [panel|list|array|page]
 """
 import json
 import random
@@ -48,7 +48,7 @@ def panel():
             "total": len(players)}, "feedback_by_player": players}}
 
 
-def write_rows(f, envelope):
+def write_rows(f, envelope, total_member):
     """Writes the list item by item, so that a large one is never held whole."""
     names = ["Ærø", "café", "日本語", "доступ", "naïve", "Smith & Co"]
     f.write('{"data":[' if envelope else "[")
@@ -66,11 +66,11 @@ def write_rows(f, envelope):
         f.write(text)
         total += len(text.encode())
         i += 1
-    f.write(f'],"total":{i}}}' if envelope else "]")
+    f.write("]" + (f',"total":{i}' if total_member else "") + ("}" if envelope else ""))
 
 
 with open(path, "w", encoding="utf-8") as f:
     if shape == "panel":
         json.dump(panel(), f, ensure_ascii=False)
     else:
-        write_rows(f, shape == "list")
+        write_rows(f, shape != "array", shape == "page")
