@@ -1,41 +1,76 @@
 #!/usr/bin/env python3
-"""Writes a panel-shaped answer of about SIZE_MB megabytes: {"data": {...}} holding nested
-objects, Unicode text, floats and integers beyond 64 bits, as a finished ask's result does.
+"""Writes an answer of about SIZE_MB megabytes in one of three shapes:
 
-usage: make_answer.py FILE SIZE_MB
+  panel  {"data": {...}} holding nested objects, Unicode text, floats and integers beyond 64
+         bits, as a finished ask's result does (the default);
+  list   {"data": [...]}, a list of small flat objects of six scalar members;
+  array  the same list as a bare array, without the envelope;
+  page   {"data": [...], "total": N}, the same list beside a second member.
+
+usage: make_answer.py FILE SIZE_MB [panel|list|array|page]
 """
 import json
 import random
 import sys
 
 path, size = sys.argv[1], float(sys.argv[2]) * 1_000_000
+shape = sys.argv[3] if len(sys.argv) > 3 else "panel"
 random.seed(7)
-words = ["größer", "café", "naïve", "日本語", "доступ", "emoji 🎮", "<b>&amp;</b>", "line\nbreak", "tab\tquote\""]
-players, total = [], 0
-while total < size:
-    i = len(players)
-    player = {
-        "canonical_id": 10**6 + i,
-        "profile": {
+
+
+def panel():
+    words = ["größer", "café", "naïve", "日本語", "доступ", "emoji 🎮", "<b>&amp;</b>", "line\nbreak", "tab\tquote\""]
+    players, total = [], 0
+    while total < size:
+        i = len(players)
+        player = {
+            "canonical_id": 10**6 + i,
+            "profile": {
+                "region": ["EU", "NA", "APAC"][i % 3],
+                "age_band": {"low": 18 + i % 40, "high": 25 + i % 40},
+                "libraries": {"owned": random.randint(0, 4000), "hours": round(random.random() * 1e4, 3)},
+            },
+            "answers": [
+                {
+                    "question": q,
+                    "text": " ".join(random.choice(words) for _ in range(12)),
+                    "score": random.random(),
+                    "confidence": round(random.uniform(-1, 1), 6),
+                    "tokens": 2**64 + random.randint(0, 10**9),
+                }
+                for q in range(3)
+            ],
+            "flags": [i % 2 == 0, None],
+        }
+        players.append(player)
+        total += len(json.dumps(player, ensure_ascii=False).encode()) + 1
+    return {"data": {"task_id": 77, "status": "done", "session_id": 900, "progress": {"done": len(players),
+            "total": len(players)}, "feedback_by_player": players}}
+
+
+def write_rows(f, envelope, total_member):
+    """Writes the list item by item, so that a large one is never held whole."""
+    names = ["Ærø", "café", "日本語", "доступ", "naïve", "Smith & Co"]
+    f.write('{"data":[' if envelope else "[")
+    i, total = 0, 0
+    while total < size:
+        item = {
+            "id": 10**6 + i,
+            "name": f"{random.choice(names)} {i}",
             "region": ["EU", "NA", "APAC"][i % 3],
-            "age_band": {"low": 18 + i % 40, "high": 25 + i % 40},
-            "libraries": {"owned": random.randint(0, 4000), "hours": round(random.random() * 1e4, 3)},
-        },
-        "answers": [
-            {
-                "question": q,
-                "text": " ".join(random.choice(words) for _ in range(12)),
-                "score": random.random(),
-                "confidence": round(random.uniform(-1, 1), 6),
-                "tokens": 2**64 + random.randint(0, 10**9),
-            }
-            for q in range(3)
-        ],
-        "flags": [i % 2 == 0, None],
-    }
-    players.append(player)
-    total += len(json.dumps(player, ensure_ascii=False).encode()) + 1
-answer = {"data": {"task_id": 77, "status": "done", "session_id": 900, "progress": {"done": len(players),
-          "total": len(players)}, "feedback_by_player": players}}
+            "score": round(random.random() * 100, 3),
+            "active": i % 2 == 0,
+            "owner": None if i % 5 == 0 else f"u{random.randint(0, 99999)}",
+        }
+        text = ("," if i else "") + json.dumps(item, ensure_ascii=False, separators=(",", ":"))
+        f.write(text)
+        total += len(text.encode())
+        i += 1
+    f.write("]" + (f',"total":{i}' if total_member else "") + ("}" if envelope else ""))
+
+
 with open(path, "w", encoding="utf-8") as f:
-    json.dump(answer, f, ensure_ascii=False)
+    if shape == "panel":
+        json.dump(panel(), f, ensure_ascii=False)
+    else:
+        write_rows(f, shape != "array", shape == "page")

@@ -29,10 +29,10 @@ std::string blockBuffer() {
   return block;
 }
 
+// A body shown as it is goes out from the text received, without a copy.
 void printText(std::string_view body, std::ostream& out) {
-  std::string text(body);
-  text += '\n';
-  writeOut(text, out);
+  writeOut(body, out);
+  writeOut("\n", out);
 }
 
 // Text that is not JSON reaches the terminal as it is only without its control characters.
@@ -114,8 +114,6 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
     block.clear();
   };
   if (format == tableFormat) {
-    const json::Kind kind = shown.kind();
-    if (kind != json::Kind::Object && kind != json::Kind::Null) return false;
     if (!writeSourceTable(outline, shown, text, drain)) return false;
   } else {
     if (outline.holdsNumberBeyondDouble()) return false;
@@ -142,6 +140,8 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
       shownText = data->text();
     }
   }
+  if (direct && format == tableFormat && shown.kind() != json::Kind::Object && shown.kind() != json::Kind::Null)
+    return printText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
   if (direct && format != yamlFormat && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
 }

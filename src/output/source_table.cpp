@@ -24,17 +24,27 @@ using json::SourceValue;
 constexpr std::size_t padding = 2;
 constexpr std::size_t pieceSize = 64 * 1024;
 
-// Member names as decoded text: views of the answer where they need no decoding.
+// A member's name as decoded text: a view of the answer where it needs no decoding, else
+// decoded into `decoded`.
+std::string_view nameOf(std::string_view keyToken, std::string& decoded,
+                        json::utf8::Status status = json::utf8::Status::unchecked) {
+  const std::string_view body = keyToken.substr(1, keyToken.size() - 2);
+  if (json::Outline::isPlainString(body, status)) return body;
+  decoded.clear();
+  json::appendDecoded(decoded, keyToken);
+  return decoded;
+}
+
+// Member names that stay valid while the names of one object are taken.
 class Names {
  public:
   std::string_view of(std::string_view keyToken) {
-    const std::string_view body = keyToken.substr(1, keyToken.size() - 2);
-    if (json::Outline::isPlainString(body)) return body;
-    json::appendDecoded(decoded_.emplace_back(), keyToken);
-    return decoded_.back();
+    const std::string_view name = nameOf(keyToken, scratch_);
+    return name.data() == scratch_.data() ? decoded_.emplace_back(name) : name;
   }
 
  private:
+  std::string scratch_;
   std::deque<std::string> decoded_;
 };
 
@@ -69,13 +79,27 @@ bool cellHoldsTabOrNewline(const SourceValue& v) {
   return found;
 }
 
-std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text::escapeControls(s)); }
-
-std::size_t cellWidth(const SourceValue& v) {
-  std::size_t width = 0;
-  forEachCellPiece(v, [&width](std::string_view piece) { width += escapedWidth(piece); });
-  return width;
+bool isPrintableASCII(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+  return true;
 }
+
+// Adds the width of s as the table shows it (escaped) to width, copying it only where there is
+// something to escape; false where s holds a tab or a newline, which the aligner splits.
+bool addWidth(std::string_view s, std::size_t& width, std::string& scratch) {
+  if (isPrintableASCII(s)) {
+    width += s.size();
+    return true;
+  }
+  if (holdsTabOrNewline(s)) return false;
+  scratch.clear();
+  text::appendControlsEscaped(scratch, s);
+  width += text::codePointCount(scratch);
+  return true;
+}
+
+std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text::escapeControls(s)); }
 
 class BlockWriter {
  public:
@@ -87,6 +111,14 @@ class BlockWriter {
   void cell(const SourceValue& v) {
     forEachCellPiece(v, [this](std::string_view piece) { text(piece); });
   }
+  // The text and the cell followed by blanks up to `width` characters: the width of what was
+  // written is counted as it is written, so that a cell is made once.
+  void paddedText(std::string_view s, std::size_t width) { pad(width - measuredText(s)); }
+  void paddedCell(const SourceValue& v, std::size_t width) {
+    std::size_t written = 0;
+    forEachCellPiece(v, [this, &written](std::string_view piece) { written += measuredText(piece); });
+    pad(width - written);
+  }
   void raw(std::string_view s) { block_ += s; }
   void pad(std::size_t n) { block_.append(n, ' '); }
   void endLine() {
@@ -95,6 +127,13 @@ class BlockWriter {
   }
 
  private:
+  std::size_t measuredText(std::string_view s) {
+    const std::size_t from = block_.size();
+    text::appendControlsEscaped(block_, s);
+    const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
+    drainIfFull();
+    return width;
+  }
   void drainIfFull() {
     if (block_.size() >= json::Writer::blockSize) drain_(block_);
   }
@@ -151,23 +190,22 @@ bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWrite
   return true;
 }
 
-// The union of the items' member names as columns, in the order they first appear.
+// The union of the items' member names as columns, in the order they first appear, written in
+// two walks over the items: the first finds the columns and their widths, the second writes.
+// What it keeps grows with the columns, never with the items.
 class SliceTable {
  public:
   SliceTable(const json::Outline& outline, const SourceValue& list) : outline_(outline), list_(list) {}
 
   bool write(BlockWriter& out) {
     if (!measure()) return false;
-    for (std::size_t j = 0; j < columns_.size(); ++j) {
-      out.text(columns_[j]);
-      if (j + 1 < columns_.size()) out.pad(widths_[j] - escapedWidth(columns_[j]));
-    }
+    // The last column's cells are not padded.
+    for (std::size_t j = 0; j < columns_.size(); ++j)
+      j + 1 < columns_.size() ? out.paddedText(columns_[j], widths_[j]) : out.text(columns_[j]);
     out.endLine();
-    forEachRow([&](const std::vector<SourceValue>& row) {
-      for (std::size_t j = 0; j < row.size(); ++j) {
-        out.cell(row[j]);
-        if (j + 1 < row.size()) out.pad(widths_[j] - cellWidth(row[j]));
-      }
+    forEachRow([&] {
+      for (std::size_t j = 0; j < cells_.size(); ++j)
+        j + 1 < cells_.size() ? out.paddedCell(cells_[j], widths_[j]) : out.cell(cells_[j]);
       out.endLine();
       return true;
     });
@@ -175,60 +213,75 @@ class SliceTable {
   }
 
  private:
-  // The columns and their widths; false where the aligner or the JSON writer must decide.
+  // The columns and their widths plus the padding; false where the aligner or the JSON writer
+  // must decide.
   bool measure() {
+    const bool fits = forEachRow([&] {
+      for (std::size_t j = 0; j < cells_.size(); ++j) {
+        bool fits = true;
+        std::size_t width = 0;
+        forEachCellPiece(cells_[j], [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch_); });
+        if (!fits) return false;
+        widths_[j] = std::max(widths_[j], width);
+      }
+      return true;
+    });
+    if (!fits) return false;
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      std::size_t width = 0;
+      if (!addWidth(columns_[j], width, scratch_)) return false;
+      widths_[j] = std::max(widths_[j], width) + padding;
+    }
+    return true;
+  }
+
+  // Calls row() with each item's cells in cells_, a null cell where the item lacks a column,
+  // the last of equal names counting; stops when it returns false or an item is neither an
+  // object nor null. Names met for the first time add their columns (empty in earlier rows).
+  template <class F>
+  bool forEachRow(F row) {
+    static constexpr char nullText[] = "null";
+    const SourceValue none{nullText, nullText + 4, 0};
     auto items = outline_.children(list_);
     std::string_view key, unusedKey;
     SourceValue item, value;
     while (items.next(unusedKey, item)) {
       if (item.kind() != Kind::Object && item.kind() != Kind::Null) return false;
+      cells_.assign(columns_.size(), none);
       auto members = outline_.children(item);
-      while (members.next(key, value)) {
-        const std::string_view name = names_.of(key);
-        if (column_.emplace(name, columns_.size()).second) columns_.push_back(name);
+      for (std::size_t at = 0; members.next(key, value); ++at) {
+        const std::size_t j = column(key, at);
+        if (j == cells_.size()) cells_.push_back(none);
+        cells_[j] = value;
       }
-    }
-    widths_.assign(columns_.size(), 0);
-    for (std::size_t j = 0; j < columns_.size(); ++j) {
-      if (holdsTabOrNewline(columns_[j])) return false;
-      widths_[j] = escapedWidth(columns_[j]);
-    }
-    const bool fits = forEachRow([&](const std::vector<SourceValue>& row) {
-      for (std::size_t j = 0; j < row.size(); ++j) {
-        if (cellHoldsTabOrNewline(row[j])) return false;
-        if (j + 1 < row.size()) widths_[j] = std::max(widths_[j], cellWidth(row[j]));
-      }
-      return true;
-    });
-    for (std::size_t& w : widths_) w += padding;
-    return fits;
-  }
-
-  // Calls row(cells) for each item, a null cell where the item lacks the column; stops when it returns false.
-  template <class F>
-  bool forEachRow(F row) {
-    static constexpr char nullText[] = "null";
-    const SourceValue none{nullText, nullText + 4, 0};
-    std::vector<SourceValue> cells;
-    auto items = outline_.children(list_);
-    std::string_view key, unusedKey;
-    SourceValue item, value;
-    while (items.next(unusedKey, item)) {
-      cells.assign(columns_.size(), none);
-      Names names;
-      auto members = outline_.children(item);
-      while (members.next(key, value)) cells[column_.at(names.of(key))] = value;
-      if (!row(cells)) return false;
+      if (!row()) return false;
     }
     return true;
   }
 
+  // The column of the member named by keyToken, a new one when its name is new. Items mostly
+  // hold their members in the columns' order, so the column at the member's place is tried
+  // first, on the key's own text where the column's name has no backslash to decode.
+  std::size_t column(std::string_view keyToken, std::size_t at) {
+    if (at < columns_.size() && spelledAsIs_[at] && columns_[at] == keyToken.substr(1, keyToken.size() - 2)) return at;
+    const std::string_view name = nameOf(keyToken, decoded_, outline_.stringBytes());
+    if (const auto it = column_.find(name); it != column_.end()) return it->second;
+    // The map views the kept name, not the item's text or the decoding buffer.
+    const std::size_t j = columns_.size();
+    column_.emplace(columns_.emplace_back(name), j);
+    spelledAsIs_.push_back(name.find('\\') == std::string_view::npos);
+    widths_.push_back(0);
+    return j;
+  }
+
   const json::Outline& outline_;
   SourceValue list_;
-  Names names_;
-  std::vector<std::string_view> columns_;
+  std::deque<std::string> columns_;  // a deque keeps each name where the map's keys view it
   std::unordered_map<std::string_view, std::size_t> column_;
+  std::vector<bool> spelledAsIs_;  // whether a key whose text is the name means it
   std::vector<std::size_t> widths_;
+  std::vector<SourceValue> cells_;
+  std::string decoded_, scratch_;
 };
 
 bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWriter& out) {

@@ -47,6 +47,26 @@ std::vector<std::pair<std::string_view, const json::Value*>> lastMembers(const j
   return members;
 }
 
+// Whether a number's literal is its cell as it stands: an integer of up to 15 digits (which a
+// double holds exactly), but -0; or a decimal without an exponent of up to 15 significant
+// digits, the last not 0, the first at 10^-4 to 10^5 (a double gives those digits back as its
+// shortest, and there the cell has no exponent). Cells of many rows are mostly such numbers.
+bool isItsOwnCell(std::string_view literal) {
+  const std::string_view s = literal.substr(literal.starts_with('-') ? 1 : 0);
+  const auto digitsOnly = [](std::string_view t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::size_t point = s.find('.');
+  const std::string_view whole = s.substr(0, point);
+  if (!digitsOnly(whole)) return false;  // an exponent
+  if (point == std::string_view::npos) return whole.size() <= 15 && literal != "-0";
+  const std::string_view fraction = s.substr(point + 1);
+  if (!digitsOnly(fraction) || fraction.back() == '0') return false;
+  if (whole != "0") return whole.size() <= 6 && whole.size() + fraction.size() <= 15;
+  const std::size_t zeros = fraction.find_first_not_of('0');
+  return zeros <= 3 && fraction.size() - zeros <= 15;
+}
+
 }  // namespace
 
 void writeTable(std::string& out, const std::vector<std::string>& headers,
@@ -125,6 +145,7 @@ std::string formatCell(const json::Value& v) {
 }
 
 std::string formatNumberCell(std::string_view literal) {
+  if (isItsOwnCell(literal)) return std::string(literal);
   double x = 0;
   // Beyond double, or digits a double would change: shown as it stands.
   if (json::isInexactIntegerLiteral(literal) || !json::readDouble(literal, x)) return std::string(literal);

@@ -105,6 +105,49 @@ TEST(PrintRaw, ALargeListAsThroughTheTree) {
               capture([&](std::ostream& f) { printThroughTree(body, Shown::loneData, "json", f); }));
 }
 
+TEST(PrintRaw, ListTablesOfManyRowsAsThroughTheTree) {
+  // Output blocks' worth of rows whose members vary from row to row: new columns late in the
+  // list, equal names within a row, names with escapes, nulls, missing members and cells of
+  // every kind; then the same rows with one that hands the table to the aligner near the end.
+  std::string rows;
+  for (int i = 0; rows.size() < (std::size_t{3} << 20); ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 6) {
+      case 0: rows += "{\"id\": " + n + ", \"name\": \"r\u00e9 " + n + "\", \"score\": " + n + ".25},"; break;
+      case 1: rows += "{\"name\": \"\xe6\x97\xa5" + n + "\", \"id\": -0, \"id\": \"last " + n + "\"},"; break;
+      case 2: rows += "{\"sc\\u006fre\": 1e5, \"n\\u001b\": \"\\u009b\x7f\", \"id\": null},"; break;
+      case 3: rows += "null,{},"; break;
+      case 4: rows += "{\"flags\": [true, null], \"id\": 9007199254740993, \"ok\": false},"; break;
+      default: rows += "{\"id\": " + n + ", \"late\": {\"k\": \"\xc2\x85\"}},"; break;
+    }
+  }
+  const std::string list = "{\"data\": [" + rows + "{\"id\": 0}], \"total\": 1}";
+  const std::string fallsBack = "{\"data\": [" + rows + "{\"id\": \"a\\tb\"}, {\"id\": 1}]}";
+  for (const std::string& body : {list, fallsBack})
+    EXPECT_TRUE(direct(body, "table") == throughTree(body, "table")) << body.substr(body.size() - 40);
+  const std::string table = direct(list, "table");
+  // The escaped name is the same column as the plain one; a name's controls are shown escaped.
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "id                name      score     n\\u001b       flags         ok     late");
+}
+
+TEST(PrintRaw, ABodyShownAsTextIsWrittenAsItStands) {
+  // A list (or any value but an object) is shown in a table as the text received, the blanks
+  // around it kept: here megabytes of it, with DEL, C1 controls and characters of every length
+  // at every offset, so that they meet any boundary the writing has.
+  std::string items;
+  for (int i = 0; items.size() < (std::size_t{3} << 20); ++i)
+    items += i % 3 == 0 ? "\"\x7f\xc2\x9b\xe6\x97\xa5\"," : i % 3 == 1 ? "{\"a\": \"\xf0\x9f\x8e\xae\"}," : "12.50,";
+  const std::string list = " [" + items + "0]\n";
+  for (const std::string& body : {list, std::string("\"\xc2\x85\""), std::string(" 1.50 ")}) {
+    EXPECT_TRUE(direct(body, "table") == body + "\n");
+    EXPECT_TRUE(direct(body, "table") == throughTree(body, "table"));
+  }
+  // The envelope's lone "data" member is shown without the envelope.
+  const std::string answered = capture([&](std::ostream& f) { printAnswer("{\"data\":" + list + "}", "table", f); });
+  EXPECT_TRUE(answered == list.substr(1, list.size() - 2) + "\n");
+}
+
 TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
   const std::string body = "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\x9b\tend";
   for (const std::string format : {"json", "yaml", "table"})
