@@ -1,5 +1,6 @@
 #include "output/answer.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -29,19 +30,26 @@ std::string blockBuffer() {
   return block;
 }
 
-// A body shown as it is goes out from the text received, without a copy.
+// JSON shown as it was received goes out from the text itself, without a copy.
 void printText(std::string_view body, std::ostream& out) {
   writeOut(body, out);
   writeOut("\n", out);
 }
 
-// Text that is not JSON reaches the terminal as it is only without its control characters.
-void printNotJSON(std::string_view body, std::ostream& out) {
-  std::string text;
-  text.reserve(body.size() + 1);
-  text::appendControlsEscaped(text, body);
-  text += '\n';
-  writeOut(text, out);
+// Text shown on the terminal as it is (a body that is not JSON, or a value that a table does not
+// take apart) shows its control characters escaped, never obeyed: written from the text received
+// a block at a time, so that no copy of the whole is made.
+void printEscapedText(std::string_view body, std::ostream& out) {
+  std::string block = blockBuffer();
+  for (std::size_t from = 0; from < body.size();) {
+    const std::size_t end = text::controlsPieceEnd(body, from, json::Writer::blockSize);
+    text::appendControlsEscaped(block, body.substr(from, end - from));
+    writeOut(block, out);
+    block.clear();
+    from = end;
+  }
+  block += '\n';
+  writeOut(block, out);
 }
 
 // The raw table rules: the "data" list, a list one level deeper, the members of an object,
@@ -71,7 +79,7 @@ void printTree(std::string_view shown, std::string_view format, std::ostream& ou
   const json::Value& root = doc.root();
   if (format == tableFormat) {
     // Only an object (or null) is taken apart; any other body is shown as it is.
-    if (!(root.isObject() || root.isNull())) return printText(shown, out);
+    if (!(root.isObject() || root.isNull())) return printEscapedText(shown, out);
     return printTreeTable(root, out);
   }
   // A number beyond double has no generic form: such a body is shown as it is.
@@ -130,7 +138,7 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
   try {
     outline.emplace(json::Outline::read(body));
   } catch (const json::SyntaxError&) {
-    return printNotJSON(body, out);
+    return printEscapedText(body, out);
   }
   json::SourceValue shown = outline->root();
   std::string_view shownText = body;  // with the white space around it, as a body shown as it is keeps it
@@ -141,7 +149,7 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
     }
   }
   if (direct && format == tableFormat && shown.kind() != json::Kind::Object && shown.kind() != json::Kind::Null)
-    return printText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
+    return printEscapedText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
   if (direct && format != yamlFormat && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
 }

@@ -131,21 +131,28 @@ TEST(PrintRaw, ListTablesOfManyRowsAsThroughTheTree) {
             "id                name      score     n\\u001b       flags         ok     late");
 }
 
-TEST(PrintRaw, ABodyShownAsTextIsWrittenAsItStands) {
+TEST(PrintRaw, ABodyShownAsTextIsWrittenWithItsControlsEscaped) {
   // A list (or any value but an object) is shown in a table as the text received, the blanks
-  // around it kept: here megabytes of it, with DEL, C1 controls and characters of every length
-  // at every offset, so that they meet any boundary the writing has.
-  std::string items;
-  for (int i = 0; items.size() < (std::size_t{3} << 20); ++i)
+  // around it kept and its controls escaped: here megabytes of it, with DEL, C1 controls and
+  // characters of every length at every offset, so that they meet any boundary the writing has.
+  std::string items, shown;
+  for (int i = 0; items.size() < (std::size_t{3} << 20); ++i) {
     items += i % 3 == 0 ? "\"\x7f\xc2\x9b\xe6\x97\xa5\"," : i % 3 == 1 ? "{\"a\": \"\xf0\x9f\x8e\xae\"}," : "12.50,";
+    shown += i % 3 == 0 ? "\"\\u007f\\u009b\xe6\x97\xa5\"," : i % 3 == 1 ? "{\"a\": \"\xf0\x9f\x8e\xae\"}," : "12.50,";
+  }
   const std::string list = " [" + items + "0]\n";
-  for (const std::string& body : {list, std::string("\"\xc2\x85\""), std::string(" 1.50 ")}) {
-    EXPECT_TRUE(direct(body, "table") == body + "\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {list, " [" + shown + "0]\n\n"},
+      {"\"\xc2\x85\"", "\"\\u0085\"\n"},
+      {" 1.50 ", " 1.50 \n"},
+  };
+  for (const auto& [body, want] : cases) {
+    EXPECT_TRUE(direct(body, "table") == want);
     EXPECT_TRUE(direct(body, "table") == throughTree(body, "table"));
   }
   // The envelope's lone "data" member is shown without the envelope.
   const std::string answered = capture([&](std::ostream& f) { printAnswer("{\"data\":" + list + "}", "table", f); });
-  EXPECT_TRUE(answered == list.substr(1, list.size() - 2) + "\n");
+  EXPECT_TRUE(answered == "[" + shown + "0]\n");
 }
 
 TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
