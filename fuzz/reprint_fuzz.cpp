@@ -1,25 +1,38 @@
 // Prints every input as JSON and as a table both ways, straight from the text and through its
-// tree, and the JSON straight from the text on worker threads as well, and stops at the first
-// byte where two differ.
+// tree (a text too deep for its indented print: its JSON walks without indent), and a share of
+// the inputs straight from the text on worker threads as well, and stops at the first byte
+// where two differ.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "json/error.h"
+#include "json/generic.h"
 #include "json/outline.h"
 #include "json/parallel_print.h"
 #include "json/source_print.h"
+#include "json/value.h"
 #include "output/answer.h"
 
 namespace json = tovi::json;
 namespace output = tovi::output;
 
 namespace {
+
+// The indentation that an input's print may write: it grows with the square of the depth, so
+// that a text at the reader's depth limit would print hundreds of megabytes.
+constexpr std::size_t maxIndentBytes = std::size_t{1} << 20;
+// One input in this many is printed on worker threads, whose starts cost more than the
+// printing of most inputs.
+constexpr std::size_t parallelShare = 4;
 
 // The bytes printed and the error that ended the printing, if one did.
 template <class Print>
@@ -33,6 +46,19 @@ std::string printed(Print print) {
   return out.str();
 }
 
+// The same for a walk through a writer of indent.
+template <class Walk>
+std::string written(int indent, Walk walk) {
+  std::string out;
+  json::Writer w(out, indent);
+  try {
+    walk(w);
+  } catch (const std::exception& e) {
+    out += std::string("\n<error: ") + e.what() + ">";
+  }
+  return out;
+}
+
 void reportDifference(std::string_view what, const std::string& got, const std::string& want) {
   std::size_t at = 0;
   while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
@@ -41,42 +67,47 @@ void reportDifference(std::string_view what, const std::string& got, const std::
   __builtin_trap();
 }
 
-// The walk handing every array to the workers, in chunks of one item and blocks of a byte,
-// against the serial walk, with the output before an error kept.
-void compareParallel(const std::string& text) {
-  std::optional<json::Outline> outline;
-  try {
-    outline.emplace(json::Outline::read(text));
-  } catch (const json::SyntaxError&) {
-    return;
-  }
-  if (outline->holdsNumberBeyondDouble()) return;
-  const auto walked = [&](auto walk) {
-    std::string out;
-    json::Writer w(out, 2);
-    try {
-      walk(w);
-    } catch (const std::exception& e) {
-      out += std::string("\n<error: ") + e.what() + ">";
+// The blanks that printing a checked text two a level writes, or a few more: a line at its
+// depth for each item and for each closing bracket.
+std::size_t indentBytes(std::string_view text) {
+  std::size_t depth = 0;
+  std::size_t bytes = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      bytes += 4 * ++depth;
+    } else if (c == ',') {
+      bytes += 2 * depth;
+    } else if (c == ']' || c == '}') {
+      --depth;
     }
-    return out;
-  };
-  const std::string serial = walked([&](json::Writer& w) { json::writeGenericSource(w, *outline, outline->root()); });
-  const std::string parallel = walked([&](json::Writer& w) {
-    json::writeGenericSourceInParallel(w, *outline, outline->root(), json::ParallelPrint{2, 0, 1, 1});
-  });
-  if (parallel != serial) reportDifference("parallel json", parallel, serial);
+  }
+  return bytes;
 }
 
-}  // namespace
+// Whether the text is an object of one member, which printAnswer may show instead of the body;
+// for any other text it prints what printRaw prints, the same way.
+bool oneMember(const json::Outline& outline) {
+  json::Outline::Cursor members = outline.children(outline.root());
+  std::string_view key;
+  json::SourceValue value;
+  return outline.root().kind() == json::Kind::Object && members.next(key, value) && !members.next(key, value);
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string text(reinterpret_cast<const char*>(data), size);
-  // Indented output grows with the square of the depth: the deepest documents are the unit
-  // tests' business, where they do not cost the fuzzer its minute.
-  if (std::count(text.begin(), text.end(), '[') + std::count(text.begin(), text.end(), '{') > 512) return 0;
+// printRaw, and printAnswer where it may show another value, against printThroughTree.
+void comparePrints(const std::string& text, bool answerMayDiffer) {
   for (const std::string_view format : {"json", "table"}) {
     for (const output::Shown shown : {output::Shown::body, output::Shown::loneData}) {
+      if (shown == output::Shown::loneData && !answerMayDiffer) continue;
       const std::string direct = printed([&](std::ostream& out) {
         shown == output::Shown::body ? output::printRaw(text, format, out) : output::printAnswer(text, format, out);
       });
@@ -84,6 +115,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (direct != tree) reportDifference(format, direct, tree);
     }
   }
-  compareParallel(text);
+}
+
+// The walks that the JSON print makes straight from the text and through the tree, without
+// indent, which costs no more for the deepest text than for a flat one.
+void compareCompact(const std::string& text, const json::Outline& outline) {
+  if (outline.holdsNumberBeyondDouble()) return;
+  const std::string direct = written(0, [&](json::Writer& w) { json::writeGenericSource(w, outline, outline.root()); });
+  const std::string tree = written(0, [&](json::Writer& w) { json::writeGeneric(w, json::parseView(text).root()); });
+  if (direct != tree) reportDifference("compact json", direct, tree);
+}
+
+// Settings chosen by the input's hash: chunk and block boundaries everywhere in a small input,
+// and in a large one a bounded count of arrays handed on, chunks and blocks, each of which
+// costs thread starts or hand-overs.
+json::ParallelPrint parallelSettings(std::size_t hash, std::size_t textBytes, std::size_t outputBytes) {
+  static constexpr std::size_t minArrayBytes[] = {0, 0, 16, 256};
+  static constexpr std::size_t chunkBytes[] = {1, 1, 7, 512};
+  static constexpr std::size_t blockBytes[] = {1, 16, 512, 65536};
+  return {1 + static_cast<unsigned>(hash % 4), std::max(minArrayBytes[hash / 4 % 4], textBytes / 8),
+          std::max(chunkBytes[hash / 16 % 4], textBytes / 16), std::max(blockBytes[hash / 64 % 4], outputBytes / 32)};
+}
+
+// The walk handing arrays to the workers against the serial walk, with the output before an
+// error kept.
+void compareParallel(const json::Outline& outline, int indent, const json::ParallelPrint& settings) {
+  if (outline.holdsNumberBeyondDouble()) return;
+  const std::string serial =
+      written(indent, [&](json::Writer& w) { json::writeGenericSource(w, outline, outline.root()); });
+  const std::string parallel = written(
+      indent, [&](json::Writer& w) { json::writeGenericSourceInParallel(w, outline, outline.root(), settings); });
+  if (parallel != serial) reportDifference("parallel json", parallel, serial);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Freed memory stays with the process, the output's blocks of megabytes too: handed back
+  // after every input, it would cost a flush of the other cores' address caches each time,
+  // more than most inputs' printing.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::optional<json::Outline> outline;
+  try {
+    outline.emplace(json::Outline::read(text));
+  } catch (const json::SyntaxError&) {
+    comparePrints(text, false);  // shown as text in every format
+    return 0;
+  }
+  const std::size_t indent = indentBytes(text);
+  const bool indented = indent <= maxIndentBytes;
+  if (indented) {
+    comparePrints(text, oneMember(*outline));
+  } else {
+    compareCompact(text, *outline);
+  }
+  // Deterministic for each input, as reproducing a finding needs.
+  const std::size_t hash = std::hash<std::string_view>{}(text);
+  if (hash / 256 % parallelShare == 0)
+    compareParallel(*outline, indented ? 2 : 0, parallelSettings(hash, text.size(), text.size() + indent));
   return 0;
 }
