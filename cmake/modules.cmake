@@ -37,3 +37,13 @@ function(tovi_test area)
   target_include_directories(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
+
+# tovi_without_restrict_warning(<files...>)
+# g++ 12 with optimisation reports overlapping copies inside std::string's own code where none can
+# occur (its known false positive on a literal joined to a string temporary). Silenced in the
+# files of the calling folder where it arises, so that every other warning stays an error.
+function(tovi_without_restrict_warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()

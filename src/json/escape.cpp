@@ -51,7 +51,7 @@ char* writeCodePoint(char* w, char32_t cp) {
     *w++ = static_cast<char>(c);
     return w;
   }
-  if (cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);
+  if (cp < 0xa0 || cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);  // C1 controls, line separators
   return utf8::write(w, cp);
 }
 
@@ -65,7 +65,7 @@ constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
   for (unsigned c = 0; c < 256; ++c) {
     if (c < 0x80)
       classes[c] = needsEscape(static_cast<unsigned char>(c)) ? ascii : copy;
-    else if (status == utf8::Status::unchecked || c == 0xe2)  // E2 leads U+2028 and U+2029
+    else if (status == utf8::Status::unchecked || c == 0xc2 || c == 0xe2)  // the leads of C1, U+2028, U+2029
       classes[c] = beyondASCII;
     else
       classes[c] = copy;
@@ -75,7 +75,8 @@ constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
 }
 
 // The bytes that escapeInto does not copy as they stand: those needsEscape tells, and with
-// checked UTF-8 the lead byte of U+2028 and U+2029, else every byte beyond ASCII.
+// checked UTF-8 the lead bytes of the C1 controls and of U+2028 and U+2029, else every byte
+// beyond ASCII.
 template <utf8::Status status>
 struct Stops {
   template <class Bytes>
@@ -83,7 +84,8 @@ struct Stops {
     // '"' and '&', '<' and '>' differ in one bit each.
     const auto escaped = ((b | 4) == '&') | ((b | 2) == '>') | (b == '\\');
     if constexpr (status == utf8::Status::valid)
-      return escaped | ((b >= 0) & (b < 0x20)) | (b == static_cast<signed char>(0xe2));
+      // C2 and E2 differ in one bit.
+      return escaped | ((b >= 0) & (b < 0x20)) | ((b | 0x20) == static_cast<signed char>(0xe2));
     else
       return escaped | (b < 0x20);  // compared as signed, bytes from 0x80 on are below 0x20 too
   }
@@ -105,6 +107,11 @@ const char* escapeInto(char*& w, const char* p, const char* limit, const char* e
         break;
       case backslash: w = writeCodePoint(w, scan::decodeEscape(p, end)); break;
       case beyondASCII: {
+        if (utf8::isC1Control(p, end)) {
+          w = writeU4(w, static_cast<unsigned char>(p[1]));
+          p += 2;
+          break;
+        }
         if (utf8::isLineSeparator(p, end)) {
           w = writeU4(w, static_cast<unsigned char>(p[2]) == 0xa8 ? 0x2028 : 0x2029);
           p += 3;

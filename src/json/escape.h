@@ -11,8 +11,8 @@
 namespace tovi::json::escape {
 
 // Appends the characters of text as a string token carries them, without the quotes: '"', '\\'
-// and control characters escaped, '<', '>', '&', U+2028 and U+2029 as \u escapes, a byte that
-// is not UTF-8 as \ufffd. With Status::valid the caller vouches that text is UTF-8.
+// and control characters (C1 included) escaped, '<', '>', '&', U+2028 and U+2029 as \u escapes,
+// a byte that is not UTF-8 as \ufffd. With Status::valid the caller vouches that text is UTF-8.
 void appendText(std::string& out, std::string_view text, utf8::Status status = utf8::Status::unchecked);
 
 // The room that the writers below need for n bytes: no byte takes more than 6 ('<' as \u003c).

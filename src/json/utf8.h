@@ -42,6 +42,13 @@ inline bool isLineSeparator(const char* p, const char* end) {
          (static_cast<unsigned char>(p[2]) & 0xfe) == 0xa8;
 }
 
+// A C1 control character (U+0080 to U+009F: C2 80 to C2 9F) at p, which some terminals act on
+// (U+009B as CSI) as they act on ESC.
+inline bool isC1Control(const char* p, const char* end) {
+  return end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xc2 && static_cast<unsigned char>(p[1]) < 0xa0 &&
+         static_cast<unsigned char>(p[1]) >= 0x80;
+}
+
 // Writes cp at w and returns the end.
 inline char* write(char* w, char32_t cp) {
   if (cp < 0x80) {

@@ -184,7 +184,7 @@ void Writer::stringToken(std::string_view token, utf8::Status status) {
 void Writer::value(const Value& v) { rawValue(v.raw()); }
 
 // A string token of valid JSON keeps its escapes; only the characters that texts never carry
-// as they are here ('<', '>', '&', U+2028, U+2029) are escaped.
+// as they are here ('<', '>', '&', C1 controls, U+2028, U+2029) are escaped.
 void Writer::rawString(std::string_view token) {
   const char* p = token.data();
   const char* end = p + token.size();
@@ -194,6 +194,11 @@ void Writer::rawString(std::string_view token) {
     if (c == '<' || c == '>' || c == '&') {
       out_.append(run, static_cast<std::size_t>(p - run));
       escape::appendU4(out_, static_cast<unsigned char>(c));
+      run = p + 1;
+    } else if (utf8::isC1Control(p, end)) {
+      out_.append(run, static_cast<std::size_t>(p - run));
+      escape::appendU4(out_, static_cast<unsigned char>(p[1]));
+      ++p;
       run = p + 1;
     } else if (static_cast<unsigned char>(c) == 0xe2 && utf8::isLineSeparator(p, end)) {
       out_.append(run, static_cast<std::size_t>(p - run));

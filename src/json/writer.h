@@ -19,7 +19,7 @@ std::string formatFloatJSON(double x);
 
 // Appends JSON text to a string. Indent 0 writes compact text; indent n puts every
 // item and member on its own line, n blanks per level, with empty {} and [] kept on one line.
-// Texts escape '"', '\\', control characters, '<', '>', '&', U+2028 and U+2029;
+// Texts escape '"', '\\', control characters (C1 included), '<', '>', '&', U+2028 and U+2029;
 // bytes that are not UTF-8 become \ufffd.
 class Writer {
  public:

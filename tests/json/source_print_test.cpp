@@ -69,6 +69,23 @@ TEST(WriteGenericSource, WritesWhatTheTreeWrites) {
   for (const std::string& text : cases) EXPECT_EQ(fromSource(text), throughTree(text)) << text;
 }
 
+// C1 controls, sent as they are or escaped, in names and values, in checked UTF-8 and not, and
+// across the pieces a text is escaped in: \u escapes on both paths.
+TEST(WriteGenericSource, EscapesC1Controls) {
+  const std::string a(1023, 'a');
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"k\xc2\x85\":[\"a\xc2\x9b\",\"\xc2\xa0\xc2\x80\"]}", "{\"k\\u0085\":[\"a\\u009b\",\"\xc2\xa0\\u0080\"]}"},
+      {R"({"\u009bk":"\u0080\u009f\u00a0"})", "{\"\\u009bk\":\"\\u0080\\u009f\xc2\xa0\"}"},
+      {"[\"\xc2\x85\xff\",\"\x85\",{\"\xc2\x9f\xfe\":0}]",
+       "[\"\\u0085\xef\xbf\xbd\",\"\xef\xbf\xbd\",{\"\\u009f\xef\xbf\xbd\":0}]"},
+      {"[\"" + a + "\xc2\x9b" + a + "\xc2\x85\"]", "[\"" + a + "\\u009b" + a + "\\u0085\"]"},
+  };
+  for (const auto& [text, want] : cases) {
+    EXPECT_EQ(fromSource(text, 0), want) << text.substr(0, 40);
+    EXPECT_EQ(throughTree(text, 0), want) << text.substr(0, 40);
+  }
+}
+
 // Compact: indented, the deepest documents grow with the square of their depth.
 TEST(WriteGenericSource, TakesTheDeepestDocuments) {
   const std::string lists = nested(10000, '[', ']');

@@ -61,6 +61,9 @@ TEST(Writer, EscapesTexts) {
       {std::string("nul\0", 4), R"("nul\u0000")"},
       {"<a & b>", R"("\u003ca \u0026 b\u003e")"},
       {"\xe2\x80\xa8\xe2\x80\xa9", R"("\u2028\u2029")"},
+      // C1 controls as the other controls; the characters after them as they are.
+      {"\xc2\x80\xc2\x85x\xc2\x9b\xc2\x9f\xc2\xa0\xc2\xa9", "\"\\u0080\\u0085x\\u009b\\u009f\xc2\xa0\xc2\xa9\""},
+      {"\x85\x9b\xc2", R"("\ufffd\ufffd\ufffd")"},  // lone bytes are not UTF-8
       {"é中😀", "\"é中😀\""},
       {"a\xff"
        "b\xc3",
@@ -93,6 +96,7 @@ TEST(Writer, ReformatsRawValuesKeepingOrderAndLiterals) {
             "  }\n"
             "}");
   EXPECT_EQ(reformat("\"\xe2\x80\xa8\"", 0), R"("\u2028")");
+  EXPECT_EQ(reformat("{\"\xc2\x9b\":\"\xc2\x85\\u0085\xc2\xa0\"}", 0), "{\"\\u009b\":\"\\u0085\\u0085\xc2\xa0\"}");
   EXPECT_EQ(reformat(R"("a\"b\\")", 0), R"("a\"b\\")");
 }
 
