@@ -50,13 +50,19 @@ class Names {
 
 // Calls piece(text) with v's cell text (formatCell's) in pieces that each escape alone as
 // they would within the whole.
+// A short text without escapes, as most cells are, is its own piece; `status` is the
+// outline's stringBytes().
 template <class F>
-void forEachCellPiece(const SourceValue& v, F piece) {
+void forEachCellPiece(const SourceValue& v, json::utf8::Status status, F piece) {
   switch (v.kind()) {
     case Kind::Null: return;
     case Kind::Bool: return piece(std::string_view(*v.at == 't' ? "true" : "false"));
     case Kind::Number: return piece(std::string_view(formatNumberCell(v.text())));
-    case Kind::String: return json::forEachDecodedPiece(v.text(), piece);
+    case Kind::String: {
+      const std::string_view body = v.text().substr(1, v.text().size() - 2);
+      if (body.size() <= pieceSize && json::Outline::isPlainString(body, status)) return piece(body);
+      return json::forEachDecodedPiece(v.text(), piece);
+    }
     default: break;
   }
   // A container's cell is its text as it stands, which need not be UTF-8.
@@ -73,9 +79,9 @@ bool holdsTabOrNewline(std::string_view s) {
   return std::memchr(s.data(), '\t', s.size()) != nullptr || std::memchr(s.data(), '\n', s.size()) != nullptr;
 }
 
-bool cellHoldsTabOrNewline(const SourceValue& v) {
+bool cellHoldsTabOrNewline(const SourceValue& v, json::utf8::Status status) {
   bool found = false;
-  forEachCellPiece(v, [&found](std::string_view piece) { found = found || holdsTabOrNewline(piece); });
+  forEachCellPiece(v, status, [&found](std::string_view piece) { found = found || holdsTabOrNewline(piece); });
   return found;
 }
 
@@ -103,20 +109,21 @@ std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text:
 
 class BlockWriter {
  public:
-  BlockWriter(std::string& block, const json::Writer::Drain& drain) : block_(block), drain_(drain) {}
+  BlockWriter(std::string& block, const json::Writer::Drain& drain, json::utf8::Status stringBytes)
+      : block_(block), drain_(drain), stringBytes_(stringBytes) {}
   void text(std::string_view s) {
     text::appendControlsEscaped(block_, s);
     drainIfFull();
   }
   void cell(const SourceValue& v) {
-    forEachCellPiece(v, [this](std::string_view piece) { text(piece); });
+    forEachCellPiece(v, stringBytes_, [this](std::string_view piece) { text(piece); });
   }
   // The text and the cell followed by blanks up to `width` characters: the width of what was
   // written is counted as it is written, so that a cell is made once.
   void paddedText(std::string_view s, std::size_t width) { pad(width - measuredText(s)); }
   void paddedCell(const SourceValue& v, std::size_t width) {
     std::size_t written = 0;
-    forEachCellPiece(v, [this, &written](std::string_view piece) { written += measuredText(piece); });
+    forEachCellPiece(v, stringBytes_, [this, &written](std::string_view piece) { written += measuredText(piece); });
     pad(width - written);
   }
   void raw(std::string_view s) { block_ += s; }
@@ -128,6 +135,11 @@ class BlockWriter {
 
  private:
   std::size_t measuredText(std::string_view s) {
+    if (isPrintableASCII(s)) {  // most cells: nothing to escape, a character a byte
+      block_ += s;
+      drainIfFull();
+      return s.size();
+    }
     const std::size_t from = block_.size();
     text::appendControlsEscaped(block_, s);
     const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
@@ -139,6 +151,7 @@ class BlockWriter {
   }
   std::string& block_;
   const json::Writer::Drain& drain_;
+  const json::utf8::Status stringBytes_;
 };
 
 // The last member whose name equals `name` without regard to ASCII letter case.
@@ -177,7 +190,7 @@ bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWrite
   }
   std::size_t width = 0;
   for (const auto& [name, cell] : members) {
-    if (holdsTabOrNewline(name) || cellHoldsTabOrNewline(cell)) return false;
+    if (holdsTabOrNewline(name) || cellHoldsTabOrNewline(cell, outline.stringBytes())) return false;
     width = std::max(width, escapedWidth(name) + 1);
   }
   for (const auto& [name, cell] : members) {
@@ -220,7 +233,8 @@ class SliceTable {
       for (std::size_t j = 0; j < cells_.size(); ++j) {
         bool fits = true;
         std::size_t width = 0;
-        forEachCellPiece(cells_[j], [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch_); });
+        forEachCellPiece(cells_[j], outline_.stringBytes(),
+                         [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch_); });
         if (!fits) return false;
         widths_[j] = std::max(widths_[j], width);
       }
@@ -263,13 +277,15 @@ class SliceTable {
   // hold their members in the columns' order, so the column at the member's place is tried
   // first, on the key's own text where the column's name has no backslash to decode.
   std::size_t column(std::string_view keyToken, std::size_t at) {
-    if (at < columns_.size() && spelledAsIs_[at] && columns_[at] == keyToken.substr(1, keyToken.size() - 2)) return at;
+    if (at < asIs_.size() && asIs_[at].spelledAsIs && asIs_[at].name == keyToken.substr(1, keyToken.size() - 2))
+      return at;
     const std::string_view name = nameOf(keyToken, decoded_, outline_.stringBytes());
     if (const auto it = column_.find(name); it != column_.end()) return it->second;
     // The map views the kept name, not the item's text or the decoding buffer.
     const std::size_t j = columns_.size();
-    column_.emplace(columns_.emplace_back(name), j);
-    spelledAsIs_.push_back(name.find('\\') == std::string_view::npos);
+    const std::string_view kept = columns_.emplace_back(name);
+    column_.emplace(kept, j);
+    asIs_.push_back({kept, kept.find('\\') == std::string_view::npos});
     widths_.push_back(0);
     return j;
   }
@@ -278,7 +294,13 @@ class SliceTable {
   SourceValue list_;
   std::deque<std::string> columns_;  // a deque keeps each name where the map's keys view it
   std::unordered_map<std::string_view, std::size_t> column_;
-  std::vector<bool> spelledAsIs_;  // whether a key whose text is the name means it
+  // Each column's name, contiguous for the lookup of every cell, and whether a key whose text
+  // is the name means it.
+  struct KeyMatch {
+    std::string_view name;
+    bool spelledAsIs;
+  };
+  std::vector<KeyMatch> asIs_;
   std::vector<std::size_t> widths_;
   std::vector<SourceValue> cells_;
   std::string decoded_, scratch_;
@@ -296,7 +318,7 @@ bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWrit
 
 bool writeSourceTable(const json::Outline& outline, const SourceValue& root, std::string& block,
                       const json::Writer::Drain& drain) {
-  BlockWriter out(block, drain);
+  BlockWriter out(block, drain, outline.stringBytes());
   const std::optional<SourceValue> data = memberFold(outline, root, "data");
   const SourceValue candidate = data && data->kind() != Kind::Null ? *data : root;
   if (candidate.kind() == Kind::Array || candidate.kind() == Kind::Null) return writeSlice(outline, candidate, out);
