@@ -271,10 +271,12 @@ void writeGenericSourceInParallel(Writer& w, const Outline& outline, const Sourc
   writeGenericSource(w, outline, v, &largeArrays);
 }
 
+ParallelPrint parallelPrintFor(std::size_t textBytes) {
+  return textBytes < defaultMinArrayBytes ? ParallelPrint{0, defaultMinArrayBytes, 0, 0} : defaultParallelPrint();
+}
+
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v) {
-  // Counting the cores costs a few system calls, which a small answer does without.
-  if (v.text().size() < defaultMinArrayBytes) return writeGenericSource(w, outline, v);
-  writeGenericSourceInParallel(w, outline, v, defaultParallelPrint());
+  writeGenericSourceInParallel(w, outline, v, parallelPrintFor(v.text().size()));
 }
 
 }  // namespace tovi::json

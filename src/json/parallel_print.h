@@ -22,6 +22,9 @@ struct ParallelPrint {
 // As many workers as there are cores up to 4 (none on one core); arrays of a megabyte and
 // more, in chunks of 128 KB of items and blocks of 64 KB.
 ParallelPrint defaultParallelPrint();
+// defaultParallelPrint() for a text of a megabyte or more; no workers for a smaller one, whose
+// print does without counting the cores (a few system calls).
+ParallelPrint parallelPrintFor(std::size_t textBytes);
 
 // A chunk's walk on a worker: writes the output of the `count` items that `items` steps through
 // (the chunk numbered `index` in the order of the output) into block, handing it on through
@@ -44,7 +47,7 @@ void walkItemsInParallel(const Outline& outline, const SourceValue& list, const 
 // failed write through w stops the workers. No thread outlives the call.
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
                                   const ParallelPrint& settings);
-// With defaultParallelPrint(), which only a value large enough to hold such an array asks for.
+// With parallelPrintFor(the size of v's text).
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v);
 
 }  // namespace tovi::json
