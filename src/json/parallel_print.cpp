@@ -36,10 +36,10 @@ struct Chunk {
 };
 
 // The items of one list: workers claim chunks in order and walk each into blocks, which the
-// calling thread hands on, chunk by chunk. Every block is made up front:
-// one per worker to write into, at most 2 x workers waiting for the calling thread and one more
-// of the first chunk (so that its worker never waits for the chunks behind it), and the one the
-// calling thread writes out.
+// calling thread hands on, chunk by chunk. Every block is made up front: one per worker to
+// write into, at most 2 x workers waiting for the calling thread and one more of the first
+// chunk (so that its worker never waits for the chunks behind it), and the one the calling
+// thread hands on.
 class ChunkedPrint {
  public:
   ChunkedPrint(const Outline& outline, const SourceValue& list, const ParallelPrint& settings, const ChunkWalk& walk,
