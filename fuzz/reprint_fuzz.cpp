@@ -1,7 +1,7 @@
 // Prints every input as JSON and as a table both ways, straight from the text and through its
 // tree (a text too deep for its indented print: its JSON walks without indent), and a share of
-// the inputs straight from the text on worker threads as well, and stops at the first byte
-// where two differ.
+// the inputs straight from the text on worker threads as well (JSON and table), and stops at
+// the first byte where two differ.
 #include <malloc.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "json/source_print.h"
 #include "json/value.h"
 #include "output/answer.h"
+#include "output/source_table.h"
 
 namespace json = tovi::json;
 namespace output = tovi::output;
@@ -137,6 +138,29 @@ json::ParallelPrint parallelSettings(std::size_t hash, std::size_t textBytes, st
           std::max(chunkBytes[hash / 16 % 4], textBytes / 16), std::max(blockBytes[hash / 64 % 4], outputBytes / 32)};
 }
 
+// Whether the table was written, and what it wrote.
+std::string tableWritten(const json::Outline& outline, const json::ParallelPrint& settings) {
+  std::string out, block;
+  const bool table = output::writeSourceTable(
+      outline, outline.root(), block,
+      [&out](std::string& full) {
+        out += full;
+        full.clear();
+      },
+      settings);
+  return (table ? "table\n" : "none\n") + out + block;
+}
+
+// The table of a list handed to the workers against the serial table, of a body that a table
+// takes apart.
+void compareParallelTable(const json::Outline& outline, const json::ParallelPrint& settings) {
+  const json::Kind kind = outline.root().kind();
+  if (kind != json::Kind::Object && kind != json::Kind::Null) return;
+  const std::string parallel = tableWritten(outline, settings);
+  const std::string serial = tableWritten(outline, {0, 0, 0, 0});
+  if (parallel != serial) reportDifference("parallel table", parallel, serial);
+}
+
 // The walk handing arrays to the workers against the serial walk, with the output before an
 // error kept.
 void compareParallel(const json::Outline& outline, int indent, const json::ParallelPrint& settings) {
@@ -177,7 +201,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Deterministic for each input, as reproducing a finding needs.
   const std::size_t hash = std::hash<std::string_view>{}(text);
-  if (hash / 256 % parallelShare == 0)
-    compareParallel(*outline, indented ? 2 : 0, parallelSettings(hash, text.size(), text.size() + indent));
+  if (hash / 256 % parallelShare == 0) {
+    const json::ParallelPrint settings = parallelSettings(hash, text.size(), text.size() + indent);
+    compareParallel(*outline, indented ? 2 : 0, settings);
+    compareParallelTable(*outline, settings);
+  }
   return 0;
 }

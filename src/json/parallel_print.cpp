@@ -35,20 +35,19 @@ struct Chunk {
   std::exception_ptr error;  // what ended its walk early
 };
 
-// The items of one array: workers claim chunks in order and walk each into blocks, which the
-// calling thread writes out through its writer, chunk by chunk. Every block is made up front:
-// one per worker to write into, at most 2 x workers waiting for the calling thread and one more
-// of the first chunk (so that its worker never waits for the chunks behind it), and the one the
-// calling thread writes out.
+// The items of one list: workers claim chunks in order and walk each into blocks, which the
+// calling thread hands on, chunk by chunk. Every block is made up front: one per worker to
+// write into, at most 2 x workers waiting for the calling thread and one more of the first
+// chunk (so that its worker never waits for the chunks behind it), and the one the calling
+// thread hands on.
 class ChunkedPrint {
  public:
-  ChunkedPrint(Writer& w, const Outline& outline, const SourceValue& array, const ParallelPrint& settings)
-      : w_(w),
-        outline_(outline),
-        settings_(settings),
-        depth_(w.depth()),
-        indent_(w.indent()),
-        cursor_(outline.children(array)),
+  ChunkedPrint(const Outline& outline, const SourceValue& list, const ParallelPrint& settings, const ChunkWalk& walk,
+               const Writer::Drain& take)
+      : settings_(settings),
+        walk_(walk),
+        take_(take),
+        cursor_(outline.children(list)),
         maxWaiting_(2 * std::size_t{settings.workers}),
         chunks_(2 * std::size_t{settings.workers}) {
     threads_.reserve(settings.workers);
@@ -79,7 +78,12 @@ class ChunkedPrint {
         break;  // with the workers there are
       }
     }
-    if (threads_.empty()) return writeGenericItems(w_, outline_, cursor_, SIZE_MAX);
+    if (threads_.empty()) {
+      std::string block = takeBlock();
+      walk_(0, cursor_, SIZE_MAX, block, take_);
+      if (!block.empty()) take_(block);
+      return;
+    }
     std::unique_lock lock(m_);
     for (;;) {
       ready_.wait(lock, [this] { return headReady(); });
@@ -95,7 +99,7 @@ class ChunkedPrint {
         // Room again for any worker's block, or for the first chunk's.
         const bool room = waiting_-- == maxWaiting_ || drained;
         lock.unlock();
-        w_.splice(block);
+        take_(block);
         lock.lock();
         block.clear();  // which the drain has done
         free_.push_back(std::move(block));
@@ -127,7 +131,8 @@ class ChunkedPrint {
     while (const std::optional<ChunkItems> c = claim()) {
       std::exception_ptr error;
       try {
-        walk(*c, block);
+        walk_(c->index, c->items, c->count, block,
+              [this, index = c->index](std::string& full) { handOver(index, full); });
       } catch (const Stopped&) {
         return;
       } catch (...) {
@@ -181,13 +186,6 @@ class ChunkedPrint {
     return c;
   }
 
-  void walk(ChunkItems c, std::string& block) {
-    Writer w(
-        block, indent_, [this, index = c.index](std::string& full) { handOver(index, full); }, settings_.blockBytes);
-    w.continueArray(depth_, c.index > 0);
-    writeGenericItems(w, outline_, c.items, c.count);
-  }
-
   // Queues the block for the calling thread and gives the worker a fresh one.
   void handOver(std::size_t index, std::string& block) {
     std::unique_lock lock(m_);
@@ -219,11 +217,9 @@ class ChunkedPrint {
     if (index == head_) ready_.notify_one();
   }
 
-  Writer& w_;
-  const Outline& outline_;
   const ParallelPrint settings_;
-  const std::size_t depth_;
-  const int indent_;
+  const ChunkWalk& walk_;
+  const Writer::Drain& take_;
 
   std::mutex m_;
   std::condition_variable ready_;  // the calling thread waits for output
@@ -251,19 +247,36 @@ ParallelPrint defaultParallelPrint() {
   return {cores >= 2 ? std::min(cores, 4U) : 0, defaultMinArrayBytes, std::size_t{128} << 10, std::size_t{64} << 10};
 }
 
+void walkItemsInParallel(const Outline& outline, const SourceValue& list, const ParallelPrint& settings,
+                         const ChunkWalk& walk, const Writer::Drain& take) {
+  ChunkedPrint(outline, list, settings, walk, take).run();
+}
+
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
                                   const ParallelPrint& settings) {
   if (settings.workers == 0) return writeGenericSource(w, outline, v);
-  const LargeArrays largeArrays{settings.minArrayBytes, [&](Writer& arrayWriter, const SourceValue& array) {
-                                  ChunkedPrint(arrayWriter, outline, array, settings).run();
-                                }};
+  const LargeArrays largeArrays{
+      settings.minArrayBytes, [&](Writer& arrayWriter, const SourceValue& array) {
+        // Each chunk's writer takes up the array where the calling thread's has opened it.
+        const std::size_t depth = arrayWriter.depth();
+        const int indent = arrayWriter.indent();
+        const ChunkWalk walk = [&](std::size_t index, Outline::Cursor items, std::size_t count, std::string& block,
+                                   const Writer::Drain& handOver) {
+          Writer chunkWriter(block, indent, handOver, settings.blockBytes);
+          chunkWriter.continueArray(depth, index > 0);
+          writeGenericItems(chunkWriter, outline, items, count);
+        };
+        walkItemsInParallel(outline, array, settings, walk, [&](std::string& block) { arrayWriter.splice(block); });
+      }};
   writeGenericSource(w, outline, v, &largeArrays);
 }
 
+ParallelPrint parallelPrintFor(std::size_t textBytes) {
+  return textBytes < defaultMinArrayBytes ? ParallelPrint{0, defaultMinArrayBytes, 0, 0} : defaultParallelPrint();
+}
+
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v) {
-  // Counting the cores costs a few system calls, which a small answer does without.
-  if (v.text().size() < defaultMinArrayBytes) return writeGenericSource(w, outline, v);
-  writeGenericSourceInParallel(w, outline, v, defaultParallelPrint());
+  writeGenericSourceInParallel(w, outline, v, parallelPrintFor(v.text().size()));
 }
 
 }  // namespace tovi::json

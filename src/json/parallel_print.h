@@ -1,8 +1,10 @@
-// The generic form of a large text written on a few threads: a large array's items in chunks,
-// each walked by a worker into blocks of its own, the blocks written out in order.
+// A large list's items walked on a few threads in chunks, each by a worker into blocks of its
+// own, the blocks handed on in order; the generic form of a large text written so.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "json/outline.h"
 #include "json/writer.h"
@@ -20,6 +22,22 @@ struct ParallelPrint {
 // As many workers as there are cores up to 4 (none on one core); arrays of a megabyte and
 // more, in chunks of 128 KB of items and blocks of 64 KB.
 ParallelPrint defaultParallelPrint();
+// defaultParallelPrint() for a text of a megabyte or more; no workers for a smaller one, whose
+// print does without counting the cores (a few system calls).
+ParallelPrint parallelPrintFor(std::size_t textBytes);
+
+// A chunk's walk on a worker: writes the output of the `count` items that `items` steps through
+// (the chunk numbered `index` in the order of the output) into block, handing it on through
+// handOver whenever it passes blockBytes, which leaves it empty.
+using ChunkWalk = std::function<void(std::size_t index, Outline::Cursor items, std::size_t count, std::string& block,
+                                     const Writer::Drain& handOver)>;
+
+// The items of list walked in chunks by the workers, each block of output handed to take in
+// the calling thread, one chunk's after another. Memory, errors and threads as below; a throw
+// from take stops the workers. Where no worker starts, one walk of every item in the calling
+// thread.
+void walkItemsInParallel(const Outline& outline, const SourceValue& list, const ParallelPrint& settings,
+                         const ChunkWalk& walk, const Writer::Drain& take);
 
 // writeGenericSource, the same bytes through w, with the items of each array of at least
 // minArrayBytes walked by the workers, the output of one chunk after another handed to w in the
@@ -29,7 +47,7 @@ ParallelPrint defaultParallelPrint();
 // failed write through w stops the workers. No thread outlives the call.
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
                                   const ParallelPrint& settings);
-// With defaultParallelPrint(), which only a value large enough to hold such an array asks for.
+// With parallelPrintFor(the size of v's text).
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v);
 
 }  // namespace tovi::json

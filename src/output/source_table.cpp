@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "json/bind.h"
+#include "json/parallel_print.h"
 #include "output/table.h"
 #include "text/controls.h"
 #include "text/utf8.h"
@@ -50,13 +51,19 @@ class Names {
 
 // Calls piece(text) with v's cell text (formatCell's) in pieces that each escape alone as
 // they would within the whole.
+// A short text without escapes, as most cells are, is its own piece; `status` is the
+// outline's stringBytes().
 template <class F>
-void forEachCellPiece(const SourceValue& v, F piece) {
+void forEachCellPiece(const SourceValue& v, json::utf8::Status status, F piece) {
   switch (v.kind()) {
     case Kind::Null: return;
     case Kind::Bool: return piece(std::string_view(*v.at == 't' ? "true" : "false"));
     case Kind::Number: return piece(std::string_view(formatNumberCell(v.text())));
-    case Kind::String: return json::forEachDecodedPiece(v.text(), piece);
+    case Kind::String: {
+      const std::string_view body = v.text().substr(1, v.text().size() - 2);
+      if (body.size() <= pieceSize && json::Outline::isPlainString(body, status)) return piece(body);
+      return json::forEachDecodedPiece(v.text(), piece);
+    }
     default: break;
   }
   // A container's cell is its text as it stands, which need not be UTF-8.
@@ -73,9 +80,9 @@ bool holdsTabOrNewline(std::string_view s) {
   return std::memchr(s.data(), '\t', s.size()) != nullptr || std::memchr(s.data(), '\n', s.size()) != nullptr;
 }
 
-bool cellHoldsTabOrNewline(const SourceValue& v) {
+bool cellHoldsTabOrNewline(const SourceValue& v, json::utf8::Status status) {
   bool found = false;
-  forEachCellPiece(v, [&found](std::string_view piece) { found = found || holdsTabOrNewline(piece); });
+  forEachCellPiece(v, status, [&found](std::string_view piece) { found = found || holdsTabOrNewline(piece); });
   return found;
 }
 
@@ -103,23 +110,30 @@ std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text:
 
 class BlockWriter {
  public:
-  BlockWriter(std::string& block, const json::Writer::Drain& drain) : block_(block), drain_(drain) {}
+  BlockWriter(std::string& block, const json::Writer::Drain& drain, json::utf8::Status stringBytes,
+              std::size_t blockBytes = json::Writer::blockSize)
+      : block_(block), drain_(drain), stringBytes_(stringBytes), blockBytes_(blockBytes) {}
   void text(std::string_view s) {
     text::appendControlsEscaped(block_, s);
     drainIfFull();
   }
   void cell(const SourceValue& v) {
-    forEachCellPiece(v, [this](std::string_view piece) { text(piece); });
+    forEachCellPiece(v, stringBytes_, [this](std::string_view piece) { text(piece); });
   }
   // The text and the cell followed by blanks up to `width` characters: the width of what was
   // written is counted as it is written, so that a cell is made once.
   void paddedText(std::string_view s, std::size_t width) { pad(width - measuredText(s)); }
   void paddedCell(const SourceValue& v, std::size_t width) {
     std::size_t written = 0;
-    forEachCellPiece(v, [this, &written](std::string_view piece) { written += measuredText(piece); });
+    forEachCellPiece(v, stringBytes_, [this, &written](std::string_view piece) { written += measuredText(piece); });
     pad(width - written);
   }
   void raw(std::string_view s) { block_ += s; }
+  // Hands on a block written elsewhere, after what this one holds.
+  void splice(std::string& written) {
+    if (!block_.empty()) drain_(block_);
+    drain_(written);
+  }
   void pad(std::size_t n) { block_.append(n, ' '); }
   void endLine() {
     block_ += '\n';
@@ -128,6 +142,11 @@ class BlockWriter {
 
  private:
   std::size_t measuredText(std::string_view s) {
+    if (isPrintableASCII(s)) {  // most cells: nothing to escape, a character a byte
+      block_ += s;
+      drainIfFull();
+      return s.size();
+    }
     const std::size_t from = block_.size();
     text::appendControlsEscaped(block_, s);
     const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
@@ -135,10 +154,12 @@ class BlockWriter {
     return width;
   }
   void drainIfFull() {
-    if (block_.size() >= json::Writer::blockSize) drain_(block_);
+    if (block_.size() >= blockBytes_) drain_(block_);
   }
   std::string& block_;
   const json::Writer::Drain& drain_;
+  const json::utf8::Status stringBytes_;
+  const std::size_t blockBytes_;
 };
 
 // The last member whose name equals `name` without regard to ASCII letter case.
@@ -177,7 +198,7 @@ bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWrite
   }
   std::size_t width = 0;
   for (const auto& [name, cell] : members) {
-    if (holdsTabOrNewline(name) || cellHoldsTabOrNewline(cell)) return false;
+    if (holdsTabOrNewline(name) || cellHoldsTabOrNewline(cell, outline.stringBytes())) return false;
     width = std::max(width, escapedWidth(name) + 1);
   }
   for (const auto& [name, cell] : members) {
@@ -190,25 +211,162 @@ bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWrite
   return true;
 }
 
+// A list table's columns: the items' member names in the order they first appear, each with
+// the width of its widest cell. What it keeps grows with the columns, never with the items.
+class Columns {
+ public:
+  explicit Columns(json::utf8::Status stringBytes) : stringBytes_(stringBytes) {}
+
+  std::size_t size() const { return names_.size(); }
+  std::string_view name(std::size_t j) const { return names_[j]; }
+  std::size_t& width(std::size_t j) { return widths_[j]; }
+  std::size_t width(std::size_t j) const { return widths_[j]; }
+
+  // The column of the member named by keyToken, `at` its place in its item; size() where the
+  // name is new. Items mostly hold their members in the columns' order, so the column at the
+  // member's place is tried first, on the key's own text where the column's name has no
+  // backslash to decode. Names are decoded into the caller's `decoded`.
+  std::size_t find(std::string_view keyToken, std::size_t at, std::string& decoded) const {
+    if (at < asIs_.size() && asIs_[at].spelledAsIs && asIs_[at].name == keyToken.substr(1, keyToken.size() - 2))
+      return at;
+    const auto it = column_.find(nameOf(keyToken, decoded, stringBytes_));
+    return it != column_.end() ? it->second : size();
+  }
+
+  // The same, a new column where the name is new.
+  std::size_t findOrAdd(std::string_view keyToken, std::size_t at) {
+    const std::size_t j = find(keyToken, at, decoded_);
+    return j < size() ? j : add(nameOf(keyToken, decoded_, stringBytes_));
+  }
+
+  // The column named `name`, a new one of width 0 where it is new.
+  std::size_t add(std::string_view name) {
+    if (const auto it = column_.find(name); it != column_.end()) return it->second;
+    // The map views the kept name, not the item's text or the decoding buffer.
+    const std::size_t j = size();
+    const std::string_view kept = names_.emplace_back(name);
+    column_.emplace(kept, j);
+    asIs_.push_back({kept, kept.find('\\') == std::string_view::npos});
+    widths_.push_back(0);
+    return j;
+  }
+
+ private:
+  const json::utf8::Status stringBytes_;
+  std::deque<std::string> names_;  // a deque keeps each name where the map's keys view it
+  std::unordered_map<std::string_view, std::size_t> column_;
+  // Each column's name, contiguous for the lookup of every cell, and whether a key whose text
+  // is the name means it.
+  struct KeyMatch {
+    std::string_view name;
+    bool spelledAsIs;
+  };
+  std::vector<KeyMatch> asIs_;
+  std::vector<std::size_t> widths_;
+  std::string decoded_;
+};
+
+// Calls row(cells) with each of the next `count` items that `items` steps through, its cells
+// in the columns' order, a null cell where the item lacks a column, the last of equal names
+// counting; stops when row returns false or an item is neither an object nor null (false).
+// column(keyToken, at) gives a member's column: one past the cells is a new one.
+template <class Column, class Row>
+bool forEachRow(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, const Columns& columns,
+                Column column, Row row) {
+  static constexpr char nullText[] = "null";
+  const SourceValue none{nullText, nullText + 4, 0};
+  std::vector<SourceValue> cells;
+  std::string_view key, unusedKey;
+  SourceValue item, value;
+  for (; count > 0 && items.next(unusedKey, item); --count) {
+    if (item.kind() != Kind::Object && item.kind() != Kind::Null) return false;
+    cells.assign(columns.size(), none);
+    auto members = outline.children(item);
+    for (std::size_t at = 0; members.next(key, value); ++at) {
+      const std::size_t j = column(key, at);
+      if (j == cells.size()) cells.push_back(none);
+      cells[j] = value;
+    }
+    if (!row(cells)) return false;
+  }
+  return true;
+}
+
+// Adds the columns of the items' names met first and widens each to the items' cells; false
+// where a cell holds a tab or a newline or an item is neither an object nor null.
+bool measureRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns) {
+  std::string scratch;
+  return forEachRow(
+      outline, items, count, columns, [&](std::string_view key, std::size_t at) { return columns.findOrAdd(key, at); },
+      [&](const std::vector<SourceValue>& cells) {
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+          bool fits = true;
+          std::size_t width = 0;
+          forEachCellPiece(cells[j], outline.stringBytes(),
+                           [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch); });
+          if (!fits) return false;
+          columns.width(j) = std::max(columns.width(j), width);
+        }
+        return true;
+      });
+}
+
+// One line of cells per item, each cell padded to its column's width but the last.
+void writeRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, const Columns& columns,
+               BlockWriter& out) {
+  std::string decoded;
+  forEachRow(
+      outline, items, count, columns,
+      [&](std::string_view key, std::size_t at) { return columns.find(key, at, decoded); },
+      [&](const std::vector<SourceValue>& cells) {
+        for (std::size_t j = 0; j < cells.size(); ++j)
+          j + 1 < cells.size() ? out.paddedCell(cells[j], columns.width(j)) : out.cell(cells[j]);
+        out.endLine();
+        return true;
+      });
+}
+
+// A chunk's columns as the measuring worker hands them on: each column's width and name.
+void appendColumnRecord(std::string& block, std::string_view name, std::size_t width) {
+  const std::size_t sizes[] = {width, name.size()};
+  block.append(reinterpret_cast<const char*>(sizes), sizeof sizes);
+  block += name;
+}
+
+// Ends a chunk's measure where a cell or an item hands the table to the aligner or the JSON writer.
+struct DoesNotFit {};
+
 // The union of the items' member names as columns, in the order they first appear, written in
 // two walks over the items: the first finds the columns and their widths, the second writes.
-// What it keeps grows with the columns, never with the items.
+// A large list's walks go to the workers in chunks: each chunk's columns are merged in the
+// order of the chunks, its lines written out in that order.
 class SliceTable {
  public:
-  SliceTable(const json::Outline& outline, const SourceValue& list) : outline_(outline), list_(list) {}
+  SliceTable(const json::Outline& outline, const SourceValue& list, const json::ParallelPrint& settings)
+      : outline_(outline),
+        list_(list),
+        settings_(settings),
+        serial_(settings.workers == 0 || list.text().size() < settings.minArrayBytes),
+        columns_(outline.stringBytes()) {}
 
   bool write(BlockWriter& out) {
     if (!measure()) return false;
     // The last column's cells are not padded.
     for (std::size_t j = 0; j < columns_.size(); ++j)
-      j + 1 < columns_.size() ? out.paddedText(columns_[j], widths_[j]) : out.text(columns_[j]);
+      j + 1 < columns_.size() ? out.paddedText(columns_.name(j), columns_.width(j)) : out.text(columns_.name(j));
     out.endLine();
-    forEachRow([&] {
-      for (std::size_t j = 0; j < cells_.size(); ++j)
-        j + 1 < cells_.size() ? out.paddedCell(cells_[j], widths_[j]) : out.cell(cells_[j]);
-      out.endLine();
+    if (serial_) {
+      writeRows(outline_, outline_.children(list_), SIZE_MAX, columns_, out);
       return true;
-    });
+    }
+    json::walkItemsInParallel(
+        outline_, list_, settings_,
+        [&](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
+            const json::Writer::Drain& handOver) {
+          BlockWriter chunkOut(block, handOver, outline_.stringBytes(), settings_.blockBytes);
+          writeRows(outline_, items, count, columns_, chunkOut);
+        },
+        [&](std::string& block) { out.splice(block); });
     return true;
   }
 
@@ -216,98 +374,88 @@ class SliceTable {
   // The columns and their widths plus the padding; false where the aligner or the JSON writer
   // must decide.
   bool measure() {
-    const bool fits = forEachRow([&] {
-      for (std::size_t j = 0; j < cells_.size(); ++j) {
-        bool fits = true;
-        std::size_t width = 0;
-        forEachCellPiece(cells_[j], [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch_); });
-        if (!fits) return false;
-        widths_[j] = std::max(widths_[j], width);
+    if (serial_) {
+      if (!measureRows(outline_, outline_.children(list_), SIZE_MAX, columns_)) return false;
+    } else {
+      try {
+        json::walkItemsInParallel(outline_, list_, settings_, measureChunk(), [this](std::string& block) {
+          mergeColumnRecords(block);
+          block.clear();
+        });
+      } catch (const DoesNotFit&) {
+        return false;
       }
-      return true;
-    });
-    if (!fits) return false;
+    }
+    std::string scratch;
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       std::size_t width = 0;
-      if (!addWidth(columns_[j], width, scratch_)) return false;
-      widths_[j] = std::max(widths_[j], width) + padding;
+      if (!addWidth(columns_.name(j), width, scratch)) return false;
+      columns_.width(j) = std::max(columns_.width(j), width) + padding;
     }
     return true;
   }
 
-  // Calls row() with each item's cells in cells_, a null cell where the item lacks a column,
-  // the last of equal names counting; stops when it returns false or an item is neither an
-  // object nor null. Names met for the first time add their columns (empty in earlier rows).
-  template <class F>
-  bool forEachRow(F row) {
-    static constexpr char nullText[] = "null";
-    const SourceValue none{nullText, nullText + 4, 0};
-    auto items = outline_.children(list_);
-    std::string_view key, unusedKey;
-    SourceValue item, value;
-    while (items.next(unusedKey, item)) {
-      if (item.kind() != Kind::Object && item.kind() != Kind::Null) return false;
-      cells_.assign(columns_.size(), none);
-      auto members = outline_.children(item);
-      for (std::size_t at = 0; members.next(key, value); ++at) {
-        const std::size_t j = column(key, at);
-        if (j == cells_.size()) cells_.push_back(none);
-        cells_[j] = value;
+  json::ChunkWalk measureChunk() const {
+    return [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
+                  const json::Writer::Drain& handOver) {
+      Columns chunk(outline_.stringBytes());
+      if (!measureRows(outline_, items, count, chunk)) throw DoesNotFit{};
+      for (std::size_t j = 0; j < chunk.size(); ++j) {
+        appendColumnRecord(block, chunk.name(j), chunk.width(j));
+        if (block.size() >= settings_.blockBytes) handOver(block);
       }
-      if (!row()) return false;
-    }
-    return true;
+    };
   }
 
-  // The column of the member named by keyToken, a new one when its name is new. Items mostly
-  // hold their members in the columns' order, so the column at the member's place is tried
-  // first, on the key's own text where the column's name has no backslash to decode.
-  std::size_t column(std::string_view keyToken, std::size_t at) {
-    if (at < columns_.size() && spelledAsIs_[at] && columns_[at] == keyToken.substr(1, keyToken.size() - 2)) return at;
-    const std::string_view name = nameOf(keyToken, decoded_, outline_.stringBytes());
-    if (const auto it = column_.find(name); it != column_.end()) return it->second;
-    // The map views the kept name, not the item's text or the decoding buffer.
-    const std::size_t j = columns_.size();
-    column_.emplace(columns_.emplace_back(name), j);
-    spelledAsIs_.push_back(name.find('\\') == std::string_view::npos);
-    widths_.push_back(0);
-    return j;
+  void mergeColumnRecords(std::string_view records) {
+    while (!records.empty()) {
+      std::size_t sizes[2];
+      std::memcpy(sizes, records.data(), sizeof sizes);
+      records.remove_prefix(sizeof sizes);
+      const std::size_t j = columns_.add(records.substr(0, sizes[1]));
+      columns_.width(j) = std::max(columns_.width(j), sizes[0]);
+      records.remove_prefix(sizes[1]);
+    }
   }
 
   const json::Outline& outline_;
-  SourceValue list_;
-  std::deque<std::string> columns_;  // a deque keeps each name where the map's keys view it
-  std::unordered_map<std::string_view, std::size_t> column_;
-  std::vector<bool> spelledAsIs_;  // whether a key whose text is the name means it
-  std::vector<std::size_t> widths_;
-  std::vector<SourceValue> cells_;
-  std::string decoded_, scratch_;
+  const SourceValue list_;
+  const json::ParallelPrint settings_;
+  const bool serial_;
+  Columns columns_;
 };
 
-bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWriter& out) {
+bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWriter& out,
+                const json::ParallelPrint& settings) {
   if (list.kind() == Kind::Null || isEmpty(outline, list)) {
     out.raw("(no results)\n");
     return true;
   }
-  return SliceTable(outline, list).write(out);
+  return SliceTable(outline, list, settings).write(out);
 }
 
 }  // namespace
 
 bool writeSourceTable(const json::Outline& outline, const SourceValue& root, std::string& block,
-                      const json::Writer::Drain& drain) {
-  BlockWriter out(block, drain);
+                      const json::Writer::Drain& drain, const json::ParallelPrint& settings) {
+  BlockWriter out(block, drain, outline.stringBytes());
   const std::optional<SourceValue> data = memberFold(outline, root, "data");
   const SourceValue candidate = data && data->kind() != Kind::Null ? *data : root;
-  if (candidate.kind() == Kind::Array || candidate.kind() == Kind::Null) return writeSlice(outline, candidate, out);
+  if (candidate.kind() == Kind::Array || candidate.kind() == Kind::Null)
+    return writeSlice(outline, candidate, out, settings);
   if (const std::optional<SourceValue> inner = memberFold(outline, candidate, "data");
       inner && inner->kind() == Kind::Array && !isEmpty(outline, *inner))
-    return writeSlice(outline, *inner, out);
+    return writeSlice(outline, *inner, out, settings);
   if (candidate.kind() == Kind::Object && !isEmpty(outline, candidate)) return writeKV(outline, candidate, out);
   json::Writer w(block, 2);
   w.rawValue(candidate.text());
   block += '\n';
   return true;
+}
+
+bool writeSourceTable(const json::Outline& outline, const SourceValue& root, std::string& block,
+                      const json::Writer::Drain& drain) {
+  return writeSourceTable(outline, root, block, drain, json::parallelPrintFor(root.text().size()));
 }
 
 }  // namespace tovi::output

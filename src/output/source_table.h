@@ -5,6 +5,7 @@
 #include <string>
 
 #include "json/outline.h"
+#include "json/parallel_print.h"
 #include "json/writer.h"
 
 namespace tovi::output {
@@ -13,6 +14,12 @@ namespace tovi::output {
 // text, into block, which is handed to drain whenever it passes json::Writer::blockSize.
 // Returns false, having written nothing, where a name or a cell holds a tab or a newline (the
 // aligner splits those) or a list holds an item that is neither an object nor null.
+// A list of at least settings.minArrayBytes of text is walked by the workers, twice (its
+// columns, then its lines), the output handed to drain in the calling thread as
+// json::walkItemsInParallel hands it on.
+bool writeSourceTable(const json::Outline& outline, const json::SourceValue& v, std::string& block,
+                      const json::Writer::Drain& drain, const json::ParallelPrint& settings);
+// With json::parallelPrintFor(the size of v's text).
 bool writeSourceTable(const json::Outline& outline, const json::SourceValue& v, std::string& block,
                       const json::Writer::Drain& drain);
 

@@ -1,5 +1,6 @@
 #include "output/table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -53,8 +54,9 @@ std::vector<std::pair<std::string_view, const json::Value*>> lastMembers(const j
 // shortest, and there the cell has no exponent). Cells of many rows are mostly such numbers.
 bool isItsOwnCell(std::string_view literal) {
   const std::string_view s = literal.substr(literal.starts_with('-') ? 1 : 0);
+  // A loop of its own: find_first_not_of looks each byte up in the set of digits.
   const auto digitsOnly = [](std::string_view t) {
-    return !t.empty() && t.find_first_not_of("0123456789") == std::string_view::npos;
+    return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   const std::size_t point = s.find('.');
   const std::string_view whole = s.substr(0, point);

@@ -1,0 +1,116 @@
+#include "output/source_table.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "output/answer.h"
+#include "output/capture.h"
+
+namespace tovi::output::testing {
+namespace {
+
+// Whether the table was written, the bytes handed to the drain and left in the block, the
+// writes tried (the drain fails the one numbered failAtWrite) and the error that ended them.
+struct Written {
+  bool table = false;
+  std::string out;
+  std::size_t writes = 0;
+  std::string error;
+};
+
+Written written(const std::string& body, const json::ParallelPrint& settings, std::size_t failAtWrite = 0) {
+  const json::Outline outline = json::Outline::read(body);
+  Written w;
+  std::string block;
+  const json::Writer::Drain drain = [&](std::string& full) {
+    if (++w.writes == failAtWrite) throw std::runtime_error("write error: No space left on device");
+    w.out += full;
+    full.clear();
+  };
+  try {
+    w.table = writeSourceTable(outline, outline.root(), block, drain, settings);
+  } catch (const std::exception& e) {
+    w.error = e.what();
+  }
+  w.out += block;
+  return w;
+}
+
+constexpr json::ParallelPrint serial{0, 0, 0, 0};
+
+// Every list handed to the workers in chunks of a few items and blocks of a few bytes, so that
+// chunk and block boundaries fall everywhere; only the longer lists; every chunk in one block.
+const json::ParallelPrint settingsCases[] = {
+    {1, 0, 1, 1}, {3, 0, 1, 1}, {3, 0, 7, 16}, {4, 0, 64, 4096}, {2, 40, 1, 1}, {4, 0, 1 << 18, 1 << 18},
+};
+
+std::string rowsOf(int count) {
+  // Members that vary from row to row, new columns late, equal names in a row, escaped names
+  // (one the same as a plain one), controls and wide characters in names and cells.
+  std::string rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 7) {
+      case 0: rows += "{\"id\": " + n + ", \"name\": \"r\\u00e9 " + n + "\", \"score\": " + n + ".25},"; break;
+      case 1: rows += "{\"name\": \"\xe6\x97\xa5" + n + "\", \"id\": -0, \"id\": \"last " + n + "\"},"; break;
+      case 2: rows += "{\"sc\\u006fre\": 1e5, \"n\\u001b\": \"\\u009b\x7f\", \"id\": null},"; break;
+      case 3: rows += "null, {},"; break;
+      case 4: rows += "{\"flags\": [true, null], \"id\": 9007199254740993, \"ok\": false},"; break;
+      case 5: rows += "{\"id\": " + n + ", \"l" + std::to_string(i / 7 % 3) + "\": {\"k\": \"\xc2\x85\"}},"; break;
+      default:
+        rows += "{\"\": \"" + std::string(static_cast<std::size_t>(i % 40), 'w') + "\", \"id\": 1.5e300},";
+        break;
+    }
+  }
+  return rows;
+}
+
+TEST(WriteSourceTableInParallel, WritesWhatTheSerialWalkWrites) {
+  const std::string rows = rowsOf(120);
+  const std::string bodies[] = {
+      "{\"data\": [" + rows + "{\"id\": 0}], \"total\": 1}",
+      "{\"data\": {\"data\": [" + rows + "{\"late\": 1}]}}",
+      "{\"data\": [{\"a\": 1}, {\"a\": \"" + std::string(70000, 'x') + "\\u00e9\"}, {\"b\": 2}]}",
+      R"({"data": [null, {}, null]})",
+      R"({"data": [{"b": 1, "a": 2, "b": 3}]})",
+      // A late row that hands the table to the aligner or the JSON writer.
+      "{\"data\": [" + rows + "{\"id\": \"a\\tb\"}, {\"id\": 1}]}",
+      "{\"data\": [" + rows + "{\"a\\nb\": 1}, {\"id\": 1}]}",
+      "{\"data\": [" + rows + "{\"id\": [1,\n2]}]}",
+      "{\"data\": [" + rows + "7, {\"id\": 1}]}",
+      "{\"data\": [\"x\", " + rows + "{\"id\": 1}]}",
+  };
+  for (const std::string& body : bodies) {
+    const Written want = written(body, serial);
+    const std::string tree = capture([&](std::ostream& f) { printThroughTree(body, Shown::body, "table", f); });
+    // The tree's table, or nothing written where the aligner or the JSON writer decides.
+    EXPECT_TRUE(want.out == (want.table ? tree : "")) << body.substr(0, 100);
+    for (const json::ParallelPrint& settings : settingsCases) {
+      const Written got = written(body, settings);
+      EXPECT_EQ(got.error, "");
+      EXPECT_EQ(got.table, want.table) << body.substr(body.size() - 40);
+      EXPECT_TRUE(got.out == want.out) << settings.workers << "/" << settings.minArrayBytes << "/"
+                                       << settings.chunkBytes << "/" << settings.blockBytes << ": "
+                                       << body.substr(0, 100);
+    }
+  }
+}
+
+// A write that fails stops the workers: its error is the call's, and no thread is left.
+TEST(WriteSourceTableInParallel, AFailedWriteStopsTheWorkers) {
+  const std::string body = "{\"data\": [" + rowsOf(400) + "{\"id\": 0}]}";
+  for (json::ParallelPrint settings : settingsCases) {
+    settings.blockBytes = 64;
+    const std::size_t all = written(body, settings).writes;
+    for (const std::size_t failAt : {std::size_t{1}, std::size_t{2}, all / 2, all}) {
+      const Written w = written(body, settings, failAt);
+      EXPECT_EQ(w.error, "write error: No space left on device") << failAt << " of " << all;
+      EXPECT_EQ(w.writes, failAt);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tovi::output::testing
