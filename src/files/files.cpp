@@ -66,13 +66,6 @@ constexpr std::size_t kTempRandomLength = 6;
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The path still names the file open at fd.
-bool namesOpenFile(const std::string& path, int fd) {
-  struct stat held {};
-  struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named);
-}
-
 // Takes the temporary's lock, waiting out a cleaner that holds it for a moment. False when the
 // cleaner took the file away before the lock was ours. A file system without locks gives
 // cleaners none either, so the temporary is safe from them there too.
@@ -125,6 +118,12 @@ errors::Error systemError(std::string_view op, std::string_view path) {
   std::string reason = std::strerror(errno);
   if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
   return errors::Error(fmt::format("{} {}: {}", op, path, reason));
+}
+
+bool namesOpenFile(const std::string& path, int fd) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named);
 }
 
 std::optional<std::string> readFileIfExists(const std::string& path) {

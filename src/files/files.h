@@ -45,6 +45,9 @@ void replaceFile(const std::string& path, std::string_view content, mode_t mode)
 // `isTarget` accepts and that no write holds any more: what killed runs left. A temporary that
 // a running write holds stays, and so does anything that is not a regular file.
 void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget);
+// Whether the path itself (not a link's target) still names the file open at fd: a rename or a
+// removal by another process puts another file there, or none.
+bool namesOpenFile(const std::string& path, int fd);
 // Makes the folder's entries (the names that renames and creates put there) durable.
 void syncFolder(const std::string& dir);
 // Where a write to the path should land so that a symbolic link stays a link: the final target

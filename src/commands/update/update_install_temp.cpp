@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <system_error>
 
 #include "commands/update/update_install_errors.h"
+#include "files/files.h"
 
 namespace tovi::commands {
 namespace {
@@ -68,12 +68,7 @@ DownloadFile::~DownloadFile() {
   if (!path_.empty()) ::unlink(path_.c_str());
 }
 
-bool DownloadFile::stillAtPath() const {
-  struct stat held {};
-  struct stat named {};
-  return ::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-         held.st_ino == named.st_ino;
-}
+bool DownloadFile::stillAtPath() const { return files::namesOpenFile(path_, fd_); }
 
 UnpackFolder::UnpackFolder(const std::string& parent) {
   std::string pattern = parent + "/" + std::string(kUnpackPrefix) + "XXXXXX";

@@ -101,7 +101,7 @@ class AskFanout final : public WaitCompanion {
 
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
-    useSessionOf(answer);
+    if (!sessionRead_) useSessionOf(answer);
     const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
     writeFanoutReportOrWarn(context_, config_, outcome);
     writeCoverageLine(context_, outcome);
@@ -113,6 +113,7 @@ class AskFanout final : public WaitCompanion {
   // are fetched, and their files judged complete, under it, so that a resumed run skips the
   // files it has. Changed only while no fetch runs, since they all read the config.
   void useSessionOf(std::string_view answer) {
+    sessionRead_ = true;
     const std::int64_t sessionID = finalSessionID(answer);
     if (sessionID <= 0 || sessionID == config_.sessionID) return;
     fetches_.wait();
@@ -126,7 +127,8 @@ class AskFanout final : public WaitCompanion {
   }
 
   const cliutil::Context& context_;
-  FanoutConfig config_;  // its session changes only in useSessionOf
+  FanoutConfig config_;       // its session changes only in useSessionOf
+  bool sessionRead_ = false;  // the final answer's session is taken: its text need not be read again
   const client::Client client_;
   const bool streaming_;
   // One set of slots for the whole wait bounds the fetches of every progress answer together.
