@@ -3,6 +3,7 @@
 #include "cliutil/context.h"
 #include "commands/account/account_client.h"
 #include "commands/account/auth.h"
+#include "commands/docs/gen_docs.h"
 #include "commands/feedback/feedback.h"
 #include "commands/gamedata/analytics.h"
 #include "commands/gamedata/apps.h"
@@ -12,14 +13,13 @@
 #include "commands/gamedata/ranks.h"
 #include "commands/gamedata/reviews.h"
 #include "commands/gamedata/tags.h"
+#include "commands/profile/profile.h"
+#include "commands/skill/skill.h"
 #include "commands/update/release.h"
 #include "commands/update/update.h"
 #include "commands/zlt/zlt.h"
 #include "log/log.h"
 #include "output/print.h"
-#include "profile/commands.h"
-#include "root/docs_export.h"
-#include "skill/commands.h"
 #include "tovi/build_config.h"
 
 namespace tovi::root {
@@ -73,7 +73,7 @@ std::unique_ptr<cli::Command> inHelpGroup(std::unique_ptr<cli::Command> command,
 // In the order of attachment.
 constexpr TopLevelCommand kTopLevelCommands[] = {
     {"profile",
-     [](const cliutil::Context& c) { return inHelpGroup(profile::newProfileCommand(c.configDir), "config"); }},
+     [](const cliutil::Context& c) { return inHelpGroup(commands::newProfileCommand(c.configDir), "config"); }},
     {"auth", commands::newAuthCommand},
     {"update", commands::newUpdateCommand},
     {"apps", commands::newAppsCommand},
@@ -88,10 +88,10 @@ constexpr TopLevelCommand kTopLevelCommands[] = {
     {"analytics", commands::newAnalyticsCommand},
     {"feedback", commands::newFeedbackCommand},
     {"zlt", [](const cliutil::Context& c) { return inHelpGroup(zlt::newZltCommand(c), "zlt"); }},
-    {"skill", [](const cliutil::Context& c) { return inHelpGroup(skill::newSkillCommand(c.homeDir), "config"); }},
+    {"skill", [](const cliutil::Context& c) { return inHelpGroup(commands::newSkillCommand(c.homeDir), "config"); }},
     {"gen-docs",
      [](const cliutil::Context&) {
-       auto genDocs = newGenDocsCommand();
+       auto genDocs = commands::newGenDocsCommand();
        genDocs->args = cli::exactArgs(1);
        return genDocs;
      }},

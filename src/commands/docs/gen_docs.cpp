@@ -1,4 +1,4 @@
-#include "root/docs_export.h"
+#include "commands/docs/gen_docs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,7 +19,7 @@
 #include "errors/errors.h"
 #include "files/files.h"
 
-namespace tovi::root {
+namespace tovi::commands {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ std::unique_ptr<cli::Command> newGenDocsCommand() {
   return cmd;
 }
 
-}  // namespace tovi::root
+}  // namespace tovi::commands

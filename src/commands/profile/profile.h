@@ -6,9 +6,9 @@
 
 #include "cli/command.h"
 
-namespace tovi::profile {
+namespace tovi::commands {
 
 // The group's commands read and write config.yaml in configDir.
 std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir);
 
-}  // namespace tovi::profile
+}  // namespace tovi::commands

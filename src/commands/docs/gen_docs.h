@@ -5,8 +5,8 @@
 
 #include "cli/command.h"
 
-namespace tovi::root {
+namespace tovi::commands {
 
 std::unique_ptr<cli::Command> newGenDocsCommand();
 
-}  // namespace tovi::root
+}  // namespace tovi::commands

@@ -6,10 +6,10 @@
 
 #include "cli/command.h"
 
-namespace tovi::skill {
+namespace tovi::commands {
 
 // "skill" with "list" and "install"; the root gives it its help group.
 // Installing for an agent writes under homeDir (empty: not defined).
 std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir);
 
-}  // namespace tovi::skill
+}  // namespace tovi::commands

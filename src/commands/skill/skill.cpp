@@ -1,4 +1,4 @@
-#include "skill/commands.h"
+#include "commands/skill/skill.h"
 
 #include <fmt/format.h>
 
@@ -13,7 +13,7 @@
 #include "skill/file_tree.h"
 #include "text/quote.h"
 
-namespace tovi::skill {
+namespace tovi::commands {
 namespace {
 
 constexpr const char* kSkillsFolder = "data";
@@ -40,7 +40,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 std::string skillPath(const std::string& name) { return std::string(kSkillsFolder) + "/" + name; }
 
-std::vector<std::string> allSkills(const FileTree& tree) {
+std::vector<std::string> allSkills(const skill::FileTree& tree) {
   std::vector<std::string> names;
   try {
     for (const auto& entry : tree.list(kSkillsFolder)) {
@@ -53,7 +53,7 @@ std::vector<std::string> allSkills(const FileTree& tree) {
 }
 
 void runSkillList(std::ostream& out) {
-  const FileTree& tree = embeddedSkills();
+  const skill::FileTree& tree = skill::embeddedSkills();
   const auto skills = allSkills(tree);
   out << "Built-in Skills:\n"
       << "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n";
@@ -61,7 +61,7 @@ void runSkillList(std::ostream& out) {
     const std::string folder = skillPath(name);
     std::string description;
     try {
-      description = extractDescription(tree.read(folder + "/SKILL.md"));
+      description = skill::extractDescription(tree.read(folder + "/SKILL.md"));
     } catch (const std::exception&) {
       // A skill without a readable document is still listed, with no summary.
     }
@@ -96,7 +96,7 @@ std::string agentFolder(const std::string& home, const std::string& agent) {
 
 // Only a folder directly under the skills folder is a skill, so that no name can lead the copy
 // outside the target folder ("../data/tovi-cli", "tovi-cli/..", "/etc").
-bool isSkillName(const FileTree& tree, const std::string& name) {
+bool isSkillName(const skill::FileTree& tree, const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          tree.isFolder(skillPath(name));
 }
@@ -108,7 +108,7 @@ struct InstallOptions {
 
 void runSkillInstall(const std::string& home, const InstallOptions& options, std::ostream& out,
                      const std::vector<std::string>& args) {
-  const FileTree& tree = embeddedSkills();
+  const skill::FileTree& tree = skill::embeddedSkills();
   const std::string& dir = options.dir;
   const std::string& agent = options.agent;
   std::string agentTarget;
@@ -125,7 +125,7 @@ void runSkillInstall(const std::string& home, const InstallOptions& options, std
     const std::string destination = joinPath(target, name);
     out << "Installing skill: " << name << " -> " << destination << "\n";
     try {
-      copyEmbedDir(tree, skillPath(name), destination);
+      skill::copyEmbedDir(tree, skillPath(name), destination);
     } catch (const std::exception&) {
       errors::rethrowWrapped(fmt::format("failed to install skill {}", text::quote(name)));
     }
@@ -160,4 +160,4 @@ std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir) {
   return group;
 }
 
-}  // namespace tovi::skill
+}  // namespace tovi::commands

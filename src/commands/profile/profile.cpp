@@ -1,4 +1,4 @@
-#include "profile/commands.h"
+#include "commands/profile/profile.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "text/quote.h"
 #include "text/utf8.h"
 
-namespace tovi::profile {
+namespace tovi::commands {
 namespace {
 
 constexpr const char* kProfileLongHelp =
@@ -30,10 +30,6 @@ std::string padRight(const std::string& s, std::size_t width) {
   return length >= width ? s : s + std::string(width - length, ' ');
 }
 
-// A name from the file or the command line as the terminal shows it: on one line, its controls
-// shown, never obeyed.
-std::string shown(const std::string& name) { return text::escapeControls(name, text::Newlines::escape); }
-
 errors::Error notFound(const std::string& name) {
   return errors::Error(fmt::format("profile {} not found", text::quote(name)));
 }
@@ -47,33 +43,34 @@ void runProfileAdd(const std::string& folder, const ProfileOptions& options, std
                    const std::vector<std::string>& args) {
   const std::string& name = args[0];
   const std::string& key = options.key;
-  checkAPIKey(key);
-  const ConfigLock lock(folder);
-  Config config = loadConfig(folder);
+  profile::checkAPIKey(key);
+  const profile::ConfigLock lock(folder);
+  profile::Config config = profile::loadConfig(folder);
   if (config.profiles.contains(name)) {
-    throw errors::Error(
-        fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name), shown(name)));
+    throw errors::Error(fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name),
+                                    text::escapeControls(name, text::Newlines::escape)));
   }
-  config.profiles[name] = Profile{key};
+  config.profiles[name] = profile::Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
-  saveConfig(folder, config);
+  profile::saveConfig(folder, config);
   out << "profile " << text::quote(name) << " added" << (config.defaultProfile == name ? " (set as default)" : "")
       << "\n";
 }
 
 void runProfileList(const std::string& folder, const ProfileOptions&, std::ostream& out,
                     const std::vector<std::string>&) {
-  const Config config = loadConfig(folder);
+  const profile::Config config = profile::loadConfig(folder);
   if (config.profiles.empty()) {
     out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
     return;
   }
-  out << "Default profile: " << shown(config.defaultProfile) << "\n\n";
+  out << "Default profile: " << text::escapeControls(config.defaultProfile, text::Newlines::escape) << "\n\n";
   out << padRight("NAME", 20) << "  API KEY\n";
   for (int i = 0; i < 44; ++i) out << "\u2500";
   out << "\n";
-  for (const auto& [name, profile] : config.profiles) {
-    out << (name == config.defaultProfile ? "*" : " ") << padRight(shown(name), 19) << "  " << maskKey(profile.apiKey)
+  for (const auto& [name, stored] : config.profiles) {
+    out << (name == config.defaultProfile ? "*" : " ")
+        << padRight(text::escapeControls(name, text::Newlines::escape), 19) << "  " << profile::maskKey(stored.apiKey)
         << "\n";
   }
 }
@@ -81,25 +78,25 @@ void runProfileList(const std::string& folder, const ProfileOptions&, std::ostre
 void runProfileSetDefault(const std::string& folder, const ProfileOptions&, std::ostream& out,
                           const std::vector<std::string>& args) {
   const std::string& name = args[0];
-  const ConfigLock lock(folder);
-  Config config = loadConfig(folder);
+  const profile::ConfigLock lock(folder);
+  profile::Config config = profile::loadConfig(folder);
   if (!config.profiles.contains(name)) throw notFound(name);
   config.defaultProfile = name;
-  saveConfig(folder, config);
+  profile::saveConfig(folder, config);
   out << "\u2713 Default profile set to " << text::quote(name) << "\n";
 }
 
 void runProfileRemove(const std::string& folder, const ProfileOptions&, std::ostream& out,
                       const std::vector<std::string>& args) {
   const std::string& name = args[0];
-  const ConfigLock lock(folder);
-  Config config = loadConfig(folder);
+  const profile::ConfigLock lock(folder);
+  profile::Config config = profile::loadConfig(folder);
   if (!config.profiles.erase(name)) throw notFound(name);
   const bool wasDefault = config.defaultProfile == name;
   if (wasDefault) {
     config.defaultProfile = config.profiles.empty() ? "" : config.profiles.begin()->first;
   }
-  saveConfig(folder, config);
+  profile::saveConfig(folder, config);
   out << "profile " << text::quote(name) << " removed\n";
   if (wasDefault && !config.defaultProfile.empty()) {
     out << "  new default profile: " << text::quote(config.defaultProfile) << "\n";
@@ -142,4 +139,4 @@ std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir) {
   return group;
 }
 
-}  // namespace tovi::profile
+}  // namespace tovi::commands
