@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,17 +104,21 @@ const std::vector<ShellCase> kShellCases = {
 // Each shell sources the generated script and completes in a folder holding notes.md and
 // nested/inner.md; the program it calls back is a shell function that records its arguments
 // and answers with what the real callback prints for them. One test per shell runs every case.
+// The shells get a home and XDG folders of their own in the scratch folder, as fish makes its
+// folders there at start.
 class ShellCompletion : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("tovi-cli-completion-" + std::to_string(::getpid()));
     fs::create_directories(work() / "nested");
+    fs::create_directories(home());
     std::ofstream(work() / "notes.md") << "";
     std::ofstream(work() / "nested" / "inner.md") << "";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path work() const { return dir_ / "work"; }
+  fs::path home() const { return dir_ / "home"; }
   fs::path file(const std::string& name) const { return dir_ / name; }
   // The generated script of the shell, saved beside the work folder.
   std::string script(const std::string& shell) const {
@@ -132,13 +137,20 @@ class ShellCompletion : public ::testing::Test {
                   const std::string& driver) const {
     std::ofstream(file("answer")) << complete(c.words);
     std::ofstream(file("driver." + shell)) << driver;
-    const std::string output = shellOutput("cd " + quoted(work().string()) + " && " + shell + " " + options + " " +
-                                           quoted(file("driver." + shell).string()));
+    const std::string output = shellOutput("cd " + quoted(work().string()) + " && " + scratchHome() + shell + " " +
+                                           options + " " + quoted(file("driver." + shell).string()));
     std::string args = "__complete\n";
     for (const std::string& word : c.words) args += word + "\n";
     EXPECT_EQ(readAll(file("args")), args) << shell << ": " << typed(c);
     fs::remove(file("args"));
     return output;
+  }
+  // The variable assignments that give a shell the scratch home and its XDG folders.
+  std::string scratchHome() const {
+    const std::string at = home().string();
+    return "HOME=" + quoted(at) + " XDG_CONFIG_HOME=" + quoted(at + "/.config") +
+           " XDG_DATA_HOME=" + quoted(at + "/.local/share") + " XDG_CACHE_HOME=" + quoted(at + "/.cache") +
+           " XDG_STATE_HOME=" + quoted(at + "/.local/state") + " ";
   }
   // The words as typed after the program name.
   static std::string typed(const ShellCase& c) {
@@ -181,13 +193,31 @@ TEST_F(ShellCompletion, Zsh) {
   }
 }
 
+// The folders fish makes at start under the environment of the test itself, and that home.
+std::vector<fs::path> realFishFolders() {
+  const char* home = std::getenv("HOME");
+  const fs::path realHome = home != nullptr ? home : "";
+  const auto xdg = [&](const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? fs::path(value) : realHome / fallback;
+  };
+  return {realHome, xdg("XDG_CONFIG_HOME", ".config") / "fish", xdg("XDG_DATA_HOME", ".local/share") / "fish"};
+}
+
 TEST_F(ShellCompletion, Fish) {
+  const std::vector<fs::path> real = realFishFolders();
+  std::vector<bool> existedBefore;
+  for (const fs::path& folder : real) existedBefore.push_back(fs::exists(folder));
   const std::string script = this->script("fish");
   for (const ShellCase& c : kShellCases) {
     const std::string driver = "function tovi-cli; " + stubBody("$argv") + "; end\nsource " + script +
                                "\ncomplete -C " + quoted(typed(c)) + "\n";
     EXPECT_EQ(run(c, "fish", "--no-config", driver), c.fish) << typed(c);
   }
+  // Fish made its folders in the scratch home, and nothing new in the real one.
+  EXPECT_TRUE(fs::is_directory(home() / ".config" / "fish"));
+  EXPECT_TRUE(fs::is_directory(home() / ".local" / "share" / "fish"));
+  for (std::size_t i = 0; i < real.size(); ++i) EXPECT_EQ(fs::exists(real[i]), existedBefore[i]) << real[i];
 }
 
 }  // namespace
