@@ -10,6 +10,7 @@
 
 #include "cli/command.h"
 #include "errors/errors.h"
+#include "support/case_name.h"
 #include "text/duration.h"
 
 namespace tovi::cli {
@@ -96,6 +97,8 @@ struct BindCase {
   Words words;
   std::string seen;
 };
+
+void PrintTo(const BindCase& c, std::ostream* out) { *out << tovi::testing::shownWords(c.words); }
 
 class BoundValues : public ::testing::TestWithParam<BindCase> {};
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/test_tree.h"
+#include "support/case_name.h"
 
 namespace tovi::cli {
 namespace {
@@ -28,6 +29,8 @@ struct CandidateCase {
   std::vector<std::string> words;
   std::string candidates;
 };
+
+void PrintTo(const CandidateCase& c, std::ostream* out) { *out << tovi::testing::shownWords(c.words); }
 
 class Candidates : public ::testing::TestWithParam<CandidateCase> {};
 

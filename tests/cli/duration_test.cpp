@@ -3,6 +3,7 @@
 
 #include "cli/duration.h"
 #include "errors/errors.h"
+#include "support/case_name.h"
 
 namespace tovi::cli {
 namespace {
@@ -13,6 +14,8 @@ struct ParseCase {
   std::string text;
   int64_t nanos;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << tovi::testing::shownWords({c.text}); }
 
 class DurationParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -33,6 +36,8 @@ struct BadCase {
   std::string text;
   std::string message;
 };
+
+void PrintTo(const BadCase& c, std::ostream* out) { *out << tovi::testing::shownWords({c.text}); }
 
 class DurationReject : public ::testing::TestWithParam<BadCase> {};
 

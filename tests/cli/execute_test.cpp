@@ -4,6 +4,7 @@
 
 #include "cli/test_tree.h"
 #include "errors/errors.h"
+#include "support/case_name.h"
 
 namespace tovi::cli {
 namespace {
@@ -15,6 +16,8 @@ struct ErrorCase {
   Words words;
   std::string message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << tovi::testing::shownWords(c.words); }
 
 class ExecuteErrors : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -84,10 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{{"apps", "list", "-o", "xml"}, "invalid --output \"xml\""}));
 
 struct ArgsCase {
+  const char* name;
   ArgsCheck check;
   int given;
   std::string message;  // "" when accepted
 };
+
+void PrintTo(const ArgsCase& c, std::ostream* out) { *out << c.name << " given " << c.given; }
 
 class ArgsChecks : public ::testing::TestWithParam<ArgsCase> {};
 
@@ -103,18 +109,19 @@ TEST_P(ArgsChecks, CountArguments) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArgsChecks,
-                         ::testing::Values(ArgsCase{noArgs(), 0, ""},
-                                           ArgsCase{noArgs(), 1, "unknown command \"x\" for \"get\""},
-                                           ArgsCase{exactArgs(2), 2, ""},
-                                           ArgsCase{exactArgs(2), 3, "accepts 2 arg(s), received 3"},
-                                           ArgsCase{maximumNArgs(1), 1, ""},
-                                           ArgsCase{maximumNArgs(1), 2, "accepts at most 1 arg(s), received 2"},
-                                           ArgsCase{minimumNArgs(2), 2, ""},
-                                           ArgsCase{minimumNArgs(2), 1, "requires at least 2 arg(s), only received 1"},
-                                           ArgsCase{rangeArgs(1, 2), 2, ""},
-                                           ArgsCase{rangeArgs(1, 2), 0, "accepts between 1 and 2 arg(s), received 0"},
-                                           ArgsCase{rangeArgs(1, 2), 3, "accepts between 1 and 2 arg(s), received 3"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgsChecks,
+    ::testing::Values(ArgsCase{"noArgs", noArgs(), 0, ""},
+                      ArgsCase{"noArgs", noArgs(), 1, "unknown command \"x\" for \"get\""},
+                      ArgsCase{"exactArgs(2)", exactArgs(2), 2, ""},
+                      ArgsCase{"exactArgs(2)", exactArgs(2), 3, "accepts 2 arg(s), received 3"},
+                      ArgsCase{"maximumNArgs(1)", maximumNArgs(1), 1, ""},
+                      ArgsCase{"maximumNArgs(1)", maximumNArgs(1), 2, "accepts at most 1 arg(s), received 2"},
+                      ArgsCase{"minimumNArgs(2)", minimumNArgs(2), 2, ""},
+                      ArgsCase{"minimumNArgs(2)", minimumNArgs(2), 1, "requires at least 2 arg(s), only received 1"},
+                      ArgsCase{"rangeArgs(1, 2)", rangeArgs(1, 2), 2, ""},
+                      ArgsCase{"rangeArgs(1, 2)", rangeArgs(1, 2), 0, "accepts between 1 and 2 arg(s), received 0"},
+                      ArgsCase{"rangeArgs(1, 2)", rangeArgs(1, 2), 3, "accepts between 1 and 2 arg(s), received 3"}));
 
 struct OrderCase {
   std::string name;
@@ -123,6 +130,8 @@ struct OrderCase {
   Log log;
   std::string out;  // "help of <path>", the version line, or ""
 };
+
+void PrintTo(const OrderCase& c, std::ostream* out) { *out << c.name; }
 
 class HandlingOrder : public ::testing::TestWithParam<OrderCase> {};
 
@@ -159,8 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"ShortHelpFlag", {"apps", "-h", "get"}, "", {}, "help of apps get"},
         OrderCase{"HelpFlagFalse", {"zlt", "ask", "--help=false"}, "", {"root-hook", "zlt-hook", "run:ask"}, ""},
         OrderCase{"VersionSkipsHooks", {"--version"}, "", {}, "tovi-cli version v1.3.13\n"},
-        OrderCase{"GroupRunHandler", {"apps"}, "", {"root-hook"}, "help of apps"}),
-    [](const auto& info) { return info.param.name; });
+        OrderCase{"GroupRunHandler", {"apps"}, "", {"root-hook"}, "help of apps"}));
 
 TEST(Execute, RootWithoutSubcommandsGetsNoDefaultCommands) {
   Command root("solo", "Alone");

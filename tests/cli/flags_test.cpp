@@ -7,6 +7,7 @@
 #include "cli/duration.h"
 #include "cli/test_tree.h"
 #include "errors/errors.h"
+#include "support/case_name.h"
 #include "text/duration.h"
 
 namespace tovi::cli {
@@ -32,6 +33,10 @@ struct ValueCase {
   std::string flag;
   std::string expected;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) {
+  *out << c.flag << " from " << tovi::testing::shownWords(c.words);
+}
 
 class FlagValues : public ::testing::TestWithParam<ValueCase> {};
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "cli/test_tree.h"
+#include "support/case_name.h"
 
 namespace tovi::cli {
 namespace {
@@ -22,6 +23,8 @@ struct BuildCase {
   Words words;
   Words built;  // the root's children built after the run, in the order of attachment
 };
+
+void PrintTo(const BuildCase& c, std::ostream* out) { *out << c.name; }
 
 class BuiltChildren : public ::testing::TestWithParam<BuildCase> {};
 
@@ -43,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BuildCase{"ShellScript", {"completion", "bash"}, {"apps", "gen-docs", "completion"}},
                       BuildCase{"RootHelp", {"--help"}, kEveryChild},
                       BuildCase{"UnknownCommandSuggestions", {"bogus"}, kEveryChild},
-                      BuildCase{"CompletionOfTheFirstWord", {"__complete", ""}, kEveryChild}),
-    [](const auto& info) { return info.param.name; });
+                      BuildCase{"CompletionOfTheFirstWord", {"__complete", ""}, kEveryChild}));
 
 TEST(LazyCommand, FoundByNameOrAliasBuiltOnceInItsPlace) {
   Command root("tool");
@@ -76,6 +78,10 @@ struct Mismatch {
   std::string builtName;
   Words builtAliases;
 };
+
+void PrintTo(const Mismatch& c, std::ostream* out) {
+  *out << c.builtName << " aliased " << tovi::testing::shownWords(c.builtAliases);
+}
 
 class DeclarationMismatch : public ::testing::TestWithParam<Mismatch> {};
 

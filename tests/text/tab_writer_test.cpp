@@ -19,6 +19,8 @@ struct AlignCase {
   const char* want;
 };
 
+void PrintTo(const AlignCase& c, std::ostream* out) { *out << c.name; }
+
 class TabWriterAlign : public testing::TestWithParam<AlignCase> {};
 
 TEST_P(TabWriterAlign, PadsEachColumnBlock) { EXPECT_EQ(aligned(GetParam().input), GetParam().want); }
@@ -34,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"empty_columns_kept", "\t\tx\n", "    x\n"},
         AlignCase{"trailing_tab", "a\t\nbbb\t\n", "a    \nbbb  \n"},
         AlignCase{"width_in_code_points", "\xC3\xA9\xC3\xA9\tx\nabc\ty\n", "\xC3\xA9\xC3\xA9   x\nabc  y\n"},
-        AlignCase{"unended_last_line", "a\tb\nccc\td", "a    b\nccc  d"}),
-    [](const auto& info) { return std::string(info.param.name); });
+        AlignCase{"unended_last_line", "a\tb\nccc\td", "a    b\nccc  d"}));
 
 TEST(TabWriter, AnyChunkingGivesTheSameOutput) {
   const std::string input = "name:\tvalue\nlonger name:\t\xE4\xB8\xAD\xE6\x96\x87\n\nk\tv\tw\n";
