@@ -3,6 +3,7 @@
 
 #include "cli/test_tree.h"
 #include "cli/usage.h"
+#include "support/same_text.h"
 
 namespace tovi::cli {
 namespace {
@@ -10,55 +11,55 @@ namespace {
 TEST(HelpText, RootListsGroupsInOrderThenTheOthers) {
   testing::TestTree tree;
   addDefaultCommands(*tree.root);
-  EXPECT_EQ(helpText(*tree.root),
-            "Root long help.\n"
-            "\n"
-            "Usage:\n"
-            "  tovi-cli [command]\n"
-            "\n"
-            "Quillmere:\n"
-            "  apps        Steam game data queries\n"
-            "\n"
-            "Configuration:\n"
-            "  profile     Manage API connection profiles\n"
-            "\n"
-            "Additional Commands:\n"
-            "  completion  Generate the autocompletion script for the specified shell\n"
-            "  help        Help about any command\n"
-            "  zlt         Research panel\n"
-            "\n"
-            "Flags:\n"
-            "  -h, --help             help for tovi-cli\n"
-            "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
-            "  -p, --profile string   Profile name\n"
-            "  -v, --verbose count    Verbose output\n"
-            "      --version          version for tovi-cli\n"
-            "\n"
-            "Use \"tovi-cli [command] --help\" for more information about a command.\n");
+  EXPECT_SAME_TEXT(helpText(*tree.root),
+                   "Root long help.\n"
+                   "\n"
+                   "Usage:\n"
+                   "  tovi-cli [command]\n"
+                   "\n"
+                   "Quillmere:\n"
+                   "  apps        Steam game data queries\n"
+                   "\n"
+                   "Configuration:\n"
+                   "  profile     Manage API connection profiles\n"
+                   "\n"
+                   "Additional Commands:\n"
+                   "  completion  Generate the autocompletion script for the specified shell\n"
+                   "  help        Help about any command\n"
+                   "  zlt         Research panel\n"
+                   "\n"
+                   "Flags:\n"
+                   "  -h, --help             help for tovi-cli\n"
+                   "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
+                   "  -p, --profile string   Profile name\n"
+                   "  -v, --verbose count    Verbose output\n"
+                   "      --version          version for tovi-cli\n"
+                   "\n"
+                   "Use \"tovi-cli [command] --help\" for more information about a command.\n");
 }
 
 TEST(HelpText, LeafShowsUseLineAliasesExamplesAndGlobalFlags) {
   testing::TestTree tree;
-  EXPECT_EQ(helpText(tree.find({"apps", "get"})),
-            "Get game details\n"
-            "\n"
-            "Usage:\n"
-            "  tovi-cli apps get <appid> [flags]\n"
-            "\n"
-            "Aliases:\n"
-            "  get, show\n"
-            "\n"
-            "Examples:\n"
-            "  tovi-cli apps get 730\n"
-            "\n"
-            "Flags:\n"
-            "  -h, --help          help for get\n"
-            "  -l, --lang string   Language (default \"English\")\n"
-            "\n"
-            "Global Flags:\n"
-            "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
-            "  -p, --profile string   Profile name\n"
-            "  -v, --verbose count    Verbose output\n");
+  EXPECT_SAME_TEXT(helpText(tree.find({"apps", "get"})),
+                   "Get game details\n"
+                   "\n"
+                   "Usage:\n"
+                   "  tovi-cli apps get <appid> [flags]\n"
+                   "\n"
+                   "Aliases:\n"
+                   "  get, show\n"
+                   "\n"
+                   "Examples:\n"
+                   "  tovi-cli apps get 730\n"
+                   "\n"
+                   "Flags:\n"
+                   "  -h, --help          help for get\n"
+                   "  -l, --lang string   Language (default \"English\")\n"
+                   "\n"
+                   "Global Flags:\n"
+                   "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
+                   "  -p, --profile string   Profile name\n"
+                   "  -v, --verbose count    Verbose output\n");
 }
 
 TEST(HelpText, RunnableGroupShowsBothUsageLinesAndAvailableCommands) {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/test_tree.h"
+#include "support/same_text.h"
 
 namespace tovi::cli {
 namespace {
@@ -16,39 +17,39 @@ std::string page(const Command& command) {
 
 TEST(MarkdownPage, RunnableLeaf) {
   testing::TestTree tree;
-  EXPECT_EQ(page(tree.find({"apps", "get"})),
-            "## tovi-cli apps get\n"
-            "\n"
-            "Get game details\n"
-            "\n"
-            "```\n"
-            "tovi-cli apps get <appid> [flags]\n"
-            "```\n"
-            "\n"
-            "### Examples\n"
-            "\n"
-            "```\n"
-            "  tovi-cli apps get 730\n"
-            "```\n"
-            "\n"
-            "### Options\n"
-            "\n"
-            "```\n"
-            "  -h, --help          help for get\n"
-            "  -l, --lang string   Language (default \"English\")\n"
-            "```\n"
-            "\n"
-            "### Options inherited from parent commands\n"
-            "\n"
-            "```\n"
-            "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
-            "  -p, --profile string   Profile name\n"
-            "  -v, --verbose count    Verbose output\n"
-            "```\n"
-            "\n"
-            "### SEE ALSO\n"
-            "\n"
-            "* [tovi-cli apps](ref/tovi-cli_apps.md)\t - Steam game data queries\n");
+  EXPECT_SAME_TEXT(page(tree.find({"apps", "get"})),
+                   "## tovi-cli apps get\n"
+                   "\n"
+                   "Get game details\n"
+                   "\n"
+                   "```\n"
+                   "tovi-cli apps get <appid> [flags]\n"
+                   "```\n"
+                   "\n"
+                   "### Examples\n"
+                   "\n"
+                   "```\n"
+                   "  tovi-cli apps get 730\n"
+                   "```\n"
+                   "\n"
+                   "### Options\n"
+                   "\n"
+                   "```\n"
+                   "  -h, --help          help for get\n"
+                   "  -l, --lang string   Language (default \"English\")\n"
+                   "```\n"
+                   "\n"
+                   "### Options inherited from parent commands\n"
+                   "\n"
+                   "```\n"
+                   "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
+                   "  -p, --profile string   Profile name\n"
+                   "  -v, --verbose count    Verbose output\n"
+                   "```\n"
+                   "\n"
+                   "### SEE ALSO\n"
+                   "\n"
+                   "* [tovi-cli apps](ref/tovi-cli_apps.md)\t - Steam game data queries\n");
 }
 
 TEST(MarkdownPage, GroupWithoutRunHandlerHasNoUsageBlock) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/same_text.h"
 
 namespace tovi::testing {
 namespace {
@@ -67,42 +68,42 @@ TEST_F(GenDocsTest, WritesAPagePerVisibleCommandAndRerunsCleanly) {
       EXPECT_TRUE(pages.contains((*it)[1].str())) << name << " links " << (*it)[1];
     }
   }
-  EXPECT_EQ(readFile(docs() + "/tovi-cli_profile_add.md"),
-            "---\n"
-            "title: tovi-cli_profile_add\n"
-            "auto_generated: true\n"
-            "---\n"
-            "\n"
-            "## tovi-cli profile add\n"
-            "\n"
-            "Add a new profile\n"
-            "\n"
-            "### Synopsis\n"
-            "\n"
-            "Add a new API connection profile with a name and API key.\n"
-            "\n"
-            "```\n"
-            "tovi-cli profile add <name> [flags]\n"
-            "```\n"
-            "\n"
-            "### Options\n"
-            "\n"
-            "```\n"
-            "  -h, --help         help for add\n"
-            "      --key string   API key (required)\n"
-            "```\n"
-            "\n"
-            "### Options inherited from parent commands\n"
-            "\n"
-            "```\n"
-            "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
-            "  -p, --profile string   Profile name (uses default if not set)\n"
-            "  -v, --verbose count    Verbose output (-v info, -vv debug). Logs to stderr.\n"
-            "```\n"
-            "\n"
-            "### SEE ALSO\n"
-            "\n"
-            "* [tovi-cli profile](tovi-cli_profile.md)\t - Manage API connection profiles\n");
+  EXPECT_SAME_TEXT(readFile(docs() + "/tovi-cli_profile_add.md"),
+                   "---\n"
+                   "title: tovi-cli_profile_add\n"
+                   "auto_generated: true\n"
+                   "---\n"
+                   "\n"
+                   "## tovi-cli profile add\n"
+                   "\n"
+                   "Add a new profile\n"
+                   "\n"
+                   "### Synopsis\n"
+                   "\n"
+                   "Add a new API connection profile with a name and API key.\n"
+                   "\n"
+                   "```\n"
+                   "tovi-cli profile add <name> [flags]\n"
+                   "```\n"
+                   "\n"
+                   "### Options\n"
+                   "\n"
+                   "```\n"
+                   "  -h, --help         help for add\n"
+                   "      --key string   API key (required)\n"
+                   "```\n"
+                   "\n"
+                   "### Options inherited from parent commands\n"
+                   "\n"
+                   "```\n"
+                   "  -o, --output string    Output format: table, json, yaml (default \"table\")\n"
+                   "  -p, --profile string   Profile name (uses default if not set)\n"
+                   "  -v, --verbose count    Verbose output (-v info, -vv debug). Logs to stderr.\n"
+                   "```\n"
+                   "\n"
+                   "### SEE ALSO\n"
+                   "\n"
+                   "* [tovi-cli profile](tovi-cli_profile.md)\t - Manage API connection profiles\n");
 
   // Pages of an earlier run, however old, are rewritten, never pruned.
   for (const std::string& name : pages)
@@ -148,7 +149,7 @@ TEST_F(GenDocsTest, PrunesOnlyOlderPagesMarkedInTheirFrontMatter) {
     const std::string path = docs() + "/" + f.name;
     EXPECT_EQ(fileExists(path), !f.deleted) << f.name;
     if (!f.deleted && f.name != "tovi-cli_profile.md") {
-      EXPECT_EQ(readFile(path), f.content) << f.name;
+      EXPECT_SAME_TEXT(readFile(path), f.content) << f.name;
     }
   }
   EXPECT_TRUE(readFile(docs() + "/tovi-cli_profile.md").starts_with("---\ntitle: tovi-cli_profile\n"));

@@ -8,6 +8,7 @@
 
 #include "json/error.h"
 #include "json/source_print.h"
+#include "support/same_text.h"
 
 namespace tovi::json {
 namespace {
@@ -101,9 +102,9 @@ TEST(WriteGenericSourceInParallel, WritesWhatTheSerialWalkWrites) {
         const Printed want = serial(text);
         const Printed got = parallel(text, settings, blockBytes);
         EXPECT_EQ(got.error, "");
-        EXPECT_TRUE(got.out == want.out) << settings.workers << "/" << settings.minArrayBytes << "/"
-                                         << settings.chunkBytes << "/" << settings.blockBytes << " " << blockBytes
-                                         << ": " << text.substr(0, 200);
+        EXPECT_SAME_TEXT(got.out, want.out)
+            << settings.workers << "/" << settings.minArrayBytes << "/" << settings.chunkBytes << "/"
+            << settings.blockBytes << " " << blockBytes << ": " << text.substr(0, 200);
       }
     }
   }
@@ -127,7 +128,8 @@ TEST(WriteGenericSourceInParallel, RaisesAWorkersErrorAfterTheOutputBeforeIt) {
       for (const std::size_t blockBytes : {std::size_t{1}, Writer::blockSize}) {
         const Printed got = parallel(text, settings, blockBytes);
         EXPECT_EQ(got.error, want.error);
-        EXPECT_EQ(got.out, want.out) << settings.workers << "/" << settings.chunkBytes << "/" << settings.blockBytes;
+        EXPECT_SAME_TEXT(got.out, want.out)
+            << settings.workers << "/" << settings.chunkBytes << "/" << settings.blockBytes;
       }
     }
   }

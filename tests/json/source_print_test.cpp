@@ -7,6 +7,7 @@
 #include "json/error.h"
 #include "json/generic.h"
 #include "json/value.h"
+#include "support/same_text.h"
 
 namespace tovi::json {
 namespace {
@@ -66,7 +67,7 @@ TEST(WriteGenericSource, WritesWhatTheTreeWrites) {
       // White space everywhere.
       " { \"a\" : [ 1 , { \"b\" : null } ] , \"c\" : \"d\" } ",
   };
-  for (const std::string& text : cases) EXPECT_EQ(fromSource(text), throughTree(text)) << text;
+  for (const std::string& text : cases) EXPECT_SAME_TEXT(fromSource(text), throughTree(text)) << text;
 }
 
 // C1 controls, sent as they are or escaped, in names and values, in checked UTF-8 and not, and
@@ -89,11 +90,11 @@ TEST(WriteGenericSource, EscapesC1Controls) {
 // Compact: indented, the deepest documents grow with the square of their depth.
 TEST(WriteGenericSource, TakesTheDeepestDocuments) {
   const std::string lists = nested(10000, '[', ']');
-  EXPECT_EQ(fromSource(lists, 0), throughTree(lists, 0));
+  EXPECT_SAME_TEXT(fromSource(lists, 0), throughTree(lists, 0));
   std::string objects;
   for (int i = 0; i < 9999; ++i) objects += "{\"k\":";
   objects += "1" + std::string(9999, '}');
-  EXPECT_EQ(fromSource(objects, 0), throughTree(objects, 0));
+  EXPECT_SAME_TEXT(fromSource(objects, 0), throughTree(objects, 0));
 }
 
 TEST(OutlineRead, FailsAsTheReaderFails) {
@@ -156,7 +157,7 @@ TEST(WriteGenericSource, IndentsDeeperThanALineOfBlanks) {
   for (std::size_t depth = 0; depth < 300; ++depth) expected += (depth ? "\n" + std::string(2 * depth, ' ') : "") + "[";
   expected += "\n" + std::string(600, ' ') + "1";
   for (std::size_t depth = 300; depth-- > 0;) expected += "\n" + std::string(2 * depth, ' ') + "]";
-  EXPECT_EQ(fromSource(std::string(300, '[') + "1" + std::string(300, ']')), expected);
+  EXPECT_SAME_TEXT(fromSource(std::string(300, '[') + "1" + std::string(300, ']')), expected);
 }
 
 TEST(OutlineRead, FlagsNumbersBeyondDouble) {

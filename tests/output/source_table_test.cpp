@@ -7,6 +7,7 @@
 
 #include "output/answer.h"
 #include "output/capture.h"
+#include "support/same_text.h"
 
 namespace tovi::output::testing {
 namespace {
@@ -86,14 +87,14 @@ TEST(WriteSourceTableInParallel, WritesWhatTheSerialWalkWrites) {
     const Written want = written(body, serial);
     const std::string tree = capture([&](std::ostream& f) { printThroughTree(body, Shown::body, "table", f); });
     // The tree's table, or nothing written where the aligner or the JSON writer decides.
-    EXPECT_TRUE(want.out == (want.table ? tree : "")) << body.substr(0, 100);
+    EXPECT_SAME_TEXT(want.out, want.table ? tree : "") << body.substr(0, 100);
     for (const json::ParallelPrint& settings : settingsCases) {
       const Written got = written(body, settings);
       EXPECT_EQ(got.error, "");
       EXPECT_EQ(got.table, want.table) << body.substr(body.size() - 40);
-      EXPECT_TRUE(got.out == want.out) << settings.workers << "/" << settings.minArrayBytes << "/"
-                                       << settings.chunkBytes << "/" << settings.blockBytes << ": "
-                                       << body.substr(0, 100);
+      EXPECT_SAME_TEXT(got.out, want.out)
+          << settings.workers << "/" << settings.minArrayBytes << "/" << settings.chunkBytes << "/"
+          << settings.blockBytes << ": " << body.substr(0, 100);
     }
   }
 }

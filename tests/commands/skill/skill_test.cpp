@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/in_process_test.h"
+#include "support/same_text.h"
 
 namespace tovi::testing {
 namespace {
@@ -15,11 +16,11 @@ TEST_F(SkillTest, ListShowsEachSkillWithItsSummaryAndFolders) {
   const InProcessResult r = run({"skill", "list"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  EXPECT_EQ(r.out,
-            "Built-in Skills:\n"
-            "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n"
-            "  tovi-cli              Query Steam game data (details, time series, reviews, ran...\n"
-            "    \u2514\u2500 references/\n");
+  EXPECT_SAME_TEXT(r.out,
+                   "Built-in Skills:\n"
+                   "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n"
+                   "  tovi-cli              Query Steam game data (details, time series, reviews, ran...\n"
+                   "    \u2514\u2500 references/\n");
   EXPECT_TRUE(mock.requests().empty());
 }
 
