@@ -161,6 +161,17 @@ TEST(PrintRaw, ABodyShownAsTextIsWrittenWithItsControlsEscaped) {
   EXPECT_TRUE(answered == "[" + shown + "0]\n");
 }
 
+TEST(PrintRaw, JSONInATableIsEscapedForTheTerminal) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"data\": \"x\x7f\xc2\x85\", \"n\": 1}", "\"x\\u007f\\u0085\"\n"},
+      {"{\"data\": [{\"a\": 1}, \"\x7f\xc2\x9b\"]}", "[\n  {\n    \"a\": 1\n  },\n  \"\\u007f\\u009b\"\n]\n"},
+  };
+  for (const auto& [body, want] : cases) {
+    EXPECT_EQ(direct(body, "table"), want) << body;
+    EXPECT_EQ(throughTree(body, "table"), want) << body;
+  }
+}
+
 TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
   const std::string body = "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\x9b\tend";
   for (const std::string format : {"json", "yaml", "table"})
