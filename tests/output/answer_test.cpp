@@ -165,6 +165,8 @@ TEST(PrintRaw, JSONInATableIsEscapedForTheTerminal) {
   const std::pair<std::string, std::string> cases[] = {
       {"{\"data\": \"x\x7f\xc2\x85\", \"n\": 1}", "\"x\\u007f\\u0085\"\n"},
       {"{\"data\": [{\"a\": 1}, \"\x7f\xc2\x9b\"]}", "[\n  {\n    \"a\": 1\n  },\n  \"\\u007f\\u009b\"\n]\n"},
+      // What has no generic form as well.
+      {"{\"data\": [1e400, \"\x7f\xc2\x9b\"]}", "[\n  1e400,\n  \"\\u007f\\u009b\"\n]\n"},
   };
   for (const auto& [body, want] : cases) {
     EXPECT_EQ(direct(body, "table"), want) << body;
