@@ -47,11 +47,12 @@ std::string printed(Print print) {
   return out.str();
 }
 
-// The same for a walk through a writer of indent.
+// The same for a walk through a writer of indent, in the form printed on a terminal (the one
+// with more to escape).
 template <class Walk>
 std::string written(int indent, Walk walk) {
   std::string out;
-  json::Writer w(out, indent);
+  json::Writer w(out, indent, {}, json::Writer::blockSize, json::Escaping::terminal);
   try {
     walk(w);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "errors/errors.h"
 
@@ -9,9 +10,10 @@ namespace tovi::client {
 
 class APIError : public errors::Error {
  public:
-  APIError(int statusCode, std::string message, std::string requestID, bool inBand);
+  APIError(int statusCode, std::string_view message, std::string_view requestID, bool inBand);
 
   int statusCode() const { return statusCode_; }
+  // The service's message and request id with their controls and line breaks escaped.
   const std::string& message() const { return message_; }
   const std::string& requestID() const { return requestID_; }
   // The failure came inside an answer whose status was below 400.

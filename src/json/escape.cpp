@@ -11,8 +11,9 @@ namespace tovi::json::escape {
 namespace {
 
 // Bytes below 0x80 that a text cannot carry as they are.
-constexpr bool needsEscape(unsigned char c) {
-  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&';
+constexpr bool needsEscape(unsigned char c, Escaping escaping) {
+  return c < 0x20 || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&' ||
+         (c == 0x7f && escaping == Escaping::terminal);
 }
 
 // Escapes are written into a buffer and appended a piece at a time: one append per piece
@@ -44,14 +45,15 @@ char* writeEscapedASCII(char* w, unsigned char c) {
   return w;
 }
 
+template <Escaping escaping>
 char* writeCodePoint(char* w, char32_t cp) {
   if (cp < 0x80) {
     const auto c = static_cast<unsigned char>(cp);
-    if (needsEscape(c)) return writeEscapedASCII(w, c);
+    if (needsEscape(c, escaping)) return writeEscapedASCII(w, c);
     *w++ = static_cast<char>(c);
     return w;
   }
-  if (cp < 0xa0 || cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);  // C1 controls, line separators
+  if ((escaping == Escaping::terminal && cp < 0xa0) || cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);
   return utf8::write(w, cp);
 }
 
@@ -60,13 +62,13 @@ char* writeCodePoint(char* w, char32_t cp) {
 enum Class : unsigned char { copy, ascii, backslash, beyondASCII };
 using Classes = std::array<Class, 256>;
 
-constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
+constexpr Classes classesOf(bool tokenBody, utf8::Status status, Escaping escaping) {
   Classes classes{};
   for (unsigned c = 0; c < 256; ++c) {
     if (c < 0x80)
-      classes[c] = needsEscape(static_cast<unsigned char>(c)) ? ascii : copy;
-    else if (status == utf8::Status::unchecked || c == 0xc2 || c == 0xe2)  // the leads of C1, U+2028, U+2029
-      classes[c] = beyondASCII;
+      classes[c] = needsEscape(static_cast<unsigned char>(c), escaping) ? ascii : copy;
+    else if (status == utf8::Status::unchecked || c == 0xe2 || (c == 0xc2 && escaping == Escaping::terminal))
+      classes[c] = beyondASCII;  // E2 leads U+2028 and U+2029, C2 the C1 controls
     else
       classes[c] = copy;
   }
@@ -75,29 +77,32 @@ constexpr Classes classesOf(bool tokenBody, utf8::Status status) {
 }
 
 // The bytes that escapeInto does not copy as they stand: those needsEscape tells, and with
-// checked UTF-8 the lead bytes of the C1 controls and of U+2028 and U+2029, else every byte
-// beyond ASCII.
-template <utf8::Status status>
+// checked UTF-8 the lead byte of U+2028 and U+2029 (and of the C1 controls for a terminal), else
+// every byte beyond ASCII.
+template <utf8::Status status, Escaping escaping>
 struct Stops {
   template <class Bytes>
   static constexpr auto of(Bytes b) {
     // '"' and '&', '<' and '>' differ in one bit each.
-    const auto escaped = ((b | 4) == '&') | ((b | 2) == '>') | (b == '\\');
-    if constexpr (status == utf8::Status::valid)
+    auto escaped = ((b | 4) == '&') | ((b | 2) == '>') | (b == '\\');
+    if constexpr (escaping == Escaping::terminal) escaped |= b == 0x7f;
+    if constexpr (status == utf8::Status::unchecked)
+      return escaped | (b < 0x20);  // compared as signed, bytes from 0x80 on are below 0x20 too
+    else if constexpr (escaping == Escaping::terminal)
       // C2 and E2 differ in one bit.
       return escaped | ((b >= 0) & (b < 0x20)) | ((b | 0x20) == static_cast<signed char>(0xe2));
     else
-      return escaped | (b < 0x20);  // compared as signed, bytes from 0x80 on are below 0x20 too
+      return escaped | ((b >= 0) & (b < 0x20)) | (b == static_cast<signed char>(0xe2));
   }
 };
 
 // Writes at w what the characters from p until limit become (an escape or a character may
 // reach past limit, never past end), and returns where it stopped.
-template <bool tokenBody, utf8::Status status>
+template <bool tokenBody, utf8::Status status, Escaping escaping>
 const char* escapeInto(char*& w, const char* p, const char* limit, const char* end) {
-  static constexpr Classes classes = classesOf(tokenBody, status);
+  static constexpr Classes classes = classesOf(tokenBody, status, escaping);
   // Every byte taken writes at most 6, so while 16 bytes are left w has room for 96.
-  while ((p = bytes::copyUntil<Stops<status>>(w, p, limit)) < limit) {
+  while ((p = bytes::copyUntil<Stops<status, escaping>>(w, p, limit)) < limit) {
     const auto c = static_cast<unsigned char>(*p);
     switch (classes[c]) {
       case copy: break;
@@ -105,9 +110,9 @@ const char* escapeInto(char*& w, const char* p, const char* limit, const char* e
         w = writeEscapedASCII(w, c);
         ++p;
         break;
-      case backslash: w = writeCodePoint(w, scan::decodeEscape(p, end)); break;
+      case backslash: w = writeCodePoint<escaping>(w, scan::decodeEscape(p, end)); break;
       case beyondASCII: {
-        if (utf8::isC1Control(p, end)) {
+        if (escaping == Escaping::terminal && utf8::isC1Control(p, end)) {
           w = writeU4(w, static_cast<unsigned char>(p[1]));
           p += 2;
           break;
@@ -136,20 +141,28 @@ const char* escapeInto(char*& w, const char* p, const char* limit, const char* e
   return p;
 }
 
+template <bool tokenBody, utf8::Status status>
+const char* escapeInto(char*& w, const char* p, const char* limit, const char* end, Escaping escaping) {
+  return escaping == Escaping::terminal ? escapeInto<tokenBody, status, Escaping::terminal>(w, p, limit, end)
+                                        : escapeInto<tokenBody, status, Escaping::kept>(w, p, limit, end);
+}
+
 template <bool tokenBody>
-const char* escapeInto(char*& w, const char* p, const char* limit, const char* end, utf8::Status status) {
-  return status == utf8::Status::valid ? escapeInto<tokenBody, utf8::Status::valid>(w, p, limit, end)
-                                       : escapeInto<tokenBody, utf8::Status::unchecked>(w, p, limit, end);
+const char* escapeInto(char*& w, const char* p, const char* limit, const char* end, utf8::Status status,
+                       Escaping escaping) {
+  return status == utf8::Status::valid ? escapeInto<tokenBody, utf8::Status::valid>(w, p, limit, end, escaping)
+                                       : escapeInto<tokenBody, utf8::Status::unchecked>(w, p, limit, end, escaping);
 }
 
 // Appends what the characters from p until limit become, a piece at a time.
 template <bool tokenBody>
-const char* appendEscaped(std::string& out, const char* p, const char* limit, const char* end, utf8::Status status) {
+const char* appendEscaped(std::string& out, const char* p, const char* limit, const char* end, utf8::Status status,
+                          Escaping escaping) {
   char piece[pieceRoom];
   while (p < limit) {
     char* w = piece;
     p = escapeInto<tokenBody>(w, p, limit - p > static_cast<std::ptrdiff_t>(pieceBytes) ? p + pieceBytes : limit, end,
-                              status);
+                              status, escaping);
     out.append(piece, static_cast<std::size_t>(w - piece));
   }
   return p;
@@ -162,23 +175,25 @@ void appendU4(std::string& out, unsigned cp) {
   out.append(buf, static_cast<std::size_t>(writeU4(buf, cp) - buf));
 }
 
-void appendText(std::string& out, std::string_view text, utf8::Status status) {
+void appendText(std::string& out, std::string_view text, utf8::Status status, Escaping escaping) {
   const char* end = text.data() + text.size();
-  appendEscaped<false>(out, text.data(), end, end, status);
+  appendEscaped<false>(out, text.data(), end, end, status, escaping);
 }
 
-char* writeText(char* w, std::string_view text, utf8::Status status) {
+char* writeText(char* w, std::string_view text, utf8::Status status, Escaping escaping) {
   const char* end = text.data() + text.size();
-  escapeInto<false>(w, text.data(), end, end, status);
+  escapeInto<false>(w, text.data(), end, end, status, escaping);
   return w;
 }
 
-const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, std::size_t budget) {
-  return appendEscaped<true>(out, p, static_cast<std::size_t>(end - p) > budget ? p + budget : end, end, status);
+const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, Escaping escaping,
+                            std::size_t budget) {
+  return appendEscaped<true>(out, p, static_cast<std::size_t>(end - p) > budget ? p + budget : end, end, status,
+                             escaping);
 }
 
-char* writeTokenBody(char* w, const char* p, const char* end, utf8::Status status) {
-  escapeInto<true>(w, p, end, end, status);
+char* writeTokenBody(char* w, const char* p, const char* end, utf8::Status status, Escaping escaping) {
+  escapeInto<true>(w, p, end, end, status, escaping);
   return w;
 }
 

@@ -7,21 +7,23 @@
 #include <string_view>
 
 #include "json/utf8.h"
+#include "json/writer.h"
 
 namespace tovi::json::escape {
 
 // Appends the characters of text as a string token carries them, without the quotes: '"', '\\'
-// and control characters (C1 included) escaped, '<', '>', '&', U+2028 and U+2029 as \u escapes,
-// a byte that is not UTF-8 as \ufffd. With Status::valid the caller vouches that text is UTF-8.
-void appendText(std::string& out, std::string_view text, utf8::Status status = utf8::Status::unchecked);
+// and the controls below U+0020 escaped, '<', '>', '&', U+2028 and U+2029 as \u escapes, DEL and
+// the C1 controls too with Escaping::terminal, a byte that is not UTF-8 as \ufffd. With
+// Status::valid the caller vouches that text is UTF-8.
+void appendText(std::string& out, std::string_view text, utf8::Status status, Escaping escaping);
 
 // The room that the writers below need for n bytes: no byte takes more than 6 ('<' as \u003c).
 constexpr std::size_t escapedRoom(std::size_t n) { return 6 * n; }
 
 // writeText and writeTokenBody write what appendText and appendTokenBody append at w, which
 // has escapedRoom of the bytes taken, and return the end.
-char* writeText(char* w, std::string_view text, utf8::Status status);
-char* writeTokenBody(char* w, const char* p, const char* end, utf8::Status status);
+char* writeText(char* w, std::string_view text, utf8::Status status, Escaping escaping);
+char* writeTokenBody(char* w, const char* p, const char* end, utf8::Status status, Escaping escaping);
 
 // Appends the escape \uXXXX of a code point below U+10000.
 void appendU4(std::string& out, unsigned cp);
@@ -31,6 +33,7 @@ void appendU4(std::string& out, unsigned cp);
 // then written as it is). Takes about budget bytes of the body (at least 1) and returns where
 // it stopped, end when done; a further call goes on from there, so that a long token can go
 // out in blocks.
-const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, std::size_t budget);
+const char* appendTokenBody(std::string& out, const char* p, const char* end, utf8::Status status, Escaping escaping,
+                            std::size_t budget);
 
 }  // namespace tovi::json::escape

@@ -260,9 +260,10 @@ void writeGenericSourceInParallel(Writer& w, const Outline& outline, const Sourc
         // Each chunk's writer takes up the array where the calling thread's has opened it.
         const std::size_t depth = arrayWriter.depth();
         const int indent = arrayWriter.indent();
+        const Escaping escaping = arrayWriter.escaping();
         const ChunkWalk walk = [&](std::size_t index, Outline::Cursor items, std::size_t count, std::string& block,
                                    const Writer::Drain& handOver) {
-          Writer chunkWriter(block, indent, handOver, settings.blockBytes);
+          Writer chunkWriter(block, indent, handOver, settings.blockBytes, escaping);
           chunkWriter.continueArray(depth, index > 0);
           writeGenericItems(chunkWriter, outline, items, count);
         };

@@ -106,13 +106,13 @@ void Writer::key(std::string_view name, utf8::Status status) {
   if (lead.size() + escape::escapedRoom(name.size()) + colon.size() + 1 <= sizeof piece) {
     char* w = std::copy(lead.begin(), lead.end(), piece);
     *w++ = '"';
-    w = escape::writeText(w, name, status);
+    w = escape::writeText(w, name, status, escaping_);
     w = std::copy(colon.begin(), colon.end(), w);
     out_.append(piece, static_cast<std::size_t>(w - piece));
   } else {
     out_ += lead;
     out_ += '"';
-    escape::appendText(out_, name, status);
+    escape::appendText(out_, name, status, escaping_);
     out_ += colon;
   }
   afterKey_ = true;
@@ -149,7 +149,7 @@ void Writer::number(double x) {
 void Writer::string(std::string_view text) {
   beforeValue();
   out_ += '"';
-  escape::appendText(out_, text);
+  escape::appendText(out_, text, utf8::Status::unchecked, escaping_);
   out_ += '"';
 }
 
@@ -166,7 +166,7 @@ void Writer::stringToken(std::string_view token, utf8::Status status) {
   if (lead.size() + escape::escapedRoom(static_cast<std::size_t>(end - p)) + 2 <= sizeof piece) {
     char* w = std::copy(lead.begin(), lead.end(), piece);
     *w++ = '"';
-    w = escape::writeTokenBody(w, p, end, status);
+    w = escape::writeTokenBody(w, p, end, status, escaping_);
     *w++ = '"';
     out_.append(piece, static_cast<std::size_t>(w - piece));
     return;
@@ -175,7 +175,7 @@ void Writer::stringToken(std::string_view token, utf8::Status status) {
   out_ += lead;
   out_ += '"';
   while (p < end) {
-    p = escape::appendTokenBody(out_, p, end, status, 64 * 1024);
+    p = escape::appendTokenBody(out_, p, end, status, escaping_, 64 * 1024);
     if (drain_ && out_.size() >= blockBytes_) drain_(out_);
   }
   out_ += '"';
@@ -184,18 +184,20 @@ void Writer::stringToken(std::string_view token, utf8::Status status) {
 void Writer::value(const Value& v) { rawValue(v.raw()); }
 
 // A string token of valid JSON keeps its escapes; only the characters that texts never carry
-// as they are here ('<', '>', '&', C1 controls, U+2028, U+2029) are escaped.
+// as they are here ('<', '>', '&', U+2028, U+2029, and DEL and the C1 controls on a terminal)
+// are escaped.
 void Writer::rawString(std::string_view token) {
+  const bool terminal = escaping_ == Escaping::terminal;
   const char* p = token.data();
   const char* end = p + token.size();
   const char* run = p;
   for (; p < end; ++p) {
     char c = *p;
-    if (c == '<' || c == '>' || c == '&') {
+    if (c == '<' || c == '>' || c == '&' || (c == 0x7f && terminal)) {
       out_.append(run, static_cast<std::size_t>(p - run));
       escape::appendU4(out_, static_cast<unsigned char>(c));
       run = p + 1;
-    } else if (utf8::isC1Control(p, end)) {
+    } else if (terminal && utf8::isC1Control(p, end)) {
       out_.append(run, static_cast<std::size_t>(p - run));
       escape::appendU4(out_, static_cast<unsigned char>(p[1]));
       ++p;

@@ -17,10 +17,14 @@ class Value;
 // plain decimal otherwise (1e20 gives 100000000000000000000). Throws EncodeError for NaN and infinities.
 std::string formatFloatJSON(double x);
 
+// What string tokens escape beyond '"', '\\', the controls below U+0020 (as JSON requires), '<',
+// '>', '&', U+2028 and U+2029: nothing more where the text is kept (request bodies, files), DEL and
+// the C1 controls too where it is shown on a terminal, which would obey them.
+enum class Escaping { kept, terminal };
+
 // Appends JSON text to a string. Indent 0 writes compact text; indent n puts every
 // item and member on its own line, n blanks per level, with empty {} and [] kept on one line.
-// Texts escape '"', '\\', control characters (C1 included), '<', '>', '&', U+2028 and U+2029;
-// bytes that are not UTF-8 become \ufffd.
+// Texts are escaped as `escaping` says; bytes that are not UTF-8 become \ufffd.
 class Writer {
  public:
   // Takes the text built so far, writes it out and clears it; the writer calls it whenever the
@@ -29,8 +33,9 @@ class Writer {
   using Drain = std::function<void(std::string&)>;
   static constexpr std::size_t blockSize = 1 << 20;
 
-  explicit Writer(std::string& out, int indent = 0, Drain drain = {}, std::size_t blockBytes = blockSize)
-      : out_(out), indent_(indent), drain_(std::move(drain)), blockBytes_(blockBytes) {}
+  explicit Writer(std::string& out, int indent = 0, Drain drain = {}, std::size_t blockBytes = blockSize,
+                  Escaping escaping = Escaping::kept)
+      : out_(out), indent_(indent), drain_(std::move(drain)), blockBytes_(blockBytes), escaping_(escaping) {}
 
   void beginObject();
   void endObject();
@@ -74,6 +79,7 @@ class Writer {
 
   std::string& out() { return out_; }
   int indent() const { return indent_; }
+  Escaping escaping() const { return escaping_; }
 
  private:
   struct Level {
@@ -97,6 +103,7 @@ class Writer {
   int indent_;
   Drain drain_;
   std::size_t blockBytes_;
+  Escaping escaping_;
   bool afterKey_ = false;
   std::vector<Level> levels_;
 };

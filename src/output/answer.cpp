@@ -13,6 +13,7 @@
 #include "json/writer.h"
 #include "output/format.h"
 #include "output/print.h"
+#include "output/printed_json.h"
 #include "output/source_table.h"
 #include "output/table.h"
 #include "output/yaml.h"
@@ -36,14 +37,15 @@ void printText(std::string_view body, std::ostream& out) {
   writeOut("\n", out);
 }
 
-// Text shown on the terminal as it is (a body that is not JSON, or a value that a table does not
-// take apart) shows its control characters escaped, never obeyed: written from the text received
-// a block at a time, so that no copy of the whole is made.
+// Text shown on the terminal as it is (a body that is not JSON, a value that a table does not
+// take apart, JSON that has no generic form) shows its control characters escaped, never obeyed,
+// its line ends (CR LF as well) kept: written from the text received a block at a time, so that
+// no copy of the whole is made.
 void printEscapedText(std::string_view body, std::ostream& out) {
   std::string block = blockBuffer();
   for (std::size_t from = 0; from < body.size();) {
     const std::size_t end = text::controlsPieceEnd(body, from, json::Writer::blockSize);
-    text::appendControlsEscaped(block, body.substr(from, end - from));
+    text::appendControlsEscaped(block, body.substr(from, end - from), text::Newlines::keepCRLF);
     writeOut(block, out);
     block.clear();
     from = end;
@@ -66,7 +68,7 @@ void printTreeTable(const json::Value& root, std::ostream& out) {
   } else if (candidate.isObject() && candidate.size() > 0) {
     writeKVTable(text, candidate);
   } else {
-    json::Writer w(text, 2);
+    json::Writer w = printedJSON(text);
     w.value(candidate);
     text += '\n';
   }
@@ -83,13 +85,14 @@ void printTree(std::string_view shown, std::string_view format, std::ostream& ou
     return printTreeTable(root, out);
   }
   // A number beyond double has no generic form: such a body is shown as it is.
-  if (root.holdsNumberBeyondDouble()) return printText(shown, out);
+  if (root.holdsNumberBeyondDouble())
+    return format == jsonFormat ? printEscapedText(shown, out) : printText(shown, out);
   std::string text;
   if (format == yamlFormat) {
     text = yamlText(root);
   } else {
     text = blockBuffer();
-    json::Writer w(text, 2, [&out](std::string& block) {
+    json::Writer w = printedJSON(text, [&out](std::string& block) {
       writeOut(block, out);
       block.clear();
     });
@@ -125,7 +128,7 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
     if (!writeSourceTable(outline, shown, text, drain)) return false;
   } else {
     if (outline.holdsNumberBeyondDouble()) return false;
-    json::Writer w(text, 2, drain);
+    json::Writer w = printedJSON(text, drain);
     json::writeGenericSourceInParallel(w, outline, shown);
     text += '\n';
   }

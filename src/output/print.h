@@ -9,6 +9,7 @@
 #include "json/json.h"
 #include "output/answer.h"
 #include "output/format.h"
+#include "output/printed_json.h"
 #include "output/table.h"
 #include "output/table_data.h"
 #include "output/yaml.h"
@@ -25,7 +26,9 @@ void writeOut(std::string_view text, std::ostream& out);
 // fields, maps with sorted keys, raw members re-indented.
 template <class T>
 void printJSON(const T& value, std::ostream& out) {
-  std::string text = json::toText(value, 2);
+  std::string text;
+  json::Writer w = printedJSON(text);
+  json::encode(w, value);
   text += '\n';
   writeOut(text, out);
 }

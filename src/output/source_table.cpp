@@ -11,6 +11,7 @@
 
 #include "json/bind.h"
 #include "json/parallel_print.h"
+#include "output/printed_json.h"
 #include "output/table.h"
 #include "text/controls.h"
 #include "text/utf8.h"
@@ -447,7 +448,7 @@ bool writeSourceTable(const json::Outline& outline, const SourceValue& root, std
       inner && inner->kind() == Kind::Array && !isEmpty(outline, *inner))
     return writeSlice(outline, *inner, out, settings);
   if (candidate.kind() == Kind::Object && !isEmpty(outline, candidate)) return writeKV(outline, candidate, out);
-  json::Writer w(block, 2);
+  json::Writer w = printedJSON(block);
   w.rawValue(candidate.text());
   block += '\n';
   return true;

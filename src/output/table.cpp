@@ -7,7 +7,7 @@
 #include <unordered_set>
 
 #include "json/number_literal.h"
-#include "json/writer.h"
+#include "output/printed_json.h"
 #include "text/controls.h"
 #include "text/number.h"
 #include "text/tab_writer.h"
@@ -94,7 +94,7 @@ void writeSliceTable(std::string& out, const json::Value& list) {
   std::unordered_set<std::string_view> seen;
   for (const json::Value& item : list.items()) {
     if (!item.isObject() && !item.isNull()) {
-      json::Writer w(out, 2);
+      json::Writer w = printedJSON(out);
       w.value(list);
       out += '\n';
       return;

@@ -33,7 +33,9 @@ int runCommandLine(cliutil::Context& context, const std::vector<std::string>& ar
   } catch (const std::exception& e) {
     // No other thread writes now (see ErrorStreamCloser).
     context.out->flush();
-    // The text may quote the service (an HTML error page, a request id): shown, never obeyed.
+    // Service text came onto its line where it entered the message; whatever else a message
+    // quotes (a path, a library's reason) still has its controls shown, never obeyed, and the
+    // program's own lines stay lines.
     *context.err << "Error: " << text::escapeControls(e.what()) << "\n" << std::flush;
     return errors::exitCodeOf(e);
   } catch (...) {

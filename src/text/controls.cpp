@@ -12,6 +12,10 @@ bool isC0OrDel(unsigned char c, Newlines newlines) {
   return (c < 0x20 && c != '\t' && (c != '\n' || newlines == Newlines::escape)) || c == 0x7f;
 }
 
+bool isKeptCR(const char* p, const char* end, Newlines newlines) {
+  return newlines == Newlines::keepCRLF && *p == '\r' && end - p >= 2 && p[1] == '\n';
+}
+
 // A C1 control encoded as UTF-8 is C2 80 .. C2 9F.
 bool isEncodedC1(const char* p, const char* end) {
   return end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xc2 && static_cast<unsigned char>(p[1]) >= 0x80 &&
@@ -45,7 +49,7 @@ void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlin
   const char* run = begin;  // start of bytes not yet copied
   for (const char* p = begin; p < end; ++p) {
     auto c = static_cast<unsigned char>(*p);
-    if (c >= 0x20 && c < 0x7f) continue;
+    if ((c >= 0x20 && c < 0x7f) || isKeptCR(p, end, newlines)) continue;
     if (isC0OrDel(c, newlines) || isLoneC1(p, begin)) {
       out.append(run, p);
       appendU00(out, c);
@@ -61,7 +65,7 @@ void appendControlsEscaped(std::string& out, std::string_view s, Newlines newlin
 
 std::size_t controlsPieceEnd(std::string_view s, std::size_t from, std::size_t size) {
   std::size_t end = from + size;
-  while (end < s.size() && static_cast<unsigned char>(s[end - 1]) >= 0x80) ++end;
+  while (end < s.size() && (static_cast<unsigned char>(s[end - 1]) >= 0x80 || s[end - 1] == '\r')) ++end;
   return std::min(end, s.size());
 }
 

@@ -78,6 +78,18 @@ TEST_F(ClientTest, PostSendsCompactSortedBody) {
   EXPECT_EQ(mock.onlyRequest().body, R"({"alpha":3,"list":["x"],"zeta":"\u003ca\u0026b\u003e"})");
 }
 
+TEST_F(ClientTest, PostSendsControlsBeyondWhatJSONEscapesAsTheyStand) {
+  // NEL (a C1 control) and DEL are the terminal's concern, not the request's.
+  mock.on("POST", "/api/v1/p", Reply{200, "{}"});
+  Body body;
+  body.set("question", "q\xc2\x85\x7f\n");
+  body.set("list", std::vector<std::string>{"\xc2\x9b"});
+  body.setRaw("raw", "{\"k\":\"\xc2\x85\x7f\\u0085\"}");
+  client.post("/api/v1/p", body);
+  EXPECT_EQ(mock.onlyRequest().body,
+            "{\"list\":[\"\xc2\x9b\"],\"question\":\"q\xc2\x85\x7f\\n\",\"raw\":{\"k\":\"\xc2\x85\x7f\\u0085\"}}");
+}
+
 TEST_F(ClientTest, BodyRefusesNumbersJSONCannotHold) {
   Body body;
   EXPECT_EQ(failure([&] {
@@ -111,6 +123,15 @@ TEST_F(ClientTest, MapsFailures) {
       {"html page", {502, "<html>Bad Gateway</html>"}, "API error (502): <html>Bad Gateway</html>"},
       {"in-band", {200, R"({"error":"quota exceeded"})"}, "API error (in-band, HTTP 200): quota exceeded"},
       {"in-band in data", {200, R"({"data":{"error":"nope"}})"}, "API error (in-band, HTTP 200): nope"},
+      // The service's text stays on one line, its controls shown.
+      {"message of lines",
+       {500, R"({"message":"boom\nError: forged\u001b[2J\u0085"})"},
+       "API error (500): boom\\u000aError: forged\\u001b[2J\\u0085"},
+      {"page of lines", {502, "<p>\r\n</p>\r\n"}, "API error (502): <p>\\u000d\\u000a</p>\\u000d\\u000a"},
+      {"in-band lines", {200, R"({"error":"a\rb\nc"})"}, "API error (in-band, HTTP 200): a\\u000db\\u000ac"},
+      {"request id",
+       {404, R"({"detail":"x"})", {{"X-Request-Id", "a\x1b[2Jb"}}},
+       "API error (404): x [x-request-id: a\\u001b[2Jb]"},
   };
   for (const auto& c : cases) {
     mock.on("GET", "/api/v1/f", c.reply);
@@ -130,6 +151,10 @@ TEST_F(ClientTest, APIErrorStaysFindableInTheChain) {
     EXPECT_EQ(api->message(), "gone");
     EXPECT_FALSE(api->inBand());
   }
+  // What callers quote of it is on one line too.
+  const APIError lines(500, "a\nb", "c\rd", false);
+  EXPECT_EQ(lines.message(), "a\\u000ab");
+  EXPECT_EQ(lines.requestID(), "c\\u000dd");
 }
 
 TEST_F(ClientTest, EmptyErrorBesideDataIsSuccess) {

@@ -46,11 +46,11 @@ TEST_F(HostileAnswerTest, TablesShowControlCharactersEscaped) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.table) << c.data;
   }
-  // JSON stays exact, C1 controls escaped as the others, whether sent escaped or not.
+  // JSON stays exact, DEL and C1 controls escaped as the others, whether sent escaped or not.
   const RunResult json = cancel(R"({"name":"a\u001b[2J"})", {"-o", "json"});
   EXPECT_EQ(json.out, "{\n  \"name\": \"a\\u001b[2J\"\n}\n");
-  const RunResult c1 = cancel("{\"name\":\"a\\u009b\xc2\x85\",\"\xc2\x9bk\":1}", {"-o", "json"});
-  EXPECT_EQ(c1.out, "{\n  \"name\": \"a\\u009b\\u0085\",\n  \"\\u009bk\": 1\n}\n");
+  const RunResult c1 = cancel("{\"name\":\"a\\u009b\xc2\x85\x7f\",\"\xc2\x9bk\":1}", {"-o", "json"});
+  EXPECT_EQ(c1.out, "{\n  \"name\": \"a\\u009b\\u0085\\u007f\",\n  \"\\u009bk\": 1\n}\n");
 }
 
 TEST_F(HostileAnswerTest, AnAnswerThatIsNotJSONShowsControlCharactersEscaped) {

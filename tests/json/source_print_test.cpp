@@ -12,16 +12,16 @@
 namespace tovi::json {
 namespace {
 
-std::string throughTree(const std::string& text, int indent = 2) {
+std::string throughTree(const std::string& text, int indent = 2, Escaping escaping = Escaping::kept) {
   std::string out;
-  Writer w(out, indent);
+  Writer w(out, indent, {}, Writer::blockSize, escaping);
   writeGeneric(w, parse(text).root());
   return out;
 }
 
-std::string fromSource(const std::string& text, int indent = 2) {
+std::string fromSource(const std::string& text, int indent = 2, Escaping escaping = Escaping::kept) {
   std::string out;
-  Writer w(out, indent);
+  Writer w(out, indent, {}, Writer::blockSize, escaping);
   const Outline outline = Outline::read(text);
   writeGenericSource(w, outline, outline.root());
   return out;
@@ -67,23 +67,39 @@ TEST(WriteGenericSource, WritesWhatTheTreeWrites) {
       // White space everywhere.
       " { \"a\" : [ 1 , { \"b\" : null } ] , \"c\" : \"d\" } ",
   };
-  for (const std::string& text : cases) EXPECT_SAME_TEXT(fromSource(text), throughTree(text)) << text;
+  for (const std::string& text : cases) {
+    EXPECT_SAME_TEXT(fromSource(text), throughTree(text)) << text;
+    EXPECT_SAME_TEXT(fromSource(text, 2, Escaping::terminal), throughTree(text, 2, Escaping::terminal)) << text;
+  }
 }
 
-// C1 controls, sent as they are or escaped, in names and values, in checked UTF-8 and not, and
-// across the pieces a text is escaped in: \u escapes on both paths.
-TEST(WriteGenericSource, EscapesC1Controls) {
+// DEL and the C1 controls, sent as they are or escaped, in names and values, in checked UTF-8
+// and not, and across the pieces a text is escaped in: \u escapes on both paths for a terminal,
+// the characters themselves otherwise.
+TEST(WriteGenericSource, EscapesDELAndC1ControlsForATerminal) {
   const std::string a(1023, 'a');
-  const std::pair<std::string, std::string> cases[] = {
-      {"{\"k\xc2\x85\":[\"a\xc2\x9b\",\"\xc2\xa0\xc2\x80\"]}", "{\"k\\u0085\":[\"a\\u009b\",\"\xc2\xa0\\u0080\"]}"},
-      {R"({"\u009bk":"\u0080\u009f\u00a0"})", "{\"\\u009bk\":\"\\u0080\\u009f\xc2\xa0\"}"},
-      {"[\"\xc2\x85\xff\",\"\x85\",{\"\xc2\x9f\xfe\":0}]",
-       "[\"\\u0085\xef\xbf\xbd\",\"\xef\xbf\xbd\",{\"\\u009f\xef\xbf\xbd\":0}]"},
-      {"[\"" + a + "\xc2\x9b" + a + "\xc2\x85\"]", "[\"" + a + "\\u009b" + a + "\\u0085\"]"},
+  struct Case {
+    std::string text;
+    std::string kept;
+    std::string terminal;
   };
-  for (const auto& [text, want] : cases) {
-    EXPECT_EQ(fromSource(text, 0), want) << text.substr(0, 40);
-    EXPECT_EQ(throughTree(text, 0), want) << text.substr(0, 40);
+  const Case cases[] = {
+      {"{\"k\xc2\x85\":[\"a\xc2\x9b\x7f\",\"\xc2\xa0\xc2\x80\"]}",
+       "{\"k\xc2\x85\":[\"a\xc2\x9b\x7f\",\"\xc2\xa0\xc2\x80\"]}",
+       "{\"k\\u0085\":[\"a\\u009b\\u007f\",\"\xc2\xa0\\u0080\"]}"},
+      {R"({"\u009bk":"\u0080\u009f\u007f\u00a0"})", "{\"\xc2\x9bk\":\"\xc2\x80\xc2\x9f\x7f\xc2\xa0\"}",
+       "{\"\\u009bk\":\"\\u0080\\u009f\\u007f\xc2\xa0\"}"},
+      {"[\"\xc2\x85\xff\",\"\x85\",{\"\xc2\x9f\xfe\":0}]",
+       "[\"\xc2\x85\xef\xbf\xbd\",\"\xef\xbf\xbd\",{\"\xc2\x9f\xef\xbf\xbd\":0}]",
+       "[\"\\u0085\xef\xbf\xbd\",\"\xef\xbf\xbd\",{\"\\u009f\xef\xbf\xbd\":0}]"},
+      {"[\"" + a + "\xc2\x9b" + a + "\xc2\x85\x7f\"]", "[\"" + a + "\xc2\x9b" + a + "\xc2\x85\x7f\"]",
+       "[\"" + a + "\\u009b" + a + "\\u0085\\u007f\"]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fromSource(c.text, 0), c.kept) << c.text.substr(0, 40);
+    EXPECT_EQ(throughTree(c.text, 0), c.kept) << c.text.substr(0, 40);
+    EXPECT_EQ(fromSource(c.text, 0, Escaping::terminal), c.terminal) << c.text.substr(0, 40);
+    EXPECT_EQ(throughTree(c.text, 0, Escaping::terminal), c.terminal) << c.text.substr(0, 40);
   }
 }
 

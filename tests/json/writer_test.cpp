@@ -11,12 +11,14 @@
 namespace tovi::json {
 namespace {
 
-std::string reformat(const std::string& text, int indent) {
+std::string reformat(const std::string& text, int indent, Escaping escaping = Escaping::kept) {
   std::string out;
-  Writer w(out, indent);
+  Writer w(out, indent, {}, Writer::blockSize, escaping);
   w.value(parse(text).root());
   return out;
 }
+
+constexpr Escaping bothEscapings[] = {Escaping::kept, Escaping::terminal};
 
 TEST(Writer, IndentsByLevel) {
   std::string out;
@@ -53,27 +55,37 @@ TEST(Writer, CompactHasNoBlanks) {
 }
 
 TEST(Writer, EscapesTexts) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"plain", R"("plain")"},
-      {"q\"b\\", R"("q\"b\\")"},
-      {"\n\r\t", R"("\n\r\t")"},
-      {std::string("\x01\x1f\b\f", 4), R"("\u0001\u001f\u0008\u000c")"},
-      {std::string("nul\0", 4), R"("nul\u0000")"},
-      {"<a & b>", R"("\u003ca \u0026 b\u003e")"},
-      {"\xe2\x80\xa8\xe2\x80\xa9", R"("\u2028\u2029")"},
-      // C1 controls as the other controls; the characters after them as they are.
-      {"\xc2\x80\xc2\x85x\xc2\x9b\xc2\x9f\xc2\xa0\xc2\xa9", "\"\\u0080\\u0085x\\u009b\\u009f\xc2\xa0\xc2\xa9\""},
-      {"\x85\x9b\xc2", R"("\ufffd\ufffd\ufffd")"},  // lone bytes are not UTF-8
-      {"é中😀", "\"é中😀\""},
+  struct Case {
+    std::string text;
+    std::string kept;
+    std::string terminal;  // empty: as kept
+  };
+  const Case cases[] = {
+      {"plain", R"("plain")", ""},
+      {"q\"b\\", R"("q\"b\\")", ""},
+      {"\n\r\t", R"("\n\r\t")", ""},
+      {std::string("\x01\x1f\b\f", 4), R"("\u0001\u001f\u0008\u000c")", ""},
+      {std::string("nul\0", 4), R"("nul\u0000")", ""},
+      {"<a & b>", R"("\u003ca \u0026 b\u003e")", ""},
+      {"\xe2\x80\xa8\xe2\x80\xa9", R"("\u2028\u2029")", ""},
+      // DEL and the C1 controls as the other controls on a terminal, as they are elsewhere; the
+      // characters after them as they are.
+      {"\x7f\xc2\x80\xc2\x85x\xc2\x9b\xc2\x9f\xc2\xa0\xc2\xa9",
+       "\"\x7f\xc2\x80\xc2\x85x\xc2\x9b\xc2\x9f\xc2\xa0\xc2\xa9\"",
+       "\"\\u007f\\u0080\\u0085x\\u009b\\u009f\xc2\xa0\xc2\xa9\""},
+      {"\x85\x9b\xc2", R"("\ufffd\ufffd\ufffd")", ""},  // lone bytes are not UTF-8
+      {"é中😀", "\"é中😀\"", ""},
       {"a\xff"
        "b\xc3",
-       R"("a\ufffdb\ufffd")"},
-      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")"},  // an encoded surrogate is not UTF-8
+       R"("a\ufffdb\ufffd")", ""},
+      {"\xed\xa0\x80", R"("\ufffd\ufffd\ufffd")", ""},  // an encoded surrogate is not UTF-8
   };
-  for (const auto& [text, want] : cases) {
-    std::string out;
-    Writer(out).string(text);
-    EXPECT_EQ(out, want);
+  for (const Case& c : cases) {
+    std::string kept, terminal;
+    Writer(kept).string(c.text);
+    Writer(terminal, 0, {}, Writer::blockSize, Escaping::terminal).string(c.text);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(terminal, c.terminal.empty() ? c.kept : c.terminal);
   }
 }
 
@@ -96,7 +108,10 @@ TEST(Writer, ReformatsRawValuesKeepingOrderAndLiterals) {
             "  }\n"
             "}");
   EXPECT_EQ(reformat("\"\xe2\x80\xa8\"", 0), R"("\u2028")");
-  EXPECT_EQ(reformat("{\"\xc2\x9b\":\"\xc2\x85\\u0085\xc2\xa0\"}", 0), "{\"\\u009b\":\"\\u0085\\u0085\xc2\xa0\"}");
+  // Escapes stay as they are; DEL and the C1 controls are escaped for a terminal only.
+  const std::string controls = "{\"\xc2\x9b\":\"\xc2\x85\\u0085\x7f\\u007f\xc2\xa0\"}";
+  EXPECT_EQ(reformat(controls, 0), controls);
+  EXPECT_EQ(reformat(controls, 0, Escaping::terminal), "{\"\\u009b\":\"\\u0085\\u0085\\u007f\\u007f\xc2\xa0\"}");
   EXPECT_EQ(reformat(R"("a\"b\\")", 0), R"("a\"b\\")");
 }
 
@@ -181,24 +196,27 @@ TEST(Writer, WritesTokensAsTheirDecodedText) {
       R"("\"\\\/\b\f\n\r\t\u0000\u001f\u007f<>&\u003c")",
       R"("\u00e9\u65e5\ud83d\ude00\ud800\udc00x\ud800\u0041\udc00\u2028\u2029")",
       "\"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x8e\xae \xe2\x80\xa8\xe2\x80\xa9 \xe2\x82\xac\"",
-      "\"\xff\xc3\xed\xa0\x80\xf4\x90\x80\x80 \xc2\x85\"",
+      "\"\xff\xc3\xed\xa0\x80\xf4\x90\x80\x80 \xc2\x85\x7f\"",
+      R"("\u0085\u009b\u007f\u00a0")",
   };
   for (const std::size_t before : {160u, 170u, 1021u, 1024u, 65533u, 65536u, 140000u})
-    tokens.push_back("\"" + std::string(before, 'a') + "\xe2\x80\xa8\\ud83d\\ude00<\xc3\xa9" +
+    tokens.push_back("\"" + std::string(before, 'a') + "\xe2\x80\xa8\\ud83d\\ude00<\xc3\xa9\xc2\x9b\x7f" +
                      std::string(before, 'b') + "\"");
-  for (const std::string& token : tokens) {
-    const std::string decoded(parse(token).root().asString());
-    std::string expected, expectedName;
-    Writer(expected, 2).string(decoded);
-    Writer(expectedName, 0).key(decoded);
-    for (const utf8::Status status : {utf8::Status::unchecked, utf8::Status::valid}) {
-      if (status == utf8::Status::valid && Outline::read(token).stringBytes() != status) continue;
-      std::string out, name;
-      Writer(out, 2).stringToken(token, status);
-      EXPECT_EQ(out, expected) << token.substr(0, 80);
-      // A decoded text is UTF-8 whatever its token held.
-      Writer(name, 0).key(decoded, utf8::Status::valid);
-      EXPECT_EQ(name, expectedName) << token.substr(0, 80);
+  for (const Escaping escaping : bothEscapings) {
+    for (const std::string& token : tokens) {
+      const std::string decoded(parse(token).root().asString());
+      std::string expected, expectedName;
+      Writer(expected, 2, {}, Writer::blockSize, escaping).string(decoded);
+      Writer(expectedName, 0, {}, Writer::blockSize, escaping).key(decoded);
+      for (const utf8::Status status : {utf8::Status::unchecked, utf8::Status::valid}) {
+        if (status == utf8::Status::valid && Outline::read(token).stringBytes() != status) continue;
+        std::string out, name;
+        Writer(out, 2, {}, Writer::blockSize, escaping).stringToken(token, status);
+        EXPECT_EQ(out, expected) << token.substr(0, 80);
+        // A decoded text is UTF-8 whatever its token held.
+        Writer(name, 0, {}, Writer::blockSize, escaping).key(decoded, utf8::Status::valid);
+        EXPECT_EQ(name, expectedName) << token.substr(0, 80);
+      }
     }
   }
 }

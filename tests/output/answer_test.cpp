@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "json/writer.h"
 #include "output/capture.h"
 
 namespace tovi::output::testing {
@@ -91,16 +93,20 @@ TEST(PrintRaw, LongTextsGoOutInPiecesAsTheyWouldWhole) {
 
 TEST(PrintRaw, ALargeListAsThroughTheTree) {
   // Megabytes of items, which go to the workers in chunks: objects with equal names, nested
-  // lists, escapes, numbers either way, and a text longer than a chunk among them.
+  // lists, escapes, controls, numbers either way, and a text longer than a chunk among them.
   std::string items;
   for (int i = 0; items.size() < (std::size_t{3} << 20); ++i) {
     items += "{\"id\": " + std::to_string(i) + ", \"b\": [" + std::to_string(i % 7) +
-             ".50, [], {}, [[1e5]]], \"a\": " + (i % 11 == 0 ? "\"<\\u00e9\\n\xc3\xa9\xff\"" : "null") +
+             ".50, [], {}, [[1e5]]], \"a\": " + (i % 11 == 0 ? "\"<\\u00e9\\n\xc3\xa9\xff\x7f\xc2\x85\"" : "null") +
              ", \"id\": \"last\"},";
     if (i == 3000) items += "\"" + std::string(300000, 'x') + "&\",";
   }
   const std::string body = "{\"data\": {\"n\": 1, \"list\": [" + items + "0], \"z\": [1]}}";
-  EXPECT_TRUE(direct(body, "json") == throughTree(body, "json"));
+  const std::string printed = direct(body, "json");
+  EXPECT_TRUE(printed == throughTree(body, "json"));
+  // The workers' items are escaped for the terminal as the rest is.
+  EXPECT_EQ(printed.find_first_of("\x7f\x85"), std::string::npos);
+  EXPECT_NE(printed.find("\\u007f\\u0085"), std::string::npos);
   EXPECT_TRUE(answer(body, "json") ==
               capture([&](std::ostream& f) { printThroughTree(body, Shown::loneData, "json", f); }));
 }
@@ -155,10 +161,47 @@ TEST(PrintRaw, ABodyShownAsTextIsWrittenWithItsControlsEscaped) {
   EXPECT_TRUE(answered == "[" + shown + "0]\n");
 }
 
+TEST(PrintRaw, JSONInATableIsEscapedForTheTerminal) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"data\": \"x\x7f\xc2\x85\", \"n\": 1}", "\"x\\u007f\\u0085\"\n"},
+      {"{\"data\": [{\"a\": 1}, \"\x7f\xc2\x9b\"]}", "[\n  {\n    \"a\": 1\n  },\n  \"\\u007f\\u009b\"\n]\n"},
+      // What has no generic form as well.
+      {"{\"data\": [1e400, \"\x7f\xc2\x9b\"]}", "[\n  1e400,\n  \"\\u007f\\u009b\"\n]\n"},
+  };
+  for (const auto& [body, want] : cases) {
+    EXPECT_EQ(direct(body, "table"), want) << body;
+    EXPECT_EQ(throughTree(body, "table"), want) << body;
+  }
+}
+
 TEST(PrintRaw, ABodyThatIsNotJSONShowsControlCharactersEscaped) {
   const std::string body = "\x1b]0;pwned\x07\x1b[31mRED\nline two\r\xc2\x9b\x9b\tend";
   for (const std::string format : {"json", "yaml", "table"})
     EXPECT_EQ(direct(body, format), "\\u001b]0;pwned\\u0007\\u001b[31mRED\nline two\\u000d\\u009b\\u009b\tend\n");
+}
+
+TEST(PrintRaw, ABodyShownAsTextKeepsItsCRLFLineEnds) {
+  // A CR directly before a LF ends a line, also where the body is written a block at a time; a
+  // lone CR is escaped.
+  const std::string blockLong(json::Writer::blockSize - 1, 'x');
+  struct Case {
+    std::string body;
+    std::vector<std::string> formats;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"<html>\r\n<p>busy</p>\r\n</html>\r\n", {"json", "yaml", "table"}, "<html>\r\n<p>busy</p>\r\n</html>\r\n\n"},
+      {"a\rb\r\r\nc\r", {"json", "table"}, "a\\u000db\\u000d\r\nc\\u000d\n"},
+      {blockLong + "\r\n" + blockLong + "\r\ry", {"table"}, blockLong + "\r\n" + blockLong + "\\u000d\\u000dy\n"},
+      // JSON that a table shows as it stands.
+      {"[1,\r\n \"\xc2\x85\"]\r\n", {"table"}, "[1,\r\n \"\\u0085\"]\r\n\n"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& format : c.formats) {
+      EXPECT_TRUE(direct(c.body, format) == c.shown) << format << ": " << c.body.substr(0, 40);
+      EXPECT_TRUE(throughTree(c.body, format) == c.shown) << format << ": " << c.body.substr(0, 40);
+    }
+  }
 }
 
 TEST(PrintAnswer, ShowsTheLoneDataMember) {
@@ -171,6 +214,9 @@ TEST(PrintAnswer, ShowsTheLoneDataMember) {
       {R"({"data": 1, "data": 2})", "{\n  \"data\": 2\n}\n"},
       {R"({"Data": 1})", "{\n  \"Data\": 1\n}\n"},
       {R"({"data": {"x": 1e400} })", "{\"x\": 1e400}\n"},
+      // Shown as received, its controls escaped as in any other shown text.
+      {"{\"data\": {\"x\": 1e400, \"s\": \"\x7f\xc2\x85\xc2\x9b[2J\"}}",
+       "{\"x\": 1e400, \"s\": \"\\u007f\\u0085\\u009b[2J\"}\n"},
       {R"([{"data": 1}])", "[\n  {\n    \"data\": 1\n  }\n]\n"},
   };
   for (const auto& [body, want] : cases) EXPECT_EQ(answer(body, "json"), want) << body;

@@ -58,6 +58,20 @@ TEST(Print, RecordsWithoutATablePrintJSON) {
             "{\n  \"name\": \"\",\n  \"count\": 0,\n  \"ratio\": 0,\n  \"tags\": null\n}\n");
 }
 
+TEST(Print, JSONEscapesControlsForTheTerminal) {
+  // In texts, in raw members and in the names of maps; a file written with json::toText keeps them.
+  Stat s{"a\x7f\xc2\x85", 1, 0, std::vector<std::string>{"\xc2\x9b"}, json::Raw{"{\"k\xc2\x80\": \"\x7f\"}"}};
+  EXPECT_EQ(
+      capture([&](std::ostream& f) { print(s, "json", f); }),
+      "{\n  \"name\": \"a\\u007f\\u0085\",\n  \"count\": 1,\n  \"ratio\": 0,\n  \"tags\": [\n    \"\\u009b\"\n  ],\n"
+      "  \"extra\": {\n    \"k\\u0080\": \"\\u007f\"\n  }\n}\n");
+  EXPECT_EQ(json::toText(s),
+            "{\"name\":\"a\x7f\xc2\x85\",\"count\":1,\"ratio\":0,\"tags\":[\"\xc2\x9b\"],\"extra\":{\"k\xc2\x80\":"
+            "\"\x7f\"}}");
+  const std::map<std::string, int> names{{"\xc2\x9b", 1}};
+  EXPECT_EQ(capture([&](std::ostream& f) { print(names, "json", f); }), "{\n  \"\\u009b\": 1\n}\n");
+}
+
 TEST(Print, YAMLShowsTheJSONForm) {
   Stat s{"730", 730, 2.5e6, std::vector<std::string>{}, json::Raw{R"({"layer10": 1, "layer2": 1234567, "b": "true"})"}};
   EXPECT_EQ(capture([&](std::ostream& f) { print(s, "yaml", f); }),

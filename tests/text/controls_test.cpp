@@ -31,5 +31,36 @@ TEST(EscapeControls, Cases) {
   }
 }
 
+// A text received whole keeps its line ends, CR LF among them; a CR anywhere else would
+// overwrite its line and is escaped.
+TEST(EscapeControls, KeepsCRLFLineEndsOfATextReceivedWhole) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\rb", "a\\u000db"},   {"a\r\r\nb", "a\\u000d\r\nb"},
+      {"a\n\rb", "a\n\\u000db"},    {"end\r", "end\\u000d"}, {"\x1b[1A\r\n\xc2\x85", "\\u001b[1A\r\n\\u0085"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(escapeControls(in, Newlines::keepCRLF), want) << in;
+  // The other forms escape every CR.
+  EXPECT_EQ(escapeControls("a\r\nb"), "a\\u000d\nb");
+  EXPECT_EQ(escapeControls("a\r\nb", Newlines::escape), "a\\u000d\\u000ab");
+}
+
+// Pieces escaped one by one give the text escaped whole, wherever they would end: a piece does
+// not end inside a character or between a CR and the byte after it.
+TEST(ControlsPieceEnd, PiecesEscapeAsTheWhole) {
+  const std::string text = "ab\r\ncd\xc3\xa9\r\r\n\xc2\x85\re\x9b\r";
+  for (const Newlines newlines : {Newlines::keep, Newlines::keepCRLF, Newlines::escape}) {
+    for (std::size_t size = 1; size <= text.size(); ++size) {
+      std::string pieces;
+      for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = controlsPieceEnd(text, from, size);
+        ASSERT_GT(end, from);
+        appendControlsEscaped(pieces, std::string_view(text).substr(from, end - from), newlines);
+        from = end;
+      }
+      EXPECT_EQ(pieces, escapeControls(text, newlines)) << size;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tovi::text
