@@ -272,7 +272,8 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
 // FIFO would block, a device would be read without end, a huge file would be read whole.
 TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
   const std::string path = configPath();
-  const std::string notRegular = "Error: config file " + path + " is not a regular file\n";
+  const std::string readFailure = "Error: failed to read config file " + path + ": ";
+  const std::string notRegular = readFailure + "not a regular file\n";
   constexpr std::uintmax_t kLimit = std::uintmax_t{16} << 20;
   struct Case {
     const char* name;
@@ -283,13 +284,13 @@ TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, notRegular},
       {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, notRegular},
       {"a link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", path); }, notRegular},
-      {"a folder", [&] { fs::create_directory(path); }, notRegular},
+      {"a folder", [&] { fs::create_directory(path); }, readFailure + "read " + path + ": is a directory\n"},
       {"a file over 16 MiB",
        [&] {
          writeFile(path, "");
          fs::resize_file(path, kLimit + 1);  // sparse
        },
-       "Error: config file " + path + " is larger than 16 MiB\n"},
+       readFailure + "larger than 16 MiB\n"},
       {"a file of 16 MiB",
        [&] {
          writeFile(path, "");
