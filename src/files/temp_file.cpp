@@ -158,6 +158,11 @@ void TempFile::commit() {
   }
 }
 
+void TempFile::movedIntoPlace() {
+  path_.clear();
+  lock_.reset();
+}
+
 void replaceFile(const std::string& path, std::string_view content, mode_t mode) {
   TempFile temp = TempFile::beside(path, mode);
   temp.write(content);

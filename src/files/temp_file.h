@@ -36,6 +36,9 @@ class TempFile {
   // Syncs the content, renames the temporary over the target, then closes it and syncs the folder.
   // Throws "sync <temporary>: ..." or "rename <target>: ..." (the temporary then goes).
   void commit();
+  // The caller has renamed the file into place itself (the install, which keeps a backup on the
+  // way): its old name is no longer the temporary's to remove.
+  void movedIntoPlace();
 
  private:
   TempFile(int fd, std::string path, std::string target, FileLock lock);

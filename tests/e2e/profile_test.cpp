@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/without_locks.h"
 
 namespace tovi::testing {
 namespace {
@@ -356,6 +357,16 @@ TEST_F(ProfileTest, KeysWithControlCharactersNeverReachTheService) {
 }
 
 // Every change holds the lock on config.yaml.lock across its load and save, so none is lost.
+// Where the file system keeps no locks, a change goes ahead as it would without the lock.
+TEST_F(ProfileTest, ChangesWhereTheFileSystemKeepsNoLocks) {
+  RunResult r;
+  withoutLocks([&] { r = run({"profile", "add", "work", "--key", kLongKey}); });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "profile \"work\" added (set as default)\n");
+  EXPECT_EQ(readFile(configPath()),
+            "default_profile: work\nprofiles:\n    work:\n        api_key: " + std::string(kLongKey) + "\n");
+}
+
 TEST_F(ProfileTest, ConcurrentAddsKeepEveryProfile) {
   constexpr int kRuns = 20;
   std::vector<std::string> names, keys;
