@@ -65,9 +65,13 @@ std::string readBounded(int fd, const std::string& path, std::size_t maxSize) {
 
 }  // namespace
 
-std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize) {
+int openLocalFile(const std::string& path) {
   // O_NONBLOCK: opening a FIFO would wait for a writer; reads of a regular file never block anyway.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize) {
+  const int fd = openLocalFile(path);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     throw systemError("open", path);

@@ -16,6 +16,10 @@ namespace tovi::files {
 // own message. A folder throws "read <path>: is a directory", any other failure
 // "<op> <path>: <reason>".
 std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize);
+// A descriptor open for reading the file at path as readLocalFile opens it (without blocking on a
+// FIFO, never becoming the controlling terminal), for a caller that must look at the file before
+// reading it; -1 with errno set when it cannot be opened.
+int openLocalFile(const std::string& path);
 // The same checks and read for a file the caller already holds open (for example under a lock).
 std::string readLocalFile(int fd, const std::string& pathForErrors, std::size_t maxSize);
 // A path the user named as input: may be a pipe or a process substitution, read as a stream to

@@ -17,7 +17,7 @@
 #include "client/http.h"
 #include "commands/account/account_client.h"
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/system_error.h"
 #include "json/json.h"
 #include "profile/check_api_key.h"
 #include "profile/config.h"
