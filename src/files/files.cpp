@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <filesystem>
 
 namespace tovi::files {
@@ -67,26 +66,6 @@ std::optional<std::string> readFileIfExists(const std::string& path) {
   std::string content;
   readToEnd(fd, path, content, content.max_size());
   return content;
-}
-
-RegularFileRead readRegularFile(const std::string& path, std::size_t maxSize) {
-  using Outcome = RegularFileRead::Outcome;
-  // O_NONBLOCK: opening a FIFO would wait for a writer; reads of a regular file never block anyway.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    throw systemError("open", path);
-  }
-  const ClosedAtEnd closed{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw systemError("stat", path);
-  if (!S_ISREG(info.st_mode)) return {Outcome::notRegular, {}};
-  if (static_cast<std::uintmax_t>(info.st_size) > maxSize) return {Outcome::tooLarge, {}};
-  RegularFileRead result{Outcome::read, {}};
-  result.content.reserve(static_cast<std::size_t>(info.st_size));
-  // The file may grow while it is read.
-  if (!readToEnd(fd, path, result.content, maxSize)) return {Outcome::tooLarge, {}};
-  return result;
 }
 
 std::string readFile(const std::string& path) {

@@ -22,16 +22,6 @@ namespace tovi::files {
 std::string readFile(const std::string& path);
 // The whole file, or nullopt when it does not exist.
 std::optional<std::string> readFileIfExists(const std::string& path);
-// What readRegularFile found at a path.
-struct RegularFileRead {
-  enum class Outcome { read, missing, notRegular, tooLarge };
-  Outcome outcome = Outcome::missing;
-  std::string content;  // the whole file when read
-};
-// The whole file when the path (after links) names a regular file of at most maxSize bytes. It is
-// opened without blocking and checked on the descriptor, so that a FIFO or a device there is
-// reported instead of waited on or read without end.
-RegularFileRead readRegularFile(const std::string& path, std::size_t maxSize);
 // Creates the folder and its missing parents with the mode; existing folders are fine.
 void makeDirs(const std::string& dir, mode_t mode);
 // Writes the content, creating the file with the mode or replacing what an existing one held.
