@@ -8,6 +8,8 @@
 #include <climits>
 #include <filesystem>
 
+#include "files/local_file.h"
+
 namespace tovi::files {
 namespace {
 
@@ -32,50 +34,18 @@ bool writeAll(int fd, std::string_view content) {
   return true;
 }
 
-// Closes the descriptor when it goes.
-struct ClosedAtEnd {
-  int fd;
-  ~ClosedAtEnd() { ::close(fd); }
-};
-
-// Appends the rest of the file to content while content stays within limit bytes; false when the
-// file holds more.
-bool readToEnd(int fd, const std::string& path, std::string& content, std::size_t limit) {
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw systemError("read", path);
-    }
-    if (static_cast<std::size_t>(n) > limit - content.size()) return false;
-    content.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
 std::optional<std::string> readFileIfExists(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw systemError("open", path);
+  try {
+    return readUserInput(path, std::string().max_size());
+  } catch (const SystemError& e) {
+    if (e.code() == ENOENT) return std::nullopt;
+    throw;
   }
-  const ClosedAtEnd closed{fd};
-  std::string content;
-  readToEnd(fd, path, content, content.max_size());
-  return content;
 }
 
-std::string readFile(const std::string& path) {
-  auto content = readFileIfExists(path);
-  if (!content) {
-    errno = ENOENT;
-    throw systemError("open", path);
-  }
-  return std::move(*content);
-}
+std::string readFile(const std::string& path) { return readUserInput(path, std::string().max_size()); }
 
 void makeDirs(const std::string& dir, mode_t mode) {
   const std::filesystem::path target(dir);

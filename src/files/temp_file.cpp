@@ -55,11 +55,19 @@ bool isMarked(std::string_view name) {
                      [](char c) { return kRandomAlphabet.find(c) != std::string_view::npos; });
 }
 
-// The entry that a new temporary is, open and locked; nullopt when a sweep took it away before
-// the lock was ours.
-std::optional<FileLock> lockFresh(int fd, const std::string& path) {
-  std::optional<FileLock> lock = FileLock::acquire(fd, path);
-  if (namesOpenFile(path, fd)) return lock;
+// The lock of a new temporary open at fd; nullopt when a sweep took the entry away before the
+// lock was ours. Whenever the lock is not returned, fd is closed, and a failure to lock removes
+// the entry (with removeEntry: unlink or rmdir) before it is thrown.
+std::optional<FileLock> lockFresh(int fd, const std::string& path, int (*removeEntry)(const char*)) {
+  try {
+    std::optional<FileLock> lock = FileLock::acquire(fd, path);
+    if (namesOpenFile(path, fd)) return lock;
+  } catch (const std::exception&) {
+    removeEntry(path.c_str());
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
   return std::nullopt;
 }
 
@@ -98,16 +106,7 @@ TempFile TempFile::beside(const std::string& target, mode_t mode) {
       if (errno == EEXIST) continue;
       throw systemError("open", path);
     }
-    std::optional<FileLock> lock;
-    try {
-      lock = lockFresh(fd, path);
-    } catch (const std::exception&) {
-      ::unlink(path.c_str());
-      ::close(fd);
-      throw;
-    }
-    if (lock) return TempFile(fd, std::move(path), target, std::move(*lock));
-    ::close(fd);
+    if (auto lock = lockFresh(fd, path, ::unlink)) return TempFile(fd, std::move(path), target, std::move(*lock));
   }
   throw SystemError(EEXIST, "open", prefix + "*");
 }
@@ -192,16 +191,7 @@ TempFolder TempFolder::inside(const std::string& parent, std::string_view name) 
       ::rmdir(path.c_str());
       throw failure;
     }
-    std::optional<FileLock> lock;
-    try {
-      lock = lockFresh(fd, path);
-    } catch (const std::exception&) {
-      ::rmdir(path.c_str());
-      ::close(fd);
-      throw;
-    }
-    if (lock) return TempFolder(fd, std::move(path), std::move(*lock));
-    ::close(fd);
+    if (auto lock = lockFresh(fd, path, ::rmdir)) return TempFolder(fd, std::move(path), std::move(*lock));
   }
   throw SystemError(EEXIST, "mkdir", prefix + "*");
 }
