@@ -6,7 +6,8 @@
 #include <string>
 
 #include "errors/errors.h"
-#include "profile/store.h"
+#include "profile/config_reader.h"
+#include "profile/config_writer.h"
 
 namespace profile = tovi::profile;
 

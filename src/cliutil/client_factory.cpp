@@ -1,6 +1,6 @@
 #include "cliutil/client_factory.h"
 
-#include "profile/store.h"
+#include "profile/resolve_profile.h"
 
 namespace tovi::cliutil {
 

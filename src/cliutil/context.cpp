@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "client/client.h"
-#include "profile/store.h"
+#include "profile/config_path.h"
 #include "tovi/build_config.h"
 
 namespace tovi::cliutil {

@@ -1,5 +1,6 @@
+#include "profile/check_api_key.h"
+
 #include "errors/errors.h"
-#include "profile/store.h"
 #include "text/utf8.h"
 
 namespace tovi::profile {

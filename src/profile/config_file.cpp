@@ -1,12 +1,18 @@
-#include <fmt/format.h>
+#include "profile/config_file.h"
 
 #include <cstddef>
-#include <filesystem>
-#include <string_view>
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "errors/errors.h"
 #include "files/files.h"
-#include "profile/store.h"
+#include "files/local_file.h"
+#include "files/temp_file.h"
+#include "profile/config_path.h"
+#include "profile/config_reader.h"
+#include "profile/config_writer.h"
 
 namespace tovi::profile {
 namespace {
@@ -18,23 +24,16 @@ constexpr std::size_t kMaxConfigSize = std::size_t{16} << 20;
 }  // namespace
 
 Config loadConfig(const std::string& folder) {
-  using Outcome = files::RegularFileRead::Outcome;
   const std::string path = configFileIn(folder);
-  files::RegularFileRead file;
+  std::optional<std::string> content;
   try {
-    file = files::readRegularFile(path, kMaxConfigSize);
+    content = files::readLocalFile(path, kMaxConfigSize);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to read config file {}", path));
   }
-  switch (file.outcome) {
-    case Outcome::missing: return {};
-    case Outcome::notRegular: throw errors::Error(fmt::format("config file {} is not a regular file", path));
-    case Outcome::tooLarge:
-      throw errors::Error(fmt::format("config file {} is larger than {} MiB", path, kMaxConfigSize >> 20));
-    case Outcome::read: break;
-  }
+  if (!content) return {};
   try {
-    return parseConfig(file.content);
+    return parseConfig(*content);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("parse config file {}", path));
   }
@@ -58,9 +57,7 @@ void saveConfig(const std::string& folder, const Config& config) {
     const std::string target = files::followLinks(path);
     // A temporary of an earlier save that no save holds is a killed run's, holding a copy of the
     // keys.
-    const std::string name = std::filesystem::path(target).filename().string();
-    files::removeAbandonedTemps(files::folderOf(target),
-                                [&name](std::string_view replaced) { return replaced == name; });
+    files::sweepAbandonedTemps(files::folderOf(target));
     files::replaceFile(target, content, 0600);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to write config file {}", path));

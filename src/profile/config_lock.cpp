@@ -1,14 +1,16 @@
+#include "profile/config_lock.h"
+
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <exception>
 
 #include <fmt/format.h>
 
 #include "errors/errors.h"
 #include "files/files.h"
-#include "profile/store.h"
+#include "files/system_error.h"
+#include "profile/config_path.h"
 
 namespace tovi::profile {
 
@@ -23,19 +25,20 @@ ConfigLock::ConfigLock(const std::string& folder) {
   const std::string context = fmt::format("failed to lock config file {}", path);
   // O_NOFOLLOW: a link planted at the lock's name must not make us create a file elsewhere.
   fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) {
-    errors::throwWrapped(context, std::make_exception_ptr(files::systemError("open", lockPath)));
-  }
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    const auto cause = std::make_exception_ptr(files::systemError("flock", lockPath));
+  if (fd_ < 0) errors::throwWrapped(context, std::make_exception_ptr(files::systemError("open", lockPath)));
+  try {
+    lock_ = files::FileLock::acquire(fd_, lockPath);
+  } catch (const std::exception&) {
     ::close(fd_);
-    errors::throwWrapped(context, cause);
+    errors::rethrowWrapped(context);
   }
 }
 
-// Closing the descriptor releases the lock. The file stays: removing it would let a waiting
-// process lock a file that the next one no longer sees.
-ConfigLock::~ConfigLock() { ::close(fd_); }
+// The file stays: removing it would let a waiting process lock a file that the next one no
+// longer sees.
+ConfigLock::~ConfigLock() {
+  lock_.reset();
+  ::close(fd_);
+}
 
 }  // namespace tovi::profile

@@ -1,5 +1,6 @@
+#include "profile/config_path.h"
+
 #include "files/normal_path.h"
-#include "profile/store.h"
 
 namespace tovi::profile {
 namespace {

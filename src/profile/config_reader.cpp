@@ -1,7 +1,8 @@
+#include "profile/config_reader.h"
+
 #include <fmt/format.h>
 
 #include "errors/errors.h"
-#include "profile/store.h"
 #include "profile/yaml_tree.h"
 
 namespace tovi::profile {

@@ -1,7 +1,9 @@
+#include "profile/config_writer.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include "errors/errors.h"
-#include "profile/store.h"
+#include "profile/config_reader.h"
 #include "text/utf8.h"
 #include "text/yaml_scalar.h"
 

@@ -1,4 +1,5 @@
-#include "profile/store.h"
+#include "profile/mask_key.h"
+
 #include "text/controls.h"
 
 namespace tovi::profile {

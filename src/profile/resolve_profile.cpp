@@ -1,9 +1,12 @@
+#include "profile/resolve_profile.h"
+
 #include <fmt/format.h>
 
 #include <vector>
 
 #include "errors/errors.h"
-#include "profile/store.h"
+#include "profile/check_api_key.h"
+#include "profile/config_file.h"
 #include "text/controls.h"
 #include "text/quote.h"
 

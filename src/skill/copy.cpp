@@ -1,6 +1,7 @@
 #include "skill/copy.h"
 
 #include "files/files.h"
+#include "files/temp_file.h"
 
 namespace tovi::skill {
 

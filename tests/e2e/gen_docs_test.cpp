@@ -1,7 +1,10 @@
 // The documentation export end to end: the pages it writes and the stale pages it prunes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <regex>
 #include <set>
@@ -140,6 +143,12 @@ TEST_F(GenDocsTest, PrunesOnlyOlderPagesMarkedInTheirFrontMatter) {
   for (const auto& f : files) writeDated(docs() + "/" + f.name, f.content, f.age);
   fs::create_directories(docs() + "/folder.md");
   fs::last_write_time(docs() + "/folder.md", fs::file_time_type::clock::now() - hours(1));
+  // What is no page of the export's: read neither without end nor whole.
+  ASSERT_EQ(::mkfifo((docs() + "/fifo.md").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", docs() + "/zero.md");
+  writeDated(docs() + "/huge.md", kMarked, hours(1));
+  fs::resize_file(docs() + "/huge.md", (std::uintmax_t{16} << 20) + 1);  // sparse
+  fs::last_write_time(docs() + "/huge.md", fs::file_time_type::clock::now() - hours(1));
 
   const RunResult r = run({"gen-docs", "docs"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -154,6 +163,9 @@ TEST_F(GenDocsTest, PrunesOnlyOlderPagesMarkedInTheirFrontMatter) {
   }
   EXPECT_TRUE(readFile(docs() + "/tovi-cli_profile.md").starts_with("---\ntitle: tovi-cli_profile\n"));
   EXPECT_TRUE(fs::is_directory(docs() + "/folder.md"));
+  EXPECT_TRUE(fs::is_fifo(docs() + "/fifo.md"));
+  EXPECT_TRUE(fs::is_symlink(docs() + "/zero.md"));
+  EXPECT_EQ(fs::file_size(docs() + "/huge.md"), (std::uintmax_t{16} << 20) + 1);
 }
 
 TEST_F(GenDocsTest, Failures) {

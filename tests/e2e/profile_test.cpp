@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/without_locks.h"
 
 namespace tovi::testing {
 namespace {
@@ -272,7 +273,8 @@ TEST_F(ProfileTest, RefusedFilesEndAtOnceAndStayUnchanged) {
 // FIFO would block, a device would be read without end, a huge file would be read whole.
 TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
   const std::string path = configPath();
-  const std::string notRegular = "Error: config file " + path + " is not a regular file\n";
+  const std::string readFailure = "Error: failed to read config file " + path + ": ";
+  const std::string notRegular = readFailure + "not a regular file\n";
   constexpr std::uintmax_t kLimit = std::uintmax_t{16} << 20;
   struct Case {
     const char* name;
@@ -283,13 +285,13 @@ TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
       {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, notRegular},
       {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, notRegular},
       {"a link to /dev/urandom", [&] { fs::create_symlink("/dev/urandom", path); }, notRegular},
-      {"a folder", [&] { fs::create_directory(path); }, notRegular},
+      {"a folder", [&] { fs::create_directory(path); }, readFailure + "read " + path + ": is a directory\n"},
       {"a file over 16 MiB",
        [&] {
          writeFile(path, "");
          fs::resize_file(path, kLimit + 1);  // sparse
        },
-       "Error: config file " + path + " is larger than 16 MiB\n"},
+       readFailure + "larger than 16 MiB\n"},
       {"a file of 16 MiB",
        [&] {
          writeFile(path, "");
@@ -313,19 +315,24 @@ TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
   EXPECT_TRUE(mock.requests().empty());
 }
 
-// A save killed before its rename leaves a copy of the keys beside the file. Every save holds
-// the lock on config.yaml.lock, so the next one can take any such file for a dead run's.
-TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeft) {
+// A save killed before its rename leaves a copy of the keys beside the file, under the
+// temporaries' marked name: the next save removes it, and never a user's file of a like name.
+TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeftAndNothingElse) {
   useTestProfile();
   const std::string folder = fs::path(configPath()).parent_path().string();
-  const std::string leftover = folder + "/.config.yaml.Ab12Cd";
+  const std::string leftover = folder + "/.config.yaml.tovi-tmp-ab12cd";
   writeFile(leftover, readFile(configPath()));
+  const std::set<std::string> users = {".config.yaml.backup", ".config.yaml.mine01", ".config.yaml.Ab12Cd"};
+  for (const std::string& name : users) writeFile(folder + "/" + name, "mine\n");
   const RunResult r = run({"profile", "add", "work", "--key", kLongKey});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(fileExists(leftover));
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"config.yaml", "config.yaml.lock"}));
+  std::set<std::string> expected = users;
+  expected.insert({"config.yaml", "config.yaml.lock"});
+  EXPECT_EQ(names, expected);
+  for (const std::string& name : users) EXPECT_EQ(readFile(folder + "/" + name), "mine\n") << name;
 }
 
 // A key reaches a request header, where CR or LF would add headers or a second request.
@@ -350,6 +357,16 @@ TEST_F(ProfileTest, KeysWithControlCharactersNeverReachTheService) {
 }
 
 // Every change holds the lock on config.yaml.lock across its load and save, so none is lost.
+// Where the file system keeps no locks, a change goes ahead as it would without the lock.
+TEST_F(ProfileTest, ChangesWhereTheFileSystemKeepsNoLocks) {
+  RunResult r;
+  withoutLocks([&] { r = run({"profile", "add", "work", "--key", kLongKey}); });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "profile \"work\" added (set as default)\n");
+  EXPECT_EQ(readFile(configPath()),
+            "default_profile: work\nprofiles:\n    work:\n        api_key: " + std::string(kLongKey) + "\n");
+}
+
 TEST_F(ProfileTest, ConcurrentAddsKeepEveryProfile) {
   constexpr int kRuns = 20;
   std::vector<std::string> names, keys;

@@ -15,6 +15,7 @@
 
 #include "support/cli_runner.h"
 #include "support/release_files.h"
+#include "support/without_locks.h"
 
 namespace tovi::testing {
 namespace {
@@ -263,7 +264,8 @@ TEST_F(UpdateInstallTest, AFolderThatCannotBeLockedIsRefusedBeforeAnyDownload) {
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Error: cannot lock " + folder + ": open " + folder + ": permission denied\n");
+  EXPECT_EQ(r.err, "Error: install directory " + folder + " is not usable: cannot lock it: open " + folder +
+                       ": permission denied\n");
   EXPECT_EQ(downloadsOf("/dl/tovi-cli"), 0);
   EXPECT_EQ(namesIn(folder), std::set<std::string>{});
 }
@@ -271,11 +273,16 @@ TEST_F(UpdateInstallTest, AFolderThatCannotBeLockedIsRefusedBeforeAnyDownload) {
 TEST_F(UpdateInstallTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
   const std::string outside = install.path() + "/outside";
   writeFile(outside + "/keep", "not the install's");
-  writeFile(binDir() + "/.tovi-cli-unpack-Ab12Cd/tovi-cli", "half a program");
-  writeFile(binDir() + "/.tovi-cli-download-Xy9Zz0", "half a download");
-  writeFile(binDir() + "/.tovi-cli-write-probe-QwErTy", "");
+  // What killed runs left: a download file and an unpack folder that no run holds.
+  writeFile(binDir() + "/.tovi-cli.tovi-tmp-ab12cd", "half a download");
+  writeFile(binDir() + "/.tovi-cli-unpack.tovi-tmp-cd34ef/tovi-cli", "half a program");
+  // The user's, under names like those of temporaries.
+  writeFile(binDir() + "/.tovi-cli-unpack-Ab12Cd/tovi-cli", "a full folder");
+  ASSERT_EQ(::mkfifo((binDir() + "/.tovi-cli-download-Xy9Zz0").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((binDir() + "/.tovi-cli.tovi-tmp-fifo00").c_str(), 0600), 0);
   fs::create_directory_symlink(outside, binDir() + "/.tovi-cli-unpack-Link00");
-  writeFile(binDir() + "/.tovi-cli-unpack-keep-me", "a name the install never makes");
+  fs::create_directory_symlink(outside, binDir() + "/.tovi-cli-unpack.tovi-tmp-link00");
+  writeFile(binDir() + "/.tovi-cli-write-probe-QwErTy", "");
   writeFile(binDir() + "/tovi-cli.new", "a name the install no longer makes");
   writeFile(binDir() + "/notes.txt", "the user's");
   serveRelease({serveFile(kArchiveKey, "/dl/archive", makeTarGz({{"tovi-cli", "good"}}), "archive")});
@@ -283,9 +290,23 @@ TEST_F(UpdateInstallTest, LeftoversOfKilledRunsAreRemovedAndNothingElse) {
   const RunResult r = installRun();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readFile(program()), "good");
-  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old", ".tovi-cli-unpack-keep-me",
-                                                      "tovi-cli.new", "notes.txt"}));
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old", ".tovi-cli-unpack-Ab12Cd",
+                                                      ".tovi-cli-download-Xy9Zz0", ".tovi-cli.tovi-tmp-fifo00",
+                                                      ".tovi-cli-unpack-Link00", ".tovi-cli-unpack.tovi-tmp-link00",
+                                                      ".tovi-cli-write-probe-QwErTy", "tovi-cli.new", "notes.txt"}));
+  EXPECT_EQ(readFile(binDir() + "/.tovi-cli-unpack-Ab12Cd/tovi-cli"), "a full folder");
   EXPECT_EQ(readFile(outside + "/keep"), "not the install's");
+}
+
+// On a file system without locks the install goes ahead, and sweeps nothing it cannot tell apart.
+TEST_F(UpdateInstallTest, InstallsWhereTheFileSystemKeepsNoLocks) {
+  writeFile(binDir() + "/.tovi-cli.tovi-tmp-ab12cd", "maybe another run's download");
+  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+  RunResult r;
+  withoutLocks([&] { r = installRun(); });
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(program()), "new program");
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli", "tovi-cli.old", ".tovi-cli.tovi-tmp-ab12cd"}));
 }
 
 TEST_F(UpdateInstallTest, BrokenArchiveFailsBeforeTheProgramIsTouched) {

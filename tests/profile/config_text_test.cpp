@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "profile/store.h"
+#include "profile/config_reader.h"
+#include "profile/config_writer.h"
 
 namespace tovi::profile {
 namespace {

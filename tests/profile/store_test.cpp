@@ -1,5 +1,3 @@
-#include "profile/store.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,13 +9,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "profile/check_api_key.h"
+#include "profile/config_file.h"
+#include "profile/config_lock.h"
+#include "profile/config_path.h"
+#include "profile/mask_key.h"
+#include "profile/resolve_profile.h"
+#include "support/without_locks.h"
+
 namespace tovi::profile {
 namespace {
 
 namespace fs = std::filesystem;
 
 // A fresh config folder for each test.
-class StoreTest : public testing::Test {
+class StoreTest : public ::testing::Test {
  protected:
   StoreTest() : root_(makeTempDir()) {}
   ~StoreTest() override { fs::remove_all(root_); }
@@ -159,7 +165,8 @@ TEST_F(StoreTest, ReadAndParseFailures) {
   }
   fs::remove(file());
   fs::create_directory(file());
-  EXPECT_EQ(errorText([this] { loadConfig(folder()); }), "config file " + path + " is not a regular file");
+  EXPECT_EQ(errorText([this] { loadConfig(folder()); }),
+            "failed to read config file " + path + ": read " + path + ": is a directory");
 }
 
 TEST_F(StoreTest, SavedContent) {
@@ -250,6 +257,15 @@ TEST_F(StoreTest, ConfigLockExcludesOthersUntilReleased) {
     EXPECT_FALSE(tryLock());
   }
   EXPECT_TRUE(tryLock());
+}
+
+// Where the file system keeps no locks, a change goes ahead as it would without the lock.
+TEST_F(StoreTest, ConfigLockWithoutLocksLetsTheChangeGoAhead) {
+  ::tovi::testing::withoutLocks([this] {
+    const ConfigLock lock(folder());
+    saveConfig(folder(), {"p", {{"p", {"k"}}}});
+  });
+  EXPECT_EQ(loadConfig(folder()).defaultProfile, "p");
 }
 
 TEST(MaskKey, Cases) {

@@ -18,6 +18,8 @@
 
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/local_file.h"
+#include "files/system_error.h"
 
 namespace tovi::commands {
 namespace {
@@ -25,6 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kMarker = "auto_generated: true";
+// Far beyond any page the export writes; a larger file is none of its pages.
+constexpr std::size_t kMaxPageSize = std::size_t{16} << 20;
 
 std::string baseNameWithoutExtension(const std::string& fileName) { return fs::path(fileName).stem().string(); }
 
@@ -87,14 +91,19 @@ std::vector<std::string> markdownEntries(const fs::path& dir) {
 // A page goes only when this run did not write it, it is older than the run,
 // and its front matter marks it as generated.
 bool isStalePage(const std::string& path, std::time_t start) {
+  const int fd = files::openLocalFile(path);
+  if (fd < 0) return false;
   struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  if (status.st_mtim.tv_sec >= start) return false;
+  bool stale = false;
   try {
-    return hasGeneratedMarker(files::readFile(path));
+    // The age and the text of one and the same file.
+    stale = ::fstat(fd, &status) == 0 && status.st_mtim.tv_sec < start &&
+            hasGeneratedMarker(files::readLocalFile(fd, path, kMaxPageSize));
   } catch (const std::exception&) {
-    return false;  // an unreadable page is left alone
+    // An unreadable page, or what is no page (a FIFO, a device, a huge file), is left alone.
   }
+  ::close(fd);
+  return stale;
 }
 
 // Deletes the stale generated pages; returns their base names.

@@ -6,7 +6,11 @@
 #include <ostream>
 
 #include "errors/errors.h"
-#include "profile/store.h"
+#include "profile/check_api_key.h"
+#include "profile/config.h"
+#include "profile/config_file.h"
+#include "profile/config_lock.h"
+#include "profile/mask_key.h"
 #include "text/controls.h"
 #include "text/quote.h"
 #include "text/utf8.h"

@@ -16,8 +16,9 @@
 #include "commands/update/update_install_lock.h"
 #include "commands/update/update_install_paths.h"
 #include "commands/update/update_install_replace.h"
-#include "commands/update/update_install_temp.h"
 #include "errors/errors.h"
+#include "files/same_file.h"
+#include "files/temp_file.h"
 #include "text/controls.h"
 #include "text/quote.h"
 
@@ -87,35 +88,35 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
   const InstallLock lock(folder);
-  if (lock.held()) removeLeftovers(folder);
+  files::sweepAbandonedTemps(folder);
 
   if (logger) {
     logger->info("downloading", {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
   }
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
-  DownloadFile downloaded(folder);
+  files::TempFile downloaded = createDownloadFile(dest);
   const Download download = downloadTo(accountClient(context), asset->url, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
 
-  std::optional<UnpackFolder> unpacked;
+  std::optional<files::TempFolder> unpacked;
   std::string program = downloaded.path();
   if (isArchive) {
     try {
-      unpacked.emplace(folder);
+      unpacked.emplace(files::TempFolder::inside(folder, "tovi-cli-unpack"));
       program = extractTarGz(downloaded.fd(), *unpacked);
     } catch (const std::exception&) {
       errors::rethrowWrapped("failed to extract archive");
     }
     out << "✓ Extracted from archive\n";
-  } else if (!downloaded.stillAtPath()) {
+  } else if (!files::namesOpenFile(program, downloaded.fd())) {
     throw errors::Error(fmt::format("cannot replace binary: {} is no longer the file that was downloaded", program));
   }
 
   const bool backedUp = replaceBinary(program, dest);
-  if (!isArchive) downloaded.moved();
+  if (!isArchive) downloaded.movedIntoPlace();
   if (logger) logger->info("update complete", {{"from", current}, {"to", latest.version}, {"dest", dest}});
   out << fmt::format("✓ Updated to {} ({})\n", shownVersion, dest);
   if (backedUp) out << fmt::format("  Old binary saved as {}.old\n", dest);

@@ -168,7 +168,7 @@ std::size_t findProgram(int fd) {
 
 }  // namespace
 
-std::string extractTarGz(int archiveFd, const UnpackFolder& into) {
+std::string extractTarGz(int archiveFd, const files::TempFolder& into) {
   const std::size_t program = findProgram(archiveFd);
   const auto reader = openArchive(archiveFd);
   archive* a = reader.get();

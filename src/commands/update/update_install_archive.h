@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "commands/update/update_install_temp.h"
+#include "files/temp_file.h"
 
 namespace tovi::commands {
 
@@ -16,6 +16,6 @@ namespace tovi::commands {
 // "extract <member>: ..." (also for a member name that is absolute or holds ".."), "write
 // <member>: ...", "archive holds no regular file" or "archive holds no tovi-cli among its <n>
 // files".
-std::string extractTarGz(int archiveFd, const UnpackFolder& into);
+std::string extractTarGz(int archiveFd, const files::TempFolder& into);
 
 }  // namespace tovi::commands

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <exception>
+#include <filesystem>
 #include <string_view>
 
 #include "client/client.h"
@@ -11,6 +12,7 @@
 #include "commands/update/release.h"
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "files/system_error.h"
 #include "platform/libcrypto_loader.h"
 
 namespace tovi::commands {
@@ -56,7 +58,7 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const AccountClient& via, const std::string& url, const DownloadFile& into) {
+Download downloadTo(const AccountClient& via, const std::string& url, const files::TempFile& into) {
   BodyStore store(into.fd(), into.path());
 
   client::HTTPRequest request = via.plainGet(url);
@@ -73,6 +75,14 @@ Download downloadTo(const AccountClient& via, const std::string& url, const Down
   store.finish();
   if (store.failure()) errors::throwWrapped("download interrupted", store.failure());
   return store.result();
+}
+
+files::TempFile createDownloadFile(const std::string& dest) {
+  try {
+    return files::TempFile::beside(dest, 0755);
+  } catch (const files::SystemError& e) {
+    throwFileFailure(e, std::filesystem::path(dest).parent_path().string(), "cannot create temp file");
+  }
 }
 
 }  // namespace tovi::commands

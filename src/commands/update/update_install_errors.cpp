@@ -1,10 +1,9 @@
 #include "commands/update/update_install_errors.h"
 
 #include <cerrno>
+#include <exception>
 
 #include <fmt/format.h>
-
-#include "files/files.h"
 
 namespace tovi::commands {
 
@@ -17,20 +16,18 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause) 
                   folder, cause));
 }
 
-errors::Error osError(int err, std::string_view op, std::string_view path) {
-  errno = err;
-  return files::systemError(op, path);
+files::SystemError osError(int err, std::string_view op, std::string_view path) {
+  return files::SystemError(err, op, path);
+}
+
+void throwFileFailure(const files::SystemError& cause, const std::string& folder, std::string_view context) {
+  if (cause.code() == EACCES || cause.code() == EPERM) throw permissionHint(folder, cause.what());
+  errors::throwWrapped(context, std::make_exception_ptr(cause));
 }
 
 void throwFileFailure(int err, std::string_view op, std::string_view path, const std::string& folder,
                       std::string_view context) {
-  const errors::Error cause = osError(err, op, path);
-  if (err == EACCES || err == EPERM) throw permissionHint(folder, cause.what());
-  try {
-    throw cause;
-  } catch (const errors::Error&) {
-    errors::rethrowWrapped(context);
-  }
+  throwFileFailure(osError(err, op, path), folder, context);
 }
 
 }  // namespace tovi::commands

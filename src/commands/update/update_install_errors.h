@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "errors/errors.h"
+#include "files/system_error.h"
 
 namespace tovi::commands {
 
@@ -18,7 +19,11 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause);
 [[noreturn]] void throwFileFailure(int err, std::string_view op, std::string_view path, const std::string& folder,
                                    std::string_view context);
 
+// The same for a failure that has already been named.
+[[noreturn]] void throwFileFailure(const files::SystemError& cause, const std::string& folder,
+                                   std::string_view context);
+
 // "<op> <path>: <reason>" for that errno.
-errors::Error osError(int err, std::string_view op, std::string_view path);
+files::SystemError osError(int err, std::string_view op, std::string_view path);
 
 }  // namespace tovi::commands

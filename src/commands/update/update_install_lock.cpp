@@ -1,26 +1,21 @@
 #include "commands/update/update_install_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <exception>
 
 #include <fmt/format.h>
 
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/system_error.h"
 
 namespace tovi::commands {
 namespace {
 
-// The file system keeps no locks (ENOTSUP is the same value): there is nothing to hold, and
-// refusing would make such a folder unusable for installs altogether.
-bool locksUnsupported(int err) { return err == ENOLCK || err == EOPNOTSUPP; }
-
-[[noreturn]] void cannotLock(const std::string& folder, std::string_view op) {
-  errors::throwWrapped(fmt::format("cannot lock {}", folder), std::make_exception_ptr(files::systemError(op, folder)));
+// Inside the catch-all of a folder that cannot be installed into.
+[[noreturn]] void cannotLock(const std::string& folder, const std::exception_ptr& cause) {
+  errors::throwWrapped(fmt::format("install directory {} is not usable: cannot lock it", folder), cause);
 }
 
 }  // namespace
@@ -28,29 +23,22 @@ bool locksUnsupported(int err) { return err == ENOLCK || err == EOPNOTSUPP; }
 // A descriptor for reading is what flock needs: one opened with O_PATH, which a folder without
 // read permission would allow, is refused with EBADF.
 InstallLock::InstallLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd_ < 0) cannotLock(folder, "open");
-  int rc;
-  do {
-    rc = ::flock(fd_, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc == 0) {
-    held_ = true;
-    return;
+  if (fd_ < 0) cannotLock(folder, std::make_exception_ptr(files::systemError("open", folder)));
+  try {
+    lock_ = files::FileLock::tryAcquire(fd_, folder);
+  } catch (const std::exception&) {
+    ::close(fd_);
+    cannotLock(folder, std::current_exception());
   }
-  const int err = errno;
-  if (locksUnsupported(err)) return;
+  if (lock_) return;
   ::close(fd_);
-  fd_ = -1;
-  if (err == EWOULDBLOCK) {
-    throw errors::Error(
-        fmt::format("another tovi-cli update install is running in {}; try again when it has finished", folder));
-  }
-  errno = err;
-  cannotLock(folder, "flock");
+  throw errors::Error(
+      fmt::format("another tovi-cli update install is running in {}; try again when it has finished", folder));
 }
 
 InstallLock::~InstallLock() {
-  if (fd_ >= 0) ::close(fd_);
+  lock_.reset();
+  ::close(fd_);
 }
 
 }  // namespace tovi::commands

@@ -1,7 +1,10 @@
 // One `update install` at a time per destination folder.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "files/file_lock.h"
 
 namespace tovi::commands {
 
@@ -11,19 +14,17 @@ namespace tovi::commands {
 class InstallLock {
  public:
   // Throws "another tovi-cli update install is running in <folder>; ..." while another holds it,
-  // and "cannot lock <folder>: <op> <folder>: <reason>" when the folder cannot be locked (for
-  // example when it is not readable). A folder on a file system without locks is installed into
-  // without the lock; held() then says so.
+  // and "install directory <folder> is not usable: cannot lock it: <op> <folder>: <reason>" when
+  // the folder cannot be locked (for example when it is not readable). On a file system without
+  // locks the install goes ahead unlocked.
   explicit InstallLock(const std::string& folder);
   ~InstallLock();
   InstallLock(const InstallLock&) = delete;
   InstallLock& operator=(const InstallLock&) = delete;
 
-  bool held() const { return held_; }
-
  private:
   int fd_ = -1;
-  bool held_ = false;
+  std::optional<files::FileLock> lock_;
 };
 
 }  // namespace tovi::commands

@@ -1,41 +1,40 @@
 #include "commands/update/update_install_paths.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fmt/format.h>
 
 #include "commands/update/update_install_errors.h"
-#include "commands/update/update_install_temp.h"
 #include "errors/errors.h"
+#include "files/files.h"
+#include "files/normal_path.h"
+#include "files/system_error.h"
 
 namespace tovi::commands {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The cleaned form of a path, without a trailing "/" (the root excepted).
-std::string cleanPath(const fs::path& path) {
-  std::string text = path.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
+// The start of the probe file's name that proves the folder writable.
+constexpr std::string_view kWriteProbePrefix = ".tovi-cli-write-probe-";
+
+// A folder's path as messages show it: without a trailing "/" (the root excepted).
+std::string withoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 // Creates the folder and its missing parents with mode 0755, naming the part that failed.
-void makeDirs(const std::string& dir) {
-  fs::path made;
-  for (const fs::path& part : fs::path(dir)) {
-    made /= part;
-    if (::mkdir(made.c_str(), 0755) == 0) continue;
-    const int err = errno;
-    struct stat st {};
-    if (err == EEXIST && ::stat(made.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
-    throwFileFailure(err == EEXIST ? ENOTDIR : err, "mkdir", made.string(), dir,
-                     fmt::format("cannot create --dir {}", dir));
+void makeInstallDirs(const std::string& dir) {
+  try {
+    files::makeDirs(dir, 0755);
+  } catch (const files::SystemError& e) {
+    throwFileFailure(e, dir, fmt::format("cannot create --dir {}", dir));
   }
 }
 
@@ -58,12 +57,13 @@ std::string expandUser(const std::string& path, const std::string& home) {
     if (home.empty()) {
       throw errors::Error(fmt::format("cannot resolve ~ in {}: $HOME is not defined", path));
     }
-    return cleanPath(fs::path(home) / path.substr(path.size() > 1 ? 2 : 1));
+    return withoutTrailingSeparator(
+        files::normalPath((fs::path(home) / path.substr(path.size() > 1 ? 2 : 1)).string()));
   }
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
   if (ec) throw osError(ec.value(), "getwd", path);
-  return cleanPath(absolute);
+  return withoutTrailingSeparator(files::normalPath(absolute.string()));
 }
 
 std::string installDest(const std::string& dir, const std::string& home) {
@@ -75,7 +75,7 @@ std::string installDest(const std::string& dir, const std::string& home) {
   }
   if (dir.empty()) return running;
   const std::string folder = expandUser(dir, home);
-  makeDirs(folder);
+  makeInstallDirs(folder);
   return (fs::path(folder) / fs::path(running).filename()).string();
 }
 

@@ -16,7 +16,6 @@ namespace tovi::commands {
 namespace {
 
 [[noreturn]] void failReplacement(int err, const std::string& newProgram, const std::string& dest) {
-  ::unlink(newProgram.c_str());
   throwFileFailure(err, "rename", newProgram + " " + dest, std::filesystem::path(dest).parent_path().string(),
                    "cannot replace binary");
 }
@@ -43,15 +42,12 @@ bool replaceBinary(const std::string& newProgram, const std::string& dest) {
   // No hard link here (a file system without them, or a program the user does not own):
   // move the old program aside, leaving a short moment without one at dest.
   if (std::rename(dest.c_str(), backup.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(newProgram.c_str());
-    throwFileFailure(err, "rename", dest + " " + backup, folder, "cannot backup current binary");
+    throwFileFailure(errno, "rename", dest + " " + backup, folder, "cannot backup current binary");
   }
   if (std::rename(newProgram.c_str(), dest.c_str()) == 0) return true;
   const int err = errno;
   if (std::rename(backup.c_str(), dest.c_str()) != 0) {
     const errors::Error restore = osError(errno, "rename", backup + " " + dest);
-    ::unlink(newProgram.c_str());
     throw errors::Error(
         fmt::format("cannot replace binary: {}; restoring the old binary failed too ({}), it is kept at {}",
                     osError(err, "rename", newProgram + " " + dest).what(), restore.what(), backup));

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "profile/store.h"
+#include "profile/config_path.h"
+#include "profile/config_writer.h"
 #include "support/cli_runner.h"
 #include "support/in_process_test.h"
 

@@ -42,7 +42,7 @@ TEST(ExtractTarGzTest, WritesOnlyTheProgram) {
     testing::writeFile(archivePath, testing::makeTarGz(c.members));
     const int fd = ::open(archivePath.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    const UnpackFolder folder(dir.path());
+    const files::TempFolder folder = files::TempFolder::inside(dir.path(), "tovi-cli-unpack");
     const std::string program = extractTarGz(fd, folder);
     ::close(fd);
     EXPECT_EQ(program, folder.path() + "/" + c.written) << c.name;
