@@ -227,26 +227,24 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
   const std::string before = "---\nremote: pending\n---\nfirst\n";
   const std::string found = "Found 1 pending file(s) in .zando/feedback:\n  " + path + "\n";
   const std::string marked = "  ✓ " + path + "\n\nSent: 1, Failed: 0\n";
-  const std::string changed = path + ": changed while it was being sent; left pending\n";
+  // Sent, so counted as sent; left as the edit made it, so the next resend sends the edit.
+  const std::string changed = found + "  ⚠ " + path +
+                              ": sent but failed to update local file: changed while it was being sent\n\n"
+                              "Sent: 1, Failed: 0\n";
   struct Case {
     std::string label;
     std::string edited;  // what the file holds once the first send is under way
     bool savedByRename;  // the editor writes a new file over the old one
-    std::string firstOut;
-    std::string firstErr;
     std::string resent;  // what the second resend sends; empty: nothing
     std::string after;   // the file's text after the second resend
   };
   const std::vector<Case> cases = {
-      {"appended in place", before + "added while sending\n", false, found + "\nSent: 0, Failed: 0, Skipped: 1\n",
-       changed, "first\nadded while sending", "---\nremote: submitted\n---\nfirst\nadded while sending\n"},
-      {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true,
-       found + "\nSent: 0, Failed: 0, Skipped: 1\n", changed, "rewritten",
+      {"appended in place", before + "added while sending\n", false, "first\nadded while sending",
+       "---\nremote: submitted\n---\nfirst\nadded while sending\n"},
+      {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true, "rewritten",
        "---\ntitle: A\nremote: submitted\n---\nrewritten\n"},
-      {"saved by rename unchanged", before, true, found + "\nSent: 0, Failed: 0, Skipped: 1\n", changed, "first",
-       "---\nremote: submitted\n---\nfirst\n"},
-      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false, found + marked,
-       "warning: " + path + ": sent, but the file no longer holds \"remote: pending\"; left as it is\n", "",
+      {"saved by rename unchanged", before, true, "first", "---\nremote: submitted\n---\nfirst\n"},
+      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false, "",
        "---\nremote: submitted\n---\nsent by hand\n"},
   };
   for (const auto& c : cases) {
@@ -262,8 +260,8 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
     });
     const RunResult first = run({"feedback", "resend"}, knownAccount());
     EXPECT_EQ(first.status, 0) << c.label << first.err;
-    EXPECT_EQ(first.err, c.firstErr) << c.label;
-    EXPECT_EQ(first.out, c.firstOut) << c.label;
+    EXPECT_EQ(first.err, "") << c.label;
+    EXPECT_EQ(first.out, changed) << c.label;
     EXPECT_EQ(readFile(inWork(path)), c.edited) << c.label;
 
     const RunResult second = run({"feedback", "resend"}, knownAccount());
