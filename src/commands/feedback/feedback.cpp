@@ -16,8 +16,9 @@
 #include "commands/feedback/feedback_detect.h"
 #include "commands/feedback/feedback_file.h"
 #include "commands/feedback/feedback_lock.h"
+#include "commands/feedback/feedback_rewrite.h"
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/local_file.h"
 #include "text/controls.h"
 #include "text/utf8.h"
 
@@ -77,7 +78,7 @@ struct ResendOptions {
 std::string submitContent(const SubmitOptions& options) {
   if (options.file.empty()) return options.content;
   try {
-    return files::readFile(options.file);
+    return files::readUserInput(options.file, kMaxFeedbackSize);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to read file {}", options.file));
   }
@@ -121,15 +122,9 @@ struct Resender {
 
 enum class ResendOutcome { sent, failed, skipped };
 
-// Marks a sent file submitted only while the path still names the file that was sent and it
-// holds the sent text byte for byte; false when it changed while it was being sent, and is
-// left as the edit made it, so that the next resend delivers the edit.
-bool markFileSubmitted(const FeedbackFileLock& lock, const std::string& path, const std::string& sentText) {
-  const std::string fresh = files::readFile(path);
-  if (fresh != sentText || !lock.isNamedBy(path)) return false;
-  rewriteFeedbackFile(path, markSubmitted(fresh));
-  return true;
-}
+// Why a sent file was not marked: the send went through, and the edit made meanwhile is kept,
+// so that the next resend delivers it.
+constexpr std::string_view kChangedWhileSent = "changed while it was being sent";
 
 // Sends one pending file and marks it submitted, holding its lock throughout; a file that
 // another run is sending or has sent meanwhile is skipped.
@@ -141,7 +136,7 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   std::string text;
   try {
     lock = FeedbackFileLock::tryLock(path);
-    if (lock) text = files::readFile(path);
+    if (lock) text = lock->text();
   } catch (const std::exception& e) {
     out << fmt::format("  ✗ {}: read error: {}\n", shownPath, text::escapeControls(e.what(), text::Newlines::escape));
     return ResendOutcome::failed;
@@ -166,7 +161,8 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   // next resend delivers it again.
   std::string notUpdated;
   try {
-    if (!markFileSubmitted(*lock, path, text)) notUpdated = "changed while it was being sent";
+    auto rewrite = SubmittedRewrite::prepare(*lock, path, text);
+    if (!rewrite || !rewrite->commit()) notUpdated = kChangedWhileSent;
   } catch (const std::exception& e) {
     notUpdated = text::escapeControls(e.what(), text::Newlines::escape);
   }
