@@ -133,10 +133,10 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   // The name comes from the folder: it stays on its line.
   const std::string shownPath = text::escapeControls(path, text::Newlines::escape);
   std::optional<FeedbackFileLock> lock;
-  std::string text;
+  std::string fileText;
   try {
     lock = FeedbackFileLock::tryLock(path);
-    if (lock) text = lock->text();
+    if (lock) fileText = lock->text();
   } catch (const std::exception& e) {
     out << fmt::format("  ✗ {}: read error: {}\n", shownPath, text::escapeControls(e.what(), text::Newlines::escape));
     return ResendOutcome::failed;
@@ -145,12 +145,12 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
     out << fmt::format("  - {}: skipped, another resend is sending it\n", shownPath);
     return ResendOutcome::skipped;
   }
-  if (text.find(kPendingMarker) == std::string::npos) {
+  if (fileText.find(kPendingMarker) == std::string::npos) {
     out << fmt::format("  - {}: skipped, no longer pending\n", shownPath);
     return ResendOutcome::skipped;
   }
-  std::string content = extractFeedbackContent(text);
-  if (content.empty()) content = text;
+  std::string content = extractFeedbackContent(fileText);
+  if (content.empty()) content = fileText;
   try {
     postFeedback(resender.client, resender.account, resender.version, content);
   } catch (const std::exception& e) {
@@ -161,7 +161,7 @@ ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   // next resend delivers it again.
   std::string notUpdated;
   try {
-    auto rewrite = SubmittedRewrite::prepare(*lock, path, text);
+    auto rewrite = SubmittedRewrite::prepare(*lock, path, fileText);
     if (!rewrite || !rewrite->commit()) notUpdated = kChangedWhileSent;
   } catch (const std::exception& e) {
     notUpdated = text::escapeControls(e.what(), text::Newlines::escape);
