@@ -168,8 +168,7 @@ TEST_F(FeedbackTest, SubmitReadsAPipedFileAsAStream) {
 TEST_F(FeedbackTest, SubmitFileThatNeverEndsIsRefused) {
   const RunResult r = run({"feedback", "submit", "--file", "/dev/zero", "--account", "me", "--version", "v1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err.rfind("Error: failed to read file /dev/zero: ", 0), 0u) << r.err;
-  EXPECT_NE(r.err.find("larger than"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "Error: failed to read file /dev/zero: larger than 16 MiB\n");
   EXPECT_TRUE(mock.requests().empty());
 }
 
