@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <map>
 #include <string>
@@ -154,6 +155,51 @@ TEST_F(FeedbackTest, AccountAndVersionAreDetected) {
   }
 }
 
+TEST_F(FeedbackTest, SubmitReadsAPipedFileAsAStream) {
+  RunOptions throughBash;
+  throughBash.binary = "/bin/bash";
+  const RunResult r =
+      run({"-c", R"("$0" feedback submit --file <(printf 'piped\n') --account me --version v1)", TOVI_CLI_PATH}, {},
+          throughBash);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(mock.onlyRequest().body, body("me", "piped\n", "v1"));
+}
+
+TEST_F(FeedbackTest, SubmitFileThatNeverEndsIsRefused) {
+  const RunResult r = run({"feedback", "submit", "--file", "/dev/zero", "--account", "me", "--version", "v1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: failed to read file /dev/zero: larger than 16 MiB\n");
+  EXPECT_TRUE(mock.requests().empty());
+}
+
+// A FIFO would wait for a writer and a device never ends: neither is a version file, and the
+// next one gives the version.
+TEST_F(FeedbackTest, VersionFilesThatAreNotRegularFilesAreSkipped) {
+  struct Case {
+    std::string label;
+    std::function<void(const std::string& path)> plant;
+  };
+  const std::vector<Case> cases = {
+      {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+      {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+      {"folder", [](const std::string& path) { fs::create_directories(path); }},
+  };
+  writeFile(home.path() + "/.zando/VERSION", "v0.3.0\n");
+  for (const auto& c : cases) {
+    for (const std::string name : {"VERSION", ".zando/VERSION"}) {
+      fs::remove_all(workDir());
+      fs::create_directories(inWork(".zando"));
+      c.plant(inWork(name));
+      const auto started = std::chrono::steady_clock::now();
+      const RunResult r = run({"feedback", "submit", "--content", "x", "--account", "me"});
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << c.label << " " << name;
+      EXPECT_EQ(r.status, 0) << c.label << " " << name << r.err;
+      EXPECT_EQ(r.out, "✓ Feedback submitted\n  ID:       fb-42\n  Account:  me\n  Version:  v0.3.0\n")
+          << c.label << " " << name;
+    }
+  }
+}
+
 TEST_F(FeedbackTest, ResendSendsPendingFilesAndMarksThemSubmitted) {
   const std::string dir = ".zando/feedback/";
   struct Entry {
@@ -227,26 +273,24 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
   const std::string before = "---\nremote: pending\n---\nfirst\n";
   const std::string found = "Found 1 pending file(s) in .zando/feedback:\n  " + path + "\n";
   const std::string marked = "  ✓ " + path + "\n\nSent: 1, Failed: 0\n";
-  const std::string changed = path + ": changed while it was being sent; left pending\n";
+  // Sent, so counted as sent; left as the edit made it, so the next resend sends the edit.
+  const std::string changed = found + "  ⚠ " + path +
+                              ": sent but failed to update local file: changed while it was being sent\n\n"
+                              "Sent: 1, Failed: 0\n";
   struct Case {
     std::string label;
     std::string edited;  // what the file holds once the first send is under way
     bool savedByRename;  // the editor writes a new file over the old one
-    std::string firstOut;
-    std::string firstErr;
     std::string resent;  // what the second resend sends; empty: nothing
     std::string after;   // the file's text after the second resend
   };
   const std::vector<Case> cases = {
-      {"appended in place", before + "added while sending\n", false, found + "\nSent: 0, Failed: 0, Skipped: 1\n",
-       changed, "first\nadded while sending", "---\nremote: submitted\n---\nfirst\nadded while sending\n"},
-      {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true,
-       found + "\nSent: 0, Failed: 0, Skipped: 1\n", changed, "rewritten",
+      {"appended in place", before + "added while sending\n", false, "first\nadded while sending",
+       "---\nremote: submitted\n---\nfirst\nadded while sending\n"},
+      {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true, "rewritten",
        "---\ntitle: A\nremote: submitted\n---\nrewritten\n"},
-      {"saved by rename unchanged", before, true, found + "\nSent: 0, Failed: 0, Skipped: 1\n", changed, "first",
-       "---\nremote: submitted\n---\nfirst\n"},
-      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false, found + marked,
-       "warning: " + path + ": sent, but the file no longer holds \"remote: pending\"; left as it is\n", "",
+      {"saved by rename unchanged", before, true, "first", "---\nremote: submitted\n---\nfirst\n"},
+      {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false, "",
        "---\nremote: submitted\n---\nsent by hand\n"},
   };
   for (const auto& c : cases) {
@@ -262,8 +306,8 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
     });
     const RunResult first = run({"feedback", "resend"}, knownAccount());
     EXPECT_EQ(first.status, 0) << c.label << first.err;
-    EXPECT_EQ(first.err, c.firstErr) << c.label;
-    EXPECT_EQ(first.out, c.firstOut) << c.label;
+    EXPECT_EQ(first.err, "") << c.label;
+    EXPECT_EQ(first.out, changed) << c.label;
     EXPECT_EQ(readFile(inWork(path)), c.edited) << c.label;
 
     const RunResult second = run({"feedback", "resend"}, knownAccount());
@@ -277,6 +321,28 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
     EXPECT_EQ(bodies(), sent) << c.label;
     EXPECT_EQ(readFile(inWork(path)), c.after) << c.label;
   }
+}
+
+TEST_F(FeedbackTest, ResendFailsAFileSwappedForAFifoWhileAnotherWasSent) {
+  writeWork(".zando/feedback/1.md", "remote: pending\none\n");
+  writeWork(".zando/feedback/2.md", "remote: pending\ntwo\n");
+  mock.reset();
+  mock.onPrefix("POST", kFeedbackPath, [&](const RecordedRequest&) {
+    const std::string second = inWork(".zando/feedback/2.md");
+    if (fs::is_regular_file(second)) {
+      fs::remove(second);
+      mkfifo(second.c_str(), 0644);
+    }
+    return dataReply(kReceipt);
+  });
+  const RunResult r = run({"feedback", "resend"}, knownAccount());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Found 2 pending file(s) in .zando/feedback:\n  .zando/feedback/1.md\n  .zando/feedback/2.md\n"
+            "  ✓ .zando/feedback/1.md\n  ✗ .zando/feedback/2.md: read error: not a regular file\n\n"
+            "Sent: 1, Failed: 1\n");
+  EXPECT_EQ(mock.requests().size(), 1u);
+  EXPECT_TRUE(fs::is_fifo(inWork(".zando/feedback/2.md")));
 }
 
 TEST_F(FeedbackTest, ConcurrentResendsSendEachFileOnce) {

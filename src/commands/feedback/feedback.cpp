@@ -16,8 +16,9 @@
 #include "commands/feedback/feedback_detect.h"
 #include "commands/feedback/feedback_file.h"
 #include "commands/feedback/feedback_lock.h"
+#include "commands/feedback/feedback_rewrite.h"
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/local_file.h"
 #include "text/controls.h"
 #include "text/utf8.h"
 
@@ -53,10 +54,6 @@ constexpr const char* kResendLongHelp =
     "\n"
     "Meant for offline-first /brevo submissions that were saved locally but never delivered.";
 
-// A text from the service or from a file name, shown on one terminal line with its controls
-// escaped. What is sent and written keeps it as it is.
-std::string shown(std::string_view s) { return text::escapeControls(s, text::Newlines::escape); }
-
 SubmitResponse postFeedback(const client::Client& client, const std::string& account, const std::string& version,
                             const std::string& content) {
   client::Body body;
@@ -81,7 +78,7 @@ struct ResendOptions {
 std::string submitContent(const SubmitOptions& options) {
   if (options.file.empty()) return options.content;
   try {
-    return files::readFile(options.file);
+    return files::readUserInput(options.file, kMaxFeedbackSize);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to read file {}", options.file));
   }
@@ -107,14 +104,17 @@ void runFeedbackSubmit(const cliutil::Context& context, const SubmitOptions& opt
   } catch (const std::exception&) {
     errors::rethrowWrapped("submit failed");
   }
+  // The receipt and the detected texts come from outside: each stays on its line. The body
+  // carried them as they are.
   *context.out << fmt::format("✓ Feedback submitted\n  ID:       {}\n  Account:  {}\n  Version:  {}\n",
-                              shown(receipt.id), shown(account), shown(version));
+                              text::escapeControls(receipt.id, text::Newlines::escape),
+                              text::escapeControls(account, text::Newlines::escape),
+                              text::escapeControls(version, text::Newlines::escape));
 }
 
 // What one resend run needs for each of its files.
 struct Resender {
   std::ostream& out;
-  const cliutil::Context& context;  // its error stream, shared with the update notice's thread
   const client::Client& client;
   std::string account;
   std::string version;
@@ -122,65 +122,56 @@ struct Resender {
 
 enum class ResendOutcome { sent, failed, skipped };
 
-// Marks a sent file submitted only while the path still names the file that was sent and it
-// holds the sent text byte for byte. An edit made while the text was on its way stays pending,
-// so that the next resend delivers it; the send went through, so that file counts as skipped,
-// not failed. One whose marker the edit took away is left as it is.
-ResendOutcome markFileSubmitted(const Resender& resender, const FeedbackFileLock& lock, const std::string& path,
-                                const std::string& sentText) {
-  const std::string fresh = files::readFile(path);
-  if (fresh.find(kPendingMarker) == std::string::npos) {
-    resender.context.writeErr(fmt::format("warning: {}: sent, but the file no longer holds \"{}\"; left as it is\n",
-                                          shown(path), kPendingMarker));
-    return ResendOutcome::sent;
-  }
-  if (fresh != sentText || !lock.isNamedBy(path)) {
-    resender.context.writeErr(fmt::format("{}: changed while it was being sent; left pending\n", shown(path)));
-    return ResendOutcome::skipped;
-  }
-  rewriteFeedbackFile(path, markSubmitted(fresh));
-  return ResendOutcome::sent;
-}
+// Why a sent file was not marked: the send went through, and the edit made meanwhile is kept,
+// so that the next resend delivers it.
+constexpr std::string_view kChangedWhileSent = "changed while it was being sent";
 
 // Sends one pending file and marks it submitted, holding its lock throughout; a file that
-// another run is sending or has sent meanwhile, or that changed while it was sent, is skipped.
+// another run is sending or has sent meanwhile is skipped.
 ResendOutcome resendFile(const Resender& resender, const std::string& path) {
   std::ostream& out = resender.out;
+  // The name comes from the folder: it stays on its line.
+  const std::string shownPath = text::escapeControls(path, text::Newlines::escape);
   std::optional<FeedbackFileLock> lock;
-  std::string text;
+  std::string fileText;
   try {
     lock = FeedbackFileLock::tryLock(path);
-    if (lock) text = files::readFile(path);
+    if (lock) fileText = lock->text();
   } catch (const std::exception& e) {
-    out << fmt::format("  ✗ {}: read error: {}\n", shown(path), shown(e.what()));
+    out << fmt::format("  ✗ {}: read error: {}\n", shownPath, text::escapeControls(e.what(), text::Newlines::escape));
     return ResendOutcome::failed;
   }
   if (!lock) {
-    out << fmt::format("  - {}: skipped, another resend is sending it\n", shown(path));
+    out << fmt::format("  - {}: skipped, another resend is sending it\n", shownPath);
     return ResendOutcome::skipped;
   }
-  if (text.find(kPendingMarker) == std::string::npos) {
-    out << fmt::format("  - {}: skipped, no longer pending\n", shown(path));
+  if (fileText.find(kPendingMarker) == std::string::npos) {
+    out << fmt::format("  - {}: skipped, no longer pending\n", shownPath);
     return ResendOutcome::skipped;
   }
-  std::string content = extractFeedbackContent(text);
-  if (content.empty()) content = text;
+  std::string content = extractFeedbackContent(fileText);
+  if (content.empty()) content = fileText;
   try {
     postFeedback(resender.client, resender.account, resender.version, content);
   } catch (const std::exception& e) {
-    out << fmt::format("  ✗ {}: send failed: {}\n", shown(path), shown(e.what()));
+    out << fmt::format("  ✗ {}: send failed: {}\n", shownPath, text::escapeControls(e.what(), text::Newlines::escape));
     return ResendOutcome::failed;
   }
-  // Left pending when this fails, so the next resend delivers it again.
-  ResendOutcome outcome = ResendOutcome::sent;
+  // Sent, whatever happens to the file now; one that is not marked stays pending, so that the
+  // next resend delivers it again.
+  std::string notUpdated;
   try {
-    outcome = markFileSubmitted(resender, *lock, path, text);
+    auto rewrite = SubmittedRewrite::prepare(*lock, path, fileText);
+    if (!rewrite || !rewrite->commit()) notUpdated = kChangedWhileSent;
   } catch (const std::exception& e) {
-    out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", shown(path), shown(e.what()));
-    return ResendOutcome::sent;
+    notUpdated = text::escapeControls(e.what(), text::Newlines::escape);
   }
-  if (outcome == ResendOutcome::sent) out << fmt::format("  ✓ {}\n", shown(path));
-  return outcome;
+  if (notUpdated.empty()) {
+    out << fmt::format("  ✓ {}\n", shownPath);
+  } else {
+    out << fmt::format("  ⚠ {}: sent but failed to update local file: {}\n", shownPath, notUpdated);
+  }
+  return ResendOutcome::sent;
 }
 
 void runFeedbackResend(const cliutil::Context& context, const ResendOptions& options, const std::vector<std::string>&) {
@@ -197,13 +188,13 @@ void runFeedbackResend(const cliutil::Context& context, const ResendOptions& opt
     return;
   }
   out << fmt::format("Found {} pending file(s) in {}:\n", pending->size(), dir);
-  for (const std::string& path : *pending) out << "  " << shown(path) << "\n";
+  for (const std::string& path : *pending) out << "  " << text::escapeControls(path, text::Newlines::escape) << "\n";
   if (options.dryRun) {
     out << "\nDry run — no files sent.\n";
     return;
   }
 
-  const Resender resender{out, context, client, detectAccount(context), detectVersion(context)};
+  const Resender resender{out, client, detectAccount(context), detectVersion(context)};
   std::size_t sent = 0;
   std::size_t skipped = 0;
   for (const std::string& path : *pending) {

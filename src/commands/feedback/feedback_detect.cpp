@@ -2,15 +2,19 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
-#include "files/files.h"
+#include "files/local_file.h"
 #include "platform/run_program.h"
 #include "text/utf8.h"
 
 namespace tovi::commands {
 namespace {
+
+// Far beyond any version text; a larger file is no version file.
+constexpr std::size_t kMaxVersionFileSize = std::size_t{64} << 10;
 
 std::string envText(const cliutil::Context& context, std::string_view name) {
   return context.environment(name).value_or(std::string());
@@ -44,9 +48,9 @@ std::string detectVersion(const cliutil::Context& context) {
   for (const std::string& path : versionFiles(context.homeDir)) {
     std::optional<std::string> content;
     try {
-      content = files::readFileIfExists(path);
+      content = files::readLocalFile(path, kMaxVersionFileSize);
     } catch (const std::exception&) {
-      continue;  // an unreadable file is no version
+      continue;  // a file that cannot be read, a FIFO or a device among them, is no version
     }
     if (!content) continue;
     if (const std::string_view version = text::trimSpace(*content); !version.empty()) return std::string(version);

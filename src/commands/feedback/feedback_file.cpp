@@ -1,7 +1,6 @@
 #include "commands/feedback/feedback_file.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +8,8 @@
 #include <fmt/format.h>
 
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/local_file.h"
+#include "files/system_error.h"
 #include "text/utf8.h"
 
 namespace tovi::commands {
@@ -48,17 +48,13 @@ std::optional<std::vector<std::string>> folderEntries(const std::string& dir) {
   return names;
 }
 
-// Only regular files: a FIFO or device named "*.md" would block or flood the reads.
-bool isRegularFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
+// A FIFO, a device or a folder named "*.md" is no candidate, nor is a file that cannot be read.
 bool isPending(const std::string& path) {
   try {
-    return files::readFile(path).find(kPendingMarker) != std::string::npos;
+    const auto text = files::readLocalFile(path, kMaxFeedbackSize);
+    return text && text->find(kPendingMarker) != std::string::npos;
   } catch (const std::exception&) {
-    return false;  // an unreadable file is no candidate
+    return false;
   }
 }
 
@@ -94,16 +90,9 @@ std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& 
   std::vector<std::string> pending;
   for (const std::string& name : *names) {
     const std::string path = dir + "/" + name;
-    if (endsWith(name, ".md") && isRegularFile(path) && isPending(path)) pending.push_back(path);
+    if (endsWith(name, ".md") && isPending(path)) pending.push_back(path);
   }
   return pending;
-}
-
-void rewriteFeedbackFile(const std::string& path, std::string_view text) {
-  const std::string target = files::followLinks(path);
-  struct stat info {};
-  const mode_t mode = ::stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  files::replaceFile(target, text, mode);
 }
 
 }  // namespace tovi::commands

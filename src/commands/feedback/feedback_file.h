@@ -2,6 +2,7 @@
 // until they are delivered.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace tovi::commands {
 
 inline constexpr std::string_view kPendingMarker = "remote: pending";
 inline constexpr std::string_view kSubmittedMarker = "remote: submitted";
+// The most text read as one piece of feedback: a feedback file, or what `submit --file` names.
+inline constexpr std::size_t kMaxFeedbackSize = std::size_t{16} << 20;
 
 // The text after a leading front matter block (between two lines that hold only "---"), without
 // white space at either end; the text unchanged when it opens no complete block.
@@ -20,12 +23,9 @@ std::string extractFeedbackContent(std::string_view text);
 std::string markSubmitted(std::string_view text);
 
 // The pending feedback files of the folder, in name order, as "<dir>/<name>": entries named
-// "*.md" that are regular files (after links) and readable and hold the pending marker.
-// nullopt when the folder does not exist; throws "cannot read directory <dir>: ..." otherwise.
+// "*.md" that files::readLocalFile reads (regular files after links, of at most
+// kMaxFeedbackSize) and that hold the pending marker. nullopt when the folder does not exist;
+// throws "cannot read directory <dir>: ..." otherwise.
 std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& dir);
-
-// Replaces the file's text through a temporary file in its own folder, so that an interruption
-// never loses it, keeping its mode (0644 when it is gone) and writing a link's target.
-void rewriteFeedbackFile(const std::string& path, std::string_view text);
 
 }  // namespace tovi::commands
