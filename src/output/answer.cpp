@@ -1,6 +1,7 @@
 #include "output/answer.h"
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -12,10 +13,13 @@
 #include "json/value.h"
 #include "json/writer.h"
 #include "output/format.h"
+#include "output/out_of_memory.h"
 #include "output/print.h"
 #include "output/source_table.h"
 #include "output/table.h"
 #include "output/yaml.h"
+#include "output/yaml_source.h"
+#include "output/yaml_writer.h"
 #include "text/controls.h"
 
 namespace tovi::output {
@@ -82,8 +86,10 @@ void printTree(std::string_view shown, std::string_view format, std::ostream& ou
     if (!(root.isObject() || root.isNull())) return printEscapedText(shown, out);
     return printTreeTable(root, out);
   }
-  // A number beyond double has no generic form: such a body is shown as it is.
-  if (root.holdsNumberBeyondDouble()) return printText(shown, out);
+  // A number beyond double has no generic form: such a body is shown as it is (in YAML with
+  // its control characters escaped).
+  if (root.holdsNumberBeyondDouble())
+    return format == yamlFormat ? printEscapedText(shown, out) : printText(shown, out);
   std::string text;
   if (format == yamlFormat) {
     text = yamlText(root);
@@ -123,6 +129,14 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   };
   if (format == tableFormat) {
     if (!writeSourceTable(outline, shown, text, drain)) return false;
+  } else if (format == yamlFormat) {
+    try {
+      YamlWriter w(text, drain);
+      writeYamlSource(w, outline, shown);
+      w.end();
+    } catch (const std::bad_alloc&) {
+      throw outOfMemoryWhilePrinting("the answer as YAML");
+    }
   } else {
     if (outline.holdsNumberBeyondDouble()) return false;
     json::Writer w(text, 2, drain);
@@ -150,7 +164,9 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
   }
   if (direct && format == tableFormat && shown.kind() != json::Kind::Object && shown.kind() != json::Kind::Null)
     return printEscapedText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
-  if (direct && format != yamlFormat && printSource(*outline, shown, format, out)) return;
+  if (format == yamlFormat && outline->holdsNumberBeyondDouble())
+    return printEscapedText(shownText, out);  // as printTree shows it, without a tree
+  if (direct && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
 }
 
