@@ -1,7 +1,6 @@
 #include "output/answer.h"
 
 #include <cstddef>
-#include <new>
 #include <optional>
 #include <string>
 
@@ -13,13 +12,10 @@
 #include "json/value.h"
 #include "json/writer.h"
 #include "output/format.h"
-#include "output/out_of_memory.h"
 #include "output/print.h"
 #include "output/source_table.h"
 #include "output/table.h"
 #include "output/yaml.h"
-#include "output/yaml_source.h"
-#include "output/yaml_writer.h"
 #include "text/controls.h"
 
 namespace tovi::output {
@@ -129,14 +125,6 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   };
   if (format == tableFormat) {
     if (!writeSourceTable(outline, shown, text, drain)) return false;
-  } else if (format == yamlFormat) {
-    try {
-      YamlWriter w(text, drain);
-      writeYamlSource(w, outline, shown);
-      w.end();
-    } catch (const std::bad_alloc&) {
-      throw outOfMemoryWhilePrinting("the answer as YAML");
-    }
   } else {
     if (outline.holdsNumberBeyondDouble()) return false;
     json::Writer w(text, 2, drain);
@@ -166,6 +154,10 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
     return printEscapedText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
   if (format == yamlFormat && outline->holdsNumberBeyondDouble())
     return printEscapedText(shownText, out);  // as printTree shows it, without a tree
+  if (direct && format == yamlFormat) {
+    std::string block = blockBuffer();
+    return printYamlSource(*outline, shown, "the answer", block, out);
+  }
   if (direct && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
 }

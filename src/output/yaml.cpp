@@ -56,29 +56,34 @@ std::string yamlText(const json::Value& v) {
   return out;
 }
 
-void printJSONTextAsYAML(std::string_view json, std::string_view what, std::ostream& out) {
+void printYamlSource(const json::Outline& outline, const json::SourceValue& shown, std::string_view what,
+                     std::string& block, std::ostream& out) {
   try {
-    std::optional<json::Outline> outline;
-    try {
-      outline.emplace(json::Outline::read(json));
-      // Read as a double, such a number fails with its own text, as the tree's walk does.
-      if (outline->holdsNumberBeyondDouble()) json::parseView(json).root().numberBeyondDouble()->asDouble();
-    } catch (const std::bad_alloc&) {
-      throw;
-    } catch (const std::exception&) {
-      errors::rethrowWrapped("failed to reserialize for yaml");
-    }
-    std::string block;
     YamlWriter w(block, [&out](std::string& full) {
       writeOut(full, out);
       full.clear();
     });
-    writeYamlSource(w, *outline, outline->root());
+    writeYamlSource(w, outline, shown);
     w.end();
     writeOut(block, out);
   } catch (const std::bad_alloc&) {
     throw outOfMemoryWhilePrinting(std::string(what) + " as YAML");
   }
+}
+
+void printJSONTextAsYAML(std::string_view json, std::string_view what, std::ostream& out) {
+  std::optional<json::Outline> outline;
+  try {
+    outline.emplace(json::Outline::read(json));
+    // Read as a double, such a number fails with its own text, as the tree's walk does.
+    if (outline->holdsNumberBeyondDouble()) json::parseView(json).root().numberBeyondDouble()->asDouble();
+  } catch (const std::bad_alloc&) {
+    throw outOfMemoryWhilePrinting(std::string(what) + " as YAML");
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to reserialize for yaml");
+  }
+  std::string block;
+  printYamlSource(*outline, outline->root(), what, block, out);
 }
 
 }  // namespace tovi::output

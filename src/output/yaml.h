@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "json/outline.h"
 #include "json/value.h"
 
 namespace tovi::output {
@@ -18,7 +19,13 @@ namespace tovi::output {
 // Made from the tree: the reference that the walk over the text (yaml_source.h) matches.
 std::string yamlText(const json::Value& v);
 
-// The same document of a JSON text that the encoder made (a record's JSON form), written from
+// The same document of the value `shown` of an outlined text that holds no number beyond double,
+// written from the text to out in blocks built in `block` (empty, its room reserved). Fails
+// with "out of memory while printing <what> as YAML" where memory runs out.
+void printYamlSource(const json::Outline& outline, const json::SourceValue& shown, std::string_view what,
+                     std::string& block, std::ostream& out);
+
+// The document of a JSON text that the encoder made (a record's JSON form), written from
 // the text in blocks to out. Fails with "failed to reserialize for yaml: <cause>" where the
 // text does not read back or holds a number beyond double, and with "out of memory while
 // printing <what> as YAML" where memory runs out.
