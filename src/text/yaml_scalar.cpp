@@ -117,6 +117,7 @@ void appendYamlDoubleQuoted(std::string& out, std::string_view s) {
       case '\t': out += "\\t"; break;
       case '\r': out += "\\r"; break;
       case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
       default: cp < 0x100 ? appendHex(out, 'x', cp, 2) : appendHex(out, 'u', cp, 4); break;
     }
     i += size;

@@ -20,7 +20,7 @@ bool yamlNeedsQuotes(std::string_view s);
 // marker: "---" or "..." before a blank, or before the end unless a key's ":" follows (isKey).
 bool yamlCanBePlain(std::string_view s, bool startsLine, bool isKey);
 
-// Appends s as a double-quoted scalar: '"' and '\\' escaped, \n \t \r \b for those controls,
+// Appends s as a double-quoted scalar: '"' and '\\' escaped, \n \t \r \b \f for those controls,
 // the other C0 controls, DEL and U+0080 to U+00A0 as \xHH, the byte order mark, U+2028, U+2029,
 // U+FFFE and U+FFFF as \uHHHH, every other character as it is. s must be UTF-8.
 void appendYamlDoubleQuoted(std::string& out, std::string_view s);

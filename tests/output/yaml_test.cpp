@@ -52,8 +52,8 @@ TEST(YAML, TextsPlainWhereTheyReadBackAndQuotedWhereNot) {
 
 TEST(YAML, ControlsSeparatorsAndNonCharactersEscaped) {
   expectYAML({
-      {R"(["\t\n\r\b\"", "\u0001\u001b[2J", "a\rb", "a\u007fb", "\u0080\u0085\u009f", "\u00a0x\u00a0 ", "\ufeffx"])",
-       "- \"\\t\\n\\r\\b\\\"\"\n- \"\\x01\\x1b[2J\"\n- \"a\\rb\"\n- \"a\\x7fb\"\n- \"\\x80\\x85\\x9f\"\n"
+      {R"(["\t\n\r\b\f\"", "\u0001\u001b[2J", "a\rb", "a\u007fb", "\u0080\u0085\u009f", "\u00a0x\u00a0 ", "\ufeffx"])",
+       "- \"\\t\\n\\r\\b\\f\\\"\"\n- \"\\x01\\x1b[2J\"\n- \"a\\rb\"\n- \"a\\x7fb\"\n- \"\\x80\\x85\\x9f\"\n"
        "- \"\\xa0x\\xa0 \"\n- \"\\ufeffx\"\n"},
       {R"(["a\u2028b", "a\u2029b", "a\ufffeb", "a\uffffb", "a\ufffdb"])",
        "- \"a\\u2028b\"\n- \"a\\u2029b\"\n- \"a\\ufffeb\"\n- \"a\\uffffb\"\n- a\xef\xbf\xbd"

@@ -128,7 +128,7 @@ TEST(AppendYamlDoubleQuoted, Escapes) {
       {"", R"("")"},
       {"abc", R"("abc")"},
       {"a\"b\\c", R"("a\"b\\c")"},
-      {"\n\t\r\b", R"("\n\t\r\b")"},
+      {"\n\t\r\b\f\v", R"("\n\t\r\b\f\x0b")"},
       {std::string("\x00\x01\x1b\x1f", 4), R"("\x00\x01\x1b\x1f")"},
       {"\x7f", R"("\x7f")"},
       {"\xc2\x80\xc2\x85\xc2\x9f\xc2\xa0\xc2\xa1", "\"\\x80\\x85\\x9f\\xa0\xc2\xa1\""},
