@@ -85,7 +85,7 @@ void YamlWriter::number(std::string_view literal) {
   // An integer of up to six digits is its own shortest form; reading and writing it back
   // would cost more than the rest of its line.
   const std::size_t digits = literal.size() - (literal.front() == '-' ? 1 : 0);
-  if (digits <= 6 && json::isIntegerLiteral(literal) && literal != "-0") return scalar(literal, false);
+  if (digits <= 6 && json::isIntegerLiteral(literal)) return scalar(literal, false);
   if (json::isInexactIntegerLiteral(literal)) return scalar(literal, false);
   double x = 0;
   json::readDouble(literal, x);
