@@ -25,6 +25,9 @@ const std::regex& numberOrTime() {
   return re;
 }
 
+// Whether a byte can start a character that escapedBeyondASCII picks out.
+bool mayStartEscaped(unsigned char c) { return c == 0xC2 || c == 0xE2 || c == 0xEF; }
+
 // The byte at i, or 0 past the end.
 unsigned char byteAt(std::string_view s, std::size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0; }
 
@@ -44,6 +47,17 @@ char32_t escapedBeyondASCII(std::string_view s, std::size_t i, std::size_t& size
   if (lead == 0xEF && second == 0xBB && third == 0xBF) return 0xFEFF;
   if (lead == 0xEF && second == 0xBF && (third == 0xBE || third == 0xBF)) return 0xFFFE + (third - 0xBE);
   return 0;
+}
+
+// A blank or an indicator, which a plain scalar cannot start with (a dash, a question mark
+// and a colon only before a blank).
+bool isIndicator(char c) {
+  static constexpr auto table = [] {
+    std::array<bool, 256> t{};
+    for (const char i : std::string_view(" ,[]{}#&*!|>'\"%@`")) t[static_cast<unsigned char>(i)] = true;
+    return t;
+  }();
+  return table[static_cast<unsigned char>(c)];
 }
 
 bool startsWithDocumentMarker(std::string_view s, bool isKey) {
@@ -74,7 +88,7 @@ bool yamlNeedsQuotes(std::string_view s) {
 bool yamlCanBePlain(std::string_view s, bool startsLine, bool isKey) {
   if (s.empty() || s.back() == ' ') return false;
   const char first = s.front();
-  if (first == ' ' || std::string_view(",[]{}#&*!|>'\"%@`").find(first) != std::string_view::npos) return false;
+  if (isIndicator(first)) return false;
   if ((first == '-' || first == '?' || first == ':') && (s.size() == 1 || s[1] == ' ')) return false;
   if (startsLine && startsWithDocumentMarker(s, isKey)) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -85,6 +99,7 @@ bool yamlCanBePlain(std::string_view s, bool startsLine, bool isKey) {
       continue;
     }
     if (c < 0x80) return false;  // C0 controls and DEL
+    if (!mayStartEscaped(c)) continue;
     std::size_t size = 1;
     const char32_t escaped = escapedBeyondASCII(s, i, size);
     if (escaped != 0 && escaped != 0xA0) return false;  // the no-break space alone stands plainly
@@ -100,7 +115,7 @@ void appendYamlDoubleQuoted(std::string& out, std::string_view s) {
     std::size_t size = 1;
     char32_t cp = c;
     if (c >= 0x80) {
-      cp = escapedBeyondASCII(s, i, size);
+      cp = mayStartEscaped(c) ? escapedBeyondASCII(s, i, size) : 0;
       if (cp == 0) {
         ++i;
         continue;
