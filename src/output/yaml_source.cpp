@@ -37,7 +37,9 @@ bool emptyArray(const json::SourceValue& v) {
 
 class YamlSourceWalk {
  public:
-  YamlSourceWalk(YamlWriter& w, const json::Outline& outline) : w_(w), outline_(outline) {}
+  // Arrays of at least parallel->minArrayBytes go to its workers; none with nullptr.
+  YamlSourceWalk(YamlWriter& w, const json::Outline& outline, const json::ParallelPrint* parallel)
+      : w_(w), outline_(outline), parallel_(parallel) {}
 
   void run(const json::SourceValue& root) {
     enter(root);
@@ -78,15 +80,38 @@ class YamlSourceWalk {
         stack_.push_back({true, {}, first, first, members_.size(), mark});
         return;
       }
-      case json::Kind::Array:
-        w_.beginSeq(emptyArray(v));
+      case json::Kind::Array: {
+        const bool empty = emptyArray(v);
+        w_.beginSeq(empty);
+        if (!empty && parallel_ != nullptr && v.text().size() >= parallel_->minArrayBytes) {
+          writeItemsInParallel(v);
+          return w_.endSeq();
+        }
         stack_.push_back({false, outline_.children(v), 0, 0, 0, 0});
         return;
+      }
       case json::Kind::String: return w_.text(decoded(v.text()));
       case json::Kind::Null: return w_.plain("null");
       case json::Kind::Bool: return w_.plain(*v.at == 't' ? "true" : "false");
       case json::Kind::Number: return w_.number(v.text());
     }
+  }
+
+  // The items of an array that w_ has just opened, each chunk of them walked by a worker into
+  // blocks of its own, which take up the array where w_ has it.
+  void writeItemsInParallel(const json::SourceValue& array) {
+    const YamlWriter::SeqPlace place = w_.seqPlace();
+    const std::size_t blockBytes = parallel_->blockBytes;
+    const json::ChunkWalk walk = [&](std::size_t index, json::Outline::Cursor items, std::size_t count,
+                                     std::string& block, const json::Writer::Drain& handOver) {
+      YamlWriter chunk(block, handOver, blockBytes);
+      chunk.continueSeq(place, index > 0);
+      YamlSourceWalk itemsWalk(chunk, outline_, nullptr);
+      std::string_view unusedKey;
+      json::SourceValue item;
+      for (; count > 0 && items.next(unusedKey, item); --count) itemsWalk.run(item);
+    };
+    json::walkItemsInParallel(outline_, array, *parallel_, walk, [this](std::string& block) { w_.splice(block); });
   }
 
   // A string token's text: its body where that is the text, else decoded into a scratch.
@@ -125,6 +150,7 @@ class YamlSourceWalk {
 
   YamlWriter& w_;
   const json::Outline& outline_;
+  const json::ParallelPrint* parallel_;
   std::vector<Frame> stack_;
   std::vector<MemberRef> members_;  // the sorted members of every open object, innermost last
   std::string scratch_;             // decoded names of open objects that have escapes
@@ -133,8 +159,13 @@ class YamlSourceWalk {
 
 }  // namespace
 
+void writeYamlSource(YamlWriter& w, const json::Outline& outline, const json::SourceValue& v,
+                     const json::ParallelPrint& settings) {
+  YamlSourceWalk(w, outline, settings.workers > 0 ? &settings : nullptr).run(v);
+}
+
 void writeYamlSource(YamlWriter& w, const json::Outline& outline, const json::SourceValue& v) {
-  YamlSourceWalk(w, outline).run(v);
+  writeYamlSource(w, outline, v, json::parallelPrintFor(v.text().size()));
 }
 
 }  // namespace tovi::output

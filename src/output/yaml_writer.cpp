@@ -114,6 +114,19 @@ void YamlWriter::appendScalar(std::string_view s, bool startOfLine) {
 
 void YamlWriter::end() { out_ += '\n'; }
 
+YamlWriter::SeqPlace YamlWriter::seqPlace() const { return {levels_.back().column, levels_.back().firstOnLine}; }
+
+void YamlWriter::continueSeq(const SeqPlace& place, bool afterItem) {
+  levels_.push_back({false, false, place.firstOnLine, !afterItem, place.column});
+}
+
+void YamlWriter::splice(std::string& items) {
+  levels_.back().first = false;
+  out_ += items;
+  items.clear();
+  drainFull();
+}
+
 void YamlWriter::drainFull() {
   if (drain_ && out_.size() >= blockBytes_) drain_(out_);
 }

@@ -41,6 +41,20 @@ class YamlWriter {
   // After the last node: the document's closing newline.
   void end();
 
+  // The items of the innermost open sequence written by other writers (on other threads): each
+  // takes it up with continueSeq(seqPlace(), …), and splice hands their texts on in order, the
+  // bytes the same as this writer's own.
+  struct SeqPlace {
+    std::size_t column;
+    bool firstOnLine;
+  };
+  SeqPlace seqPlace() const;
+  // On a fresh writer: within a sequence at place, after one of its items when afterItem.
+  void continueSeq(const SeqPlace& place, bool afterItem);
+  // Items of the innermost open sequence written by a writer that took it up: after the text
+  // built so far, handed to the drain (which clears it) or appended.
+  void splice(std::string& items);
+
  private:
   // What the next node follows: nothing (the document's start), a sequence's dash, a key
   // on its line, or a long key's ":" line.

@@ -12,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "json/outline.h"
+#include "json/parallel_print.h"
 #include "output/answer.h"
 #include "output/capture.h"
 #include "output/print.h"
+#include "output/yaml_source.h"
 #include "output/yaml_writer.h"
 
 namespace tovi::output::testing {
@@ -153,6 +156,38 @@ TEST(YAML, BlocksOfAnySizeGiveTheSameText) {
         blockBytes);
     write(w);
     EXPECT_EQ(drained + block, whole) << blockBytes;
+  }
+}
+
+// The YAML of v walked with settings, handed out in blocks.
+std::string yamlWalked(const json::Outline& outline, const json::SourceValue& v, const json::ParallelPrint& settings) {
+  std::string drained, block;
+  YamlWriter w(block, [&](std::string& full) {
+    drained += full;
+    full.clear();
+  });
+  writeYamlSource(w, outline, v, settings);
+  w.end();
+  return drained + block;
+}
+
+TEST(YAML, ListsWalkedByTheWorkersGiveTheSerialBytes) {
+  std::string items;
+  for (int i = 0; i < 200; ++i) {
+    items += i % 4 == 0   ? R"({"b": [1, {"c": [[], [2, "x: y"]]}], "a": "\u2028"},)"
+             : i % 4 == 1 ? R"([[1, 2], {"k": []}, "on"],)"
+             : i % 4 == 2 ? R"("text",)"
+                          : R"({},)";
+  }
+  for (const std::string& body : {"[" + items + "0]", R"({"list": [)" + items + R"(0], "z": 1})",
+                                  "[[" + items + "0], {\"k\": [" + items + "1]}]"}) {
+    const json::Outline outline = json::Outline::read(body);
+    const std::string serial = yamlWalked(outline, outline.root(), {0, 0, 0, 0});
+    EXPECT_EQ(serial, yamlThroughTree(body));
+    for (const json::ParallelPrint settings :
+         {json::ParallelPrint{1, 0, 1, 1}, json::ParallelPrint{3, 16, 7, 16}, json::ParallelPrint{4, 64, 256, 4096}})
+      EXPECT_EQ(yamlWalked(outline, outline.root(), settings), serial)
+          << settings.workers << " workers, chunks of " << settings.chunkBytes;
   }
 }
 
