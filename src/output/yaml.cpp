@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "errors/errors.h"
-#include "json/error.h"
 #include "json/generic.h"
 #include "json/outline.h"
 #include "output/out_of_memory.h"
