@@ -1,6 +1,7 @@
 #include "output/answer.h"
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "json/value.h"
 #include "json/writer.h"
 #include "output/format.h"
+#include "output/out_of_memory.h"
 #include "output/print.h"
 #include "output/source_table.h"
 #include "output/table.h"
@@ -135,7 +137,7 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   return true;
 }
 
-void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+void printShown(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
   std::optional<json::Outline> outline;
   try {
     outline.emplace(json::Outline::read(body));
@@ -160,6 +162,15 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
   }
   if (direct && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
+}
+
+void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+  if (format != yamlFormat) return printShown(body, which, format, out, direct);
+  try {
+    printShown(body, which, format, out, direct);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemoryWhilePrinting("the answer as YAML");
+  }
 }
 
 }  // namespace
