@@ -1,6 +1,6 @@
-// Prints every input as JSON and as a table both ways, straight from the text and through its
-// tree (a text too deep for its indented print: its JSON walks without indent), and a share of
-// the inputs straight from the text on worker threads as well (JSON and table), and stops at
+// Prints every input as JSON, as a table and as YAML both ways, straight from the text and through
+// its tree (a text too deep for its indented print: its JSON walks without indent), and a share of
+// the inputs straight from the text on worker threads as well (JSON, table and YAML), and stops at
 // the first byte where two differ.
 #include <malloc.h>
 
@@ -22,6 +22,8 @@
 #include "json/value.h"
 #include "output/answer.h"
 #include "output/source_table.h"
+#include "output/yaml_source.h"
+#include "output/yaml_writer.h"
 
 namespace json = tovi::json;
 namespace output = tovi::output;
@@ -119,6 +121,19 @@ void comparePrints(const std::string& text, bool answerMayDiffer) {
   }
 }
 
+// The YAML of printRaw, and of printAnswer where it may show another value, written straight
+// from the text against the tree's walk through the same writer.
+void compareYaml(const std::string& text, bool answerMayDiffer) {
+  for (const output::Shown shown : {output::Shown::body, output::Shown::loneData}) {
+    if (shown == output::Shown::loneData && !answerMayDiffer) continue;
+    const std::string direct = printed([&](std::ostream& out) {
+      shown == output::Shown::body ? output::printRaw(text, "yaml", out) : output::printAnswer(text, "yaml", out);
+    });
+    const std::string tree = printed([&](std::ostream& out) { output::printThroughTree(text, shown, "yaml", out); });
+    if (direct != tree) reportDifference("yaml", direct, tree);
+  }
+}
+
 // The walks that the JSON print makes straight from the text and through the tree, without
 // indent, which costs no more for the deepest text than for a flat one.
 void compareCompact(const std::string& text, const json::Outline& outline) {
@@ -173,6 +188,25 @@ void compareParallel(const json::Outline& outline, int indent, const json::Paral
   if (parallel != serial) reportDifference("parallel json", parallel, serial);
 }
 
+// The YAML walk handing arrays to the workers against the serial walk, with the output before
+// an error kept.
+void compareParallelYaml(const json::Outline& outline, const json::ParallelPrint& settings) {
+  if (outline.holdsNumberBeyondDouble()) return;
+  const auto walked = [&](const json::ParallelPrint& walkSettings) {
+    std::string out;
+    output::YamlWriter w(out);
+    try {
+      output::writeYamlSource(w, outline, outline.root(), walkSettings);
+    } catch (const std::exception& e) {
+      out += std::string("\n<error: ") + e.what() + ">";
+    }
+    return out;
+  };
+  const std::string parallel = walked(settings);
+  const std::string serial = walked({0, 0, 0, 0});
+  if (parallel != serial) reportDifference("parallel yaml", parallel, serial);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -191,12 +225,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     outline.emplace(json::Outline::read(text));
   } catch (const json::SyntaxError&) {
     comparePrints(text, false);  // shown as text in every format
+    compareYaml(text, false);
     return 0;
   }
   const std::size_t indent = indentBytes(text);
   const bool indented = indent <= maxIndentBytes;
   if (indented) {
     comparePrints(text, oneMember(*outline));
+    compareYaml(text, oneMember(*outline));  // YAML is indented as JSON is, two blanks a level
   } else {
     compareCompact(text, *outline);
   }
@@ -206,6 +242,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const json::ParallelPrint settings = parallelSettings(hash, text.size(), text.size() + indent);
     compareParallel(*outline, indented ? 2 : 0, settings);
     compareParallelTable(*outline, settings);
+    if (indented) compareParallelYaml(*outline, settings);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "output/answer.h"
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "json/value.h"
 #include "json/writer.h"
 #include "output/format.h"
+#include "output/out_of_memory.h"
 #include "output/print.h"
 #include "output/printed_json.h"
 #include "output/source_table.h"
@@ -29,12 +31,6 @@ std::string blockBuffer() {
   block.reserve(json::hugePageRoom(json::Writer::blockSize + 64 * 1024));
   json::preferHugePages(block.data(), block.capacity());
   return block;
-}
-
-// JSON shown as it was received goes out from the text itself, without a copy.
-void printText(std::string_view body, std::ostream& out) {
-  writeOut(body, out);
-  writeOut("\n", out);
 }
 
 // Text shown on the terminal as it is (a body that is not JSON, a value that a table does not
@@ -84,9 +80,9 @@ void printTree(std::string_view shown, std::string_view format, std::ostream& ou
     if (!(root.isObject() || root.isNull())) return printEscapedText(shown, out);
     return printTreeTable(root, out);
   }
-  // A number beyond double has no generic form: such a body is shown as it is.
-  if (root.holdsNumberBeyondDouble())
-    return format == jsonFormat ? printEscapedText(shown, out) : printText(shown, out);
+  // A number beyond double has no generic form: such a body is shown as it is, its control
+  // characters escaped.
+  if (root.holdsNumberBeyondDouble()) return printEscapedText(shown, out);
   std::string text;
   if (format == yamlFormat) {
     text = yamlText(root);
@@ -136,7 +132,7 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   return true;
 }
 
-void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+void printShown(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
   std::optional<json::Outline> outline;
   try {
     outline.emplace(json::Outline::read(body));
@@ -153,8 +149,23 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
   }
   if (direct && format == tableFormat && shown.kind() != json::Kind::Object && shown.kind() != json::Kind::Null)
     return printEscapedText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
-  if (direct && format != yamlFormat && printSource(*outline, shown, format, out)) return;
+  if (format == yamlFormat && outline->holdsNumberBeyondDouble())
+    return printEscapedText(shownText, out);  // as printTree shows it, without a tree
+  if (direct && format == yamlFormat) {
+    std::string block = blockBuffer();
+    return printYamlSource(*outline, shown, "the answer", block, out);
+  }
+  if (direct && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
+}
+
+void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+  if (format != yamlFormat) return printShown(body, which, format, out, direct);
+  try {
+    printShown(body, which, format, out, direct);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemoryWhilePrinting("the answer as YAML");
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Printing results on an output stream as a table, JSON or YAML.
 #pragma once
 
+#include <new>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "json/json.h"
 #include "output/answer.h"
 #include "output/format.h"
+#include "output/out_of_memory.h"
 #include "output/printed_json.h"
 #include "output/table.h"
 #include "output/table_data.h"
@@ -33,22 +35,18 @@ void printJSON(const T& value, std::ostream& out) {
   writeOut(text, out);
 }
 
-// The value as YAML, made from its JSON form (so with the JSON names).
+// The value as YAML, made from its JSON form (so with the JSON names), written from that text.
 template <class T>
 void printYAML(const T& value, std::ostream& out) {
   std::string text;
   try {
     text = json::toText(value);
+  } catch (const std::bad_alloc&) {
+    throw outOfMemoryWhilePrinting(json::typeNameOf<T>() + " as YAML");
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to serialize for yaml");
   }
-  std::string yaml;
-  try {
-    yaml = yamlText(json::parse(std::move(text)).root());
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("failed to reserialize for yaml");
-  }
-  writeOut(yaml, out);
+  printJSONTextAsYAML(text, json::typeNameOf<T>(), out);
 }
 
 // A typed record in a format that parseFormat gave: JSON, YAML, or its own table when it
