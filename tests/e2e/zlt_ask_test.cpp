@@ -298,6 +298,38 @@ TEST_F(ZltAskTest, FanoutEdges) {
   }
 }
 
+// Players new in the done answer are fetched like those of every earlier answer: under the task
+// id and beside the fetches still running; the final session serves only the pass after it.
+TEST_F(ZltAskTest, DoneAnswerPlayersAreFetchedUnderTheTaskID) {
+  useTestProfile();
+  mock.on("GET", "/api/v1/zlt/ask/77",
+          {pollAnswer("running", 1, 3, "[1]"),
+           pollAnswer("done", 3, 3, "[1,2]",
+                      R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2},)"
+                      R"({"canonical_id":3}])")});
+  // Player 1's answer is held until player 2's request has come.
+  std::atomic<bool> player2Asked{false};
+  std::atomic<bool> player1Waited{false};
+  mock.onPrefix("GET", "/api/v1/zlt/ask/", [&](const RecordedRequest& req) {
+    const std::int64_t cid = cidOf(req);
+    if (cid == 2) player2Asked = true;
+    for (int waited = 0; cid == 1 && !player2Asked && waited < 5000; waited += 5) std::this_thread::sleep_for(5ms);
+    if (cid == 1) player1Waited = !player2Asked;
+    return dataReply(feedbackOf(cid, 900));
+  });
+  const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "77", "--wait",
+                           "--poll-interval", "1s", "--fanout-dir", "p"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(feedbackPaths(mock),
+            (std::vector<std::string>{"/api/v1/zlt/ask/77/feedback/1", "/api/v1/zlt/ask/77/feedback/2",
+                                      "/api/v1/zlt/ask/900/feedback/3"}));
+  EXPECT_FALSE(player1Waited) << "player 2 was fetched only after player 1's fetch had ended";
+  EXPECT_TRUE(
+      r.err.ends_with("[ZLT_RUN] post-done fanout pending=1\n[ZLT_RUN] fanout 3 ok\n"
+                      "[ZLT_RUN] coverage 3/3 = 100.0%\n"))
+      << r.err;
+}
+
 // A wait that fails still lets every started fetch end first.
 TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
   useTestProfile();
@@ -359,9 +391,12 @@ TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
     for (std::string word; words >> word;) resume.push_back(word);
     const RunResult resumed = run(resume);
     EXPECT_EQ(resumed.status, 0) << resumed.err;
-    EXPECT_EQ(feedbackPaths(mock), std::vector<std::string>{"/api/v1/zlt/ask/900/feedback/2"}) << resumed.err;
+    // Player 1, new in the done answer, is fetched again under the task id: its file is of the session.
+    EXPECT_EQ(feedbackPaths(mock),
+              (std::vector<std::string>{"/api/v1/zlt/ask/9/feedback/1", "/api/v1/zlt/ask/900/feedback/2"}))
+        << resumed.err;
     EXPECT_TRUE(
-        resumed.err.ends_with("[ZLT_RUN] fanout 1 skip_existing\n[ZLT_RUN] wrote r.json size=0.2KB\n"
+        resumed.err.ends_with("[ZLT_RUN] fanout 1 ok\n[ZLT_RUN] wrote r.json size=0.2KB\n"
                               "[ZLT_RUN] post-done fanout pending=1\n[ZLT_RUN] fanout 2 ok\n"
                               "[ZLT_RUN] coverage 2/2 = 100.0%\n"))
         << resumed.err;

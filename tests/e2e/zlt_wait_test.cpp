@@ -223,5 +223,59 @@ TEST_F(AsyncFlowWaitTest, HostileProgressTextsStayOnTheirLine) {
   }
 }
 
+// Service text that a run puts into its error message or a fan-out line stays on that line: an
+// answer cannot forge an "Error:" or "[ZLT_RUN]" line after it.
+TEST_F(AsyncFlowWaitTest, ServiceTextCannotForgeALine) {
+  const std::string forged = R"(boom\nError: forged\n[ZLT_RUN] coverage 9/9 = 100.0%)";
+  const std::string shown = R"(boom\u000aError: forged\u000a[ZLT_RUN] coverage 9/9 = 100.0%)";
+  struct Case {
+    std::vector<std::string> args;
+    std::string task;
+    Reply submit;
+    Reply poll;
+    std::string err;  // the end of standard error
+  };
+  const std::string askResume = "  resume with: tovi-cli zlt ask submit --resume --task-id 9 --wait\n";
+  const std::vector<Case> cases = {
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       dataReply(R"({"task_id":9})"),
+       dataReply(R"({"status":"error","error_msg":")" + forged + R"("})"),
+       "Error: task error: " + shown + "\n"},
+      {{"zlt", "ask", "submit", "--question", "q", "--wait"},
+       "ask",
+       dataReply(R"({"task_id":9})"),
+       Reply{500, R"({"detail":")" + forged + R"("})"},
+       "Error: task error: " + shown + "\n" + askResume},
+      {{"zlt", "audit", "result", "9"},
+       "audit",
+       {},
+       Reply{200, R"({"error":")" + forged + R"("})"},
+       "Error: task error: " + shown + "\n"},
+      {{"zlt", "ask", "submit", "--question", "q"},
+       "ask",
+       dataReply(R"({"task_id":0,"error":")" + forged + R"("})"),
+       {},
+       "Error: zlt_ask rejected: " + shown + "\n"},
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       dataReply(R"({"task_id":0,"error":")" + forged + R"("})"),
+       {},
+       "Error: zlt/audit rejected: " + shown + "\n"},
+  };
+  for (const Case& c : cases) {
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/" + c.task, c.submit);
+    mock.on("GET", "/api/v1/zlt/" + c.task + "/9", c.poll);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--poll-interval", "1s"});
+    const RunResult r = run(args);
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+    EXPECT_EQ(r.err.find("\nError: forged"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\n[ZLT_RUN] coverage"), std::string::npos) << r.err;
+  }
+}
+
 }  // namespace
 }  // namespace tovi::testing

@@ -100,17 +100,16 @@ bool isPlayerFileName(std::string_view name) {
   return std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The text after a failed status word's colon: the error's own message.
-std::string failure(std::string_view word, const std::exception& e) { return fmt::format("{}:{}", word, e.what()); }
-
-// A status word that carries the service's text shows it on its one line, controls escaped,
-// so that it can neither drive the terminal nor forge a "[ZLT_RUN]" line.
-std::string serviceFailure(std::string_view word, std::string_view text) {
+// A failed status word and its cause: the service's text or an error's message, shown on the
+// word's one line, controls escaped, so that it can neither drive the terminal nor forge a
+// "[ZLT_RUN]" line.
+std::string failure(std::string_view word, std::string_view cause) {
   std::string status(word);
   status += ':';
-  text::appendControlsEscaped(status, text, text::Newlines::escape);
+  text::appendControlsEscaped(status, cause, text::Newlines::escape);
   return status;
 }
+std::string failure(std::string_view word, const std::exception& e) { return failure(word, e.what()); }
 
 std::string zltErrorText(const json::Value& error) {
   return std::string(error.isString() ? error.asString() : error.raw());
@@ -130,7 +129,7 @@ Fetched fetchRecord(const client::Client& client, const FanoutConfig& config, st
   try {
     answer = client.get(fmt::format("{}/ask/{}/feedback/{}", kPanelPrefix, config.sessionID, canonicalID), query);
   } catch (const std::exception& e) {
-    return {serviceFailure("rpc_error", e.what()), {}};
+    return {failure("rpc_error", e), {}};
   }
 
   const std::string_view record = client::unwrapData(answer);
@@ -141,7 +140,7 @@ Fetched fetchRecord(const client::Client& client, const FanoutConfig& config, st
       throw json::TypeError(std::string(json::kindName(root.kind())), "map[string]interface {}");
     }
     if (const json::Value* error = root.member("error"); error != nullptr && root.size() <= 2) {
-      return {serviceFailure("zlt_error", zltErrorText(*error)), {}};
+      return {failure("zlt_error", zltErrorText(*error)), {}};
     }
     if (root.member("canonical_id") == nullptr) return {"zlt_error:invalid feedback payload (no canonical_id)", {}};
   } catch (const std::exception& e) {
@@ -515,7 +514,8 @@ FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Clien
   } catch (const std::exception&) {
     errors::rethrowWrapped("parse session detail");
   }
-  if (!session.error.empty()) throw errors::Error("session detail error: " + session.error);
+  if (!session.error.empty())
+    throw errors::Error("session detail error: " + text::escapeControls(session.error, text::Newlines::escape));
 
   FanoutOutcome outcome{sessionPlayerIDs(session), {}};
   if (outcome.all.empty()) {

@@ -12,6 +12,7 @@
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 namespace {
@@ -21,9 +22,12 @@ using namespace std::chrono_literals;
 constexpr std::size_t kBodyQuoteLimit = 300;
 constexpr std::int64_t kMaxAskHold = 30;
 
+// Service text inside a message stays on the message's line.
+std::string shown(std::string_view serviceText) { return text::escapeControls(serviceText, text::Newlines::escape); }
+
 std::string quotedBody(std::string_view answer) {
-  if (answer.size() <= kBodyQuoteLimit) return std::string(answer);
-  return std::string(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
+  if (answer.size() <= kBodyQuoteLimit) return shown(answer);
+  return shown(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
 }
 
 // The task a submit answer names; none when the kind delivers such an answer as it came.
@@ -32,11 +36,11 @@ std::optional<SubmittedTask> readSubmitAnswer(const TaskKind& kind, const std::s
     case SubmitAnswerRule::idOrRefusal: return parseSubmitTaskID(answer, kind.path);
     case SubmitAnswerRule::askRefusal: {
       const SubmitAnswer a = decodeSubmitAnswer(answer);
-      if (!a.error.empty() && a.taskID <= 0) throw errors::Error("zlt_ask rejected: " + a.error);
+      if (!a.error.empty() && a.taskID <= 0) throw errors::Error("zlt_ask rejected: " + shown(a.error));
       const std::int64_t id = a.taskID > 0 ? a.taskID : a.sessionID;
       if (id <= 0) {
         throw errors::Error(fmt::format("submit returned no task_id: {{{} {} {} {} {}}}", a.taskID, a.sessionID,
-                                        a.status, a.estimatedSeconds, a.error));
+                                        shown(a.status), a.estimatedSeconds, shown(a.error)));
       }
       return SubmittedTask{id, a.estimatedSeconds};
     }
@@ -137,7 +141,7 @@ SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submit
   const SubmitAnswer decoded = decodeSubmitAnswer(answer);
   const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
   if (id > 0) return {id, decoded.estimatedSeconds};
-  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, decoded.error));
+  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, shown(decoded.error)));
   throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
 }
 

@@ -72,11 +72,6 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 // concurrent tasks never mix.
 void writeRunLine(const cliutil::Context& context, std::string_view text);
 
-// Service text for a run line, with its control characters shown escaped as table cells show
-// them and its newlines too, so that it can never end the line early or forge another
-// "[ZLT_RUN]" line.
-std::string escapeForRunLine(std::string_view serviceText);
-
 // The top-level object of a JSON request file as a body. Failures:
 // "cannot read --request-file <path>: ..." and "invalid JSON in --request-file <path>: ...".
 client::Body readRequestFile(const std::string& path);
@@ -123,8 +118,6 @@ struct ProgressUpdate {
   std::string message;
   std::vector<std::int64_t> completed;  // the answer's completed canonical ids
   std::vector<std::int64_t> newIDs;     // those this wait has not reported before, in order
-  bool finished = false;                // the answer says "done": the wait's last update
-  std::string_view answer;              // the whole answer, valid only during the call
 };
 
 // Called between two requests; no request is outstanding while it runs.

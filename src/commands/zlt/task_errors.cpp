@@ -5,6 +5,7 @@
 #include <array>
 
 #include "client/api_error.h"
+#include "text/controls.h"
 #include "text/duration.h"
 
 namespace tovi::zlt {
@@ -33,8 +34,9 @@ bool mentionsTaskLost(std::string_view text) {
 }
 
 ExitError taskFailure(std::string_view text) {
-  if (mentionsTaskLost(text)) return ExitError(kExitTaskLost, fmt::format("task lost: {}", text));
-  return ExitError(kExitTaskError, fmt::format("task error: {}", text));
+  const std::string shown = text::escapeControls(text, text::Newlines::escape);
+  if (mentionsTaskLost(text)) return ExitError(kExitTaskLost, "task lost: " + shown);
+  return ExitError(kExitTaskError, "task error: " + shown);
 }
 
 std::string resumeLine(std::string_view resumeHint) {
@@ -47,10 +49,11 @@ std::string reattachText(std::string_view resumeHint) {
 }
 
 ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHint) {
+  const std::string shown = text::escapeControls(refusal.message(), text::Newlines::escape);
   if (refusal.statusCode() == 404 || mentionsTaskLost(refusal.message())) {
-    return ExitError(kExitTaskLost, fmt::format("task lost: {}", refusal.message()));
+    return ExitError(kExitTaskLost, "task lost: " + shown);
   }
-  return ExitError(kExitTaskError, fmt::format("task error: {}{}", refusal.message(), resumeLine(resumeHint)));
+  return ExitError(kExitTaskError, "task error: " + shown + resumeLine(resumeHint));
 }
 
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
@@ -68,12 +71,11 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error) {
   } catch (const std::exception& e) {
     const auto* api = errors::findInChain<client::APIError>(e);
     if (api == nullptr) return error;
+    const std::string shown = text::escapeControls(api->message(), text::Newlines::escape);
     if (api->statusCode() == 404 || mentionsTaskLost(api->message())) {
-      return std::make_exception_ptr(ExitError(kExitTaskLost, fmt::format("task lost: {}", api->message())));
+      return std::make_exception_ptr(ExitError(kExitTaskLost, "task lost: " + shown));
     }
-    if (api->inBand()) {
-      return std::make_exception_ptr(ExitError(kExitTaskError, fmt::format("task error: {}", api->message())));
-    }
+    if (api->inBand()) return std::make_exception_ptr(ExitError(kExitTaskError, "task error: " + shown));
   } catch (...) {
   }
   return error;

@@ -11,7 +11,6 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"
-#include "text/controls.h"
 
 namespace tovi::zlt {
 
@@ -42,16 +41,6 @@ void writeRunLine(const cliutil::Context& context, std::string_view text) {
   line.append(text);
   line.push_back('\n');
   context.writeErr(line);
-}
-
-std::string escapeForRunLine(std::string_view serviceText) {
-  std::string out;
-  for (std::size_t nl; (nl = serviceText.find('\n')) != std::string_view::npos; serviceText.remove_prefix(nl + 1)) {
-    text::appendControlsEscaped(out, serviceText.substr(0, nl));
-    out += "\\u000a";
-  }
-  text::appendControlsEscaped(out, serviceText);
-  return out;
 }
 
 void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,

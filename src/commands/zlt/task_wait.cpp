@@ -11,6 +11,7 @@
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "json/json.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 namespace {
@@ -93,7 +94,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
     } catch (const std::exception& e) {
       const auto* api = errors::findInChain<client::APIError>(e);
       if (api == nullptr) {
-        writeRunLine(context, "poll-error " + escapeForRunLine(e.what()));
+        writeRunLine(context, "poll-error " + text::escapeControls(e.what(), text::Newlines::escape));
         clock.sleepFor(kRetryPause);
         continue;
       }
@@ -115,9 +116,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
                             answer.progress.total,
                             answer.progress.message,
                             answer.progress.completedCanonicalIDs,
-                            {},
-                            answer.status == "done",
-                            answerText};
+                            {}};
       update.newIDs = newIDs(update.completed, seen);
       onProgress(update);
       if (answer.status == "done") return answerText;
@@ -134,8 +133,8 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
 ProgressCallback newProgressPrinter(const cliutil::Context& context) {
   // Every printed line holds "/", so the empty text never matches one.
   return [&context, last = std::string()](const ProgressUpdate& p) mutable {
-    std::string line =
-        fmt::format("{} {}/{} {}", escapeForRunLine(p.status), p.done, p.total, escapeForRunLine(p.message));
+    std::string line = fmt::format("{} {}/{} {}", text::escapeControls(p.status, text::Newlines::escape), p.done,
+                                   p.total, text::escapeControls(p.message, text::Newlines::escape));
     if (line == last) return;
     writeRunLine(context, line);
     last = std::move(line);

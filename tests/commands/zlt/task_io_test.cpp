@@ -152,24 +152,5 @@ TEST_F(FilesTest, ResultFileFailures) {
   }
 }
 
-TEST(EscapeForRunLineTest, ControlsAndNewlinesAreShown) {
-  struct Case {
-    std::string text;
-    std::string shown;
-  };
-  const std::vector<Case> cases = {
-      {"scoring 3/7 \"ok\" \\ é", "scoring 3/7 \"ok\" \\ é"},
-      {"tab\tkept", "tab\tkept"},
-      {"a\nb\n", "a\\u000ab\\u000a"},
-      {"\n[ZLT_RUN] done 9/9", "\\u000a[ZLT_RUN] done 9/9"},
-      {"\x1b]0;pwned\x07\r\x7f", "\\u001b]0;pwned\\u0007\\u000d\\u007f"},
-      {"\xc2\x9b"
-       "2J and lone \x9b",
-       "\\u009b2J and lone \\u009b"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(escapeForRunLine(c.text), c.shown) << c.text;
-}
-
 }  // namespace
 }  // namespace tovi::zlt

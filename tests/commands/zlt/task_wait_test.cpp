@@ -57,12 +57,12 @@ TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
 TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
   tovi::testing::StreamContext streams;
   const ProgressCallback print = newProgressPrinter(streams.context);
-  print({"running", 1, 4, "", {}, {}, false, {}});
-  print({"running", 1, 4, "", {3}, {3}, false, {}});
-  print({"running", 2, 4, "scoring", {}, {}, false, {}});
-  print({"running", 2, 4, "scoring", {}, {}, false, {}});
-  print({"running", 1, 4, "", {}, {}, false, {}});
-  print({"done", 4, 4, "", {}, {}, true, {}});
+  print({"running", 1, 4, "", {}, {}});
+  print({"running", 1, 4, "", {3}, {3}});
+  print({"running", 2, 4, "scoring", {}, {}});
+  print({"running", 2, 4, "scoring", {}, {}});
+  print({"running", 1, 4, "", {}, {}});
+  print({"done", 4, 4, "", {}, {}});
   EXPECT_EQ(streams.takeErr(),
             "[ZLT_RUN] running 1/4 \n"
             "[ZLT_RUN] running 2/4 scoring\n"
