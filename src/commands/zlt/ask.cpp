@@ -1,3 +1,4 @@
+
 #include "commands/zlt/ask.h"
 
 #include <fmt/format.h>
@@ -9,8 +10,11 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
 #include "commands/zlt/fanout.h"
+#include "commands/zlt/layer1_min.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
+#include "commands/zlt/task_io.h"
+#include "commands/zlt/task_kinds.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/quote.h"

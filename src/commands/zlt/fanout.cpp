@@ -1,3 +1,4 @@
+
 #include "commands/zlt/fanout.h"
 
 #include <fmt/format.h>
@@ -16,7 +17,8 @@
 
 #include "client/envelope.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_io.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "json/json.h"

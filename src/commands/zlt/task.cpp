@@ -1,3 +1,4 @@
+
 #include "commands/zlt/task.h"
 
 #include <fmt/format.h>
@@ -10,6 +11,9 @@
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_io.h"
+#include "commands/zlt/task_wait.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "text/controls.h"

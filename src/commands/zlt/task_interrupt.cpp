@@ -1,4 +1,5 @@
-#include "commands/zlt/task.h"
+
+#include "commands/zlt/task_interrupt.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+
+#include "commands/zlt/task_errors.h"
 
 namespace tovi::zlt {
 namespace {

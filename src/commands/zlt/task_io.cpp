@@ -1,4 +1,5 @@
-#include "commands/zlt/task.h"
+
+#include "commands/zlt/task_io.h"
 
 #include <fmt/format.h>
 

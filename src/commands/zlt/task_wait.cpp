@@ -1,4 +1,4 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_wait.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +9,9 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task_io.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/controls.h"

@@ -1,6 +1,8 @@
 // The taxonomy group: the service's taxonomy versions, and the local taxonomy cache: the
 // service's three taxonomy files and their versions, kept in the configuration folder so that
 // skills can read them without calling the service.
+#include "commands/zlt/taxonomy.h"
+
 #include <fmt/format.h>
 
 #include <array>

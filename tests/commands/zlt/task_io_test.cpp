@@ -1,6 +1,6 @@
 // Request bodies and request files (members re-sent exactly as written), the task file, result
 // files and service text in run lines.
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
