@@ -1,19 +1,13 @@
 #include "files/files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
-
-#include <fmt/format.h>
 
 namespace tovi::files {
 namespace {
@@ -61,70 +55,7 @@ bool readToEnd(int fd, const std::string& path, std::string& content, std::size_
   }
 }
 
-// What mkstemp puts in place of "XXXXXX".
-constexpr std::size_t kTempRandomLength = 6;
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-// Takes the temporary's lock, waiting out a cleaner that holds it for a moment. False when the
-// cleaner took the file away before the lock was ours. A file system without locks gives
-// cleaners none either, so the temporary is safe from them there too.
-bool lockTemp(int fd, const std::string& temp) {
-  int rc;
-  do {
-    rc = ::flock(fd, LOCK_EX);
-  } while (rc != 0 && errno == EINTR);
-  return rc != 0 || namesOpenFile(temp, fd);
-}
-
-// A new temporary made from the pattern ("...XXXXXX"), open and locked; `temp` gets its name.
-// Each retry needs a cleaner to have removed the new file between its creation and its lock,
-// and each run cleans a folder once.
-int createLockedTemp(const std::string& pattern, std::string& temp) {
-  for (;;) {
-    temp = pattern;
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) throw systemError("open", temp);
-    if (lockTemp(fd, temp)) return fd;
-    ::close(fd);
-  }
-}
-
-// The name of the file that a temporary of replaceFile's stands for; empty when the name is not one.
-std::string_view replacedName(std::string_view temp) {
-  constexpr std::size_t kSuffix = 1 + kTempRandomLength;  // "." and the random part
-  if (temp.size() < 1 + 1 + kSuffix || temp.front() != '.' || temp[temp.size() - kSuffix] != '.') return {};
-  const std::string_view random = temp.substr(temp.size() - kTempRandomLength);
-  if (!std::all_of(random.begin(), random.end(), [](unsigned char c) { return std::isalnum(c); })) return {};
-  return temp.substr(1, temp.size() - 1 - kSuffix);
-}
-
-// Removes the temporary unless a write holds its lock; what is not a regular file stays.
-void removeIfAbandoned(const std::string& temp) {
-  // O_NONBLOCK: a FIFO under the name must not hang the run.
-  const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat held {};
-  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      namesOpenFile(temp, fd)) {
-    ::unlink(temp.c_str());
-  }
-  ::close(fd);
-}
-
 }  // namespace
-
-errors::Error systemError(std::string_view op, std::string_view path) {
-  std::string reason = std::strerror(errno);
-  if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-  return errors::Error(fmt::format("{} {}: {}", op, path, reason));
-}
-
-bool namesOpenFile(const std::string& path, int fd) {
-  struct stat held {};
-  struct stat named {};
-  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && sameFile(held, named);
-}
 
 std::optional<std::string> readFileIfExists(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -188,36 +119,8 @@ void writeFile(const std::string& path, std::string_view content, mode_t mode) {
   if (::close(fd) != 0) throw systemError("close", path);
 }
 
-void replaceFile(const std::string& path, std::string_view content, mode_t mode) {
-  const std::filesystem::path target(path);
-  // Built by appending: GCC 12 misreads "." + name as an overlapping copy (-Wrestrict).
-  std::string hidden = ".";
-  hidden += target.filename().string();
-  hidden += ".XXXXXX";
-  std::string temp;
-  const int fd = createLockedTemp((target.parent_path() / hidden).string(), temp);
-  auto fail = [&](std::string_view op, const std::string& name) {
-    const auto failure = systemError(op, name);
-    ::unlink(temp.c_str());
-    ::close(fd);
-    throw failure;
-  };
-  if (!writeAll(fd, content)) fail("write", temp);
-  if (::fchmod(fd, mode) != 0) fail("chmod", temp);
-  if (::fsync(fd) != 0) fail("sync", temp);
-  // Renamed while still locked, so that no cleaner can take the temporary away before.
-  if (::rename(temp.c_str(), path.c_str()) != 0) fail("rename", path);
-  // The content is durable already; closing cannot lose it.
-  ::close(fd);
-}
-
-void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget) {
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::string_view target = replacedName(name);
-    if (!target.empty() && isTarget(target)) removeIfAbandoned(it->path().string());
-  }
+void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>&) {
+  sweepAbandonedTemps(folder);
 }
 
 void syncFolder(const std::string& dir) {

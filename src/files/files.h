@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "errors/errors.h"
+#include "files/same_file.h"
+#include "files/system_error.h"
+#include "files/temp_file.h"
 
 namespace tovi::files {
 
 // Every failure below throws "<op> <path>: <reason>" (e.g. "open x.json: no such file or directory").
-
-// That error for the current errno.
-errors::Error systemError(std::string_view op, std::string_view path);
 
 // The whole file.
 std::string readFile(const std::string& path);
@@ -36,18 +36,9 @@ RegularFileRead readRegularFile(const std::string& path, std::size_t maxSize);
 void makeDirs(const std::string& dir, mode_t mode);
 // Writes the content, creating the file with the mode or replacing what an existing one held.
 void writeFile(const std::string& path, std::string_view content, mode_t mode);
-// Writes the content beside the path and renames it over the path, so that a reader never
-// sees half a file and the result has the mode whatever an older file had. The temporary,
-// "." + the file's name + "." + six random letters or digits, is locked (flock) until it is
-// renamed, so that removeAbandonedTemps can tell it from one that a killed run left.
-void replaceFile(const std::string& path, std::string_view content, mode_t mode);
-// Removes from the folder the temporaries that replaceFile made for files whose names
-// `isTarget` accepts and that no write holds any more: what killed runs left. A temporary that
-// a running write holds stays, and so does anything that is not a regular file.
+// sweepAbandonedTemps for the callers that still name their targets; every abandoned temporary
+// in the folder goes, whatever its target.
 void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>& isTarget);
-// Whether the path itself (not a link's target) still names the file open at fd: a rename or a
-// removal by another process puts another file there, or none.
-bool namesOpenFile(const std::string& path, int fd);
 // Makes the folder's entries (the names that renames and creates put there) durable.
 void syncFolder(const std::string& dir);
 // Where a write to the path should land so that a symbolic link stays a link: the final target

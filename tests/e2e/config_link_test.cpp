@@ -20,8 +20,11 @@ TEST_F(ConfigLinkTest, ProfileAddWritesTheLinksTargetOwnerOnly) {
   fs::permissions(target, fs::perms(0644));
   fs::create_directories(fs::path(configPath()).parent_path());
   fs::create_symlink("../../dotfiles/tovi.yaml", configPath());
-  // What a save killed before its rename left beside the target.
-  writeFile(home.path() + "/dotfiles/.tovi.yaml.Ab12Cd", "default_profile: old\n");
+  // What a save killed before its rename left beside the target, and a user's backups there.
+  writeFile(home.path() + "/dotfiles/.tovi.yaml.tovi-tmp-ab12cd", "default_profile: old\n");
+  for (const std::string name : {".tovi.yaml.backup", ".tovi.yaml.mine01"}) {
+    writeFile(home.path() + "/dotfiles/" + name, "mine\n");
+  }
 
   const RunResult r = run({"profile", "add", "work", "--key", "k-work"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -31,10 +34,13 @@ TEST_F(ConfigLinkTest, ProfileAddWritesTheLinksTargetOwnerOnly) {
   EXPECT_EQ(readFile(target),
             "default_profile: old\nprofiles:\n    old:\n        api_key: k-old\n    work:\n        api_key: k-work\n");
   EXPECT_EQ(fileMode(target), 0600u);
-  // Nothing is left beside the link (but the change lock) or the target, not even the earlier leftover.
+  // Nothing is left beside the link (but the change lock) or the target, not even the earlier
+  // leftover; the user's backups stay as they were.
   EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(configPath()).parent_path()), fs::directory_iterator()), 2);
   EXPECT_TRUE(fs::exists(configPath() + ".lock"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/dotfiles"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(home.path() + "/dotfiles"), fs::directory_iterator()), 3);
+  EXPECT_EQ(readFile(home.path() + "/dotfiles/.tovi.yaml.backup"), "mine\n");
+  EXPECT_EQ(readFile(home.path() + "/dotfiles/.tovi.yaml.mine01"), "mine\n");
 }
 
 }  // namespace

@@ -313,19 +313,24 @@ TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
   EXPECT_TRUE(mock.requests().empty());
 }
 
-// A save killed before its rename leaves a copy of the keys beside the file. Every save holds
-// the lock on config.yaml.lock, so the next one can take any such file for a dead run's.
-TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeft) {
+// A save killed before its rename leaves a copy of the keys beside the file, under the
+// temporaries' marked name: the next save removes it, and never a user's file of a like name.
+TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeftAndNothingElse) {
   useTestProfile();
   const std::string folder = fs::path(configPath()).parent_path().string();
-  const std::string leftover = folder + "/.config.yaml.Ab12Cd";
+  const std::string leftover = folder + "/.config.yaml.tovi-tmp-ab12cd";
   writeFile(leftover, readFile(configPath()));
+  const std::set<std::string> users = {".config.yaml.backup", ".config.yaml.mine01", ".config.yaml.Ab12Cd"};
+  for (const std::string& name : users) writeFile(folder + "/" + name, "mine\n");
   const RunResult r = run({"profile", "add", "work", "--key", kLongKey});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(fileExists(leftover));
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  EXPECT_EQ(names, (std::set<std::string>{"config.yaml", "config.yaml.lock"}));
+  std::set<std::string> expected = users;
+  expected.insert({"config.yaml", "config.yaml.lock"});
+  EXPECT_EQ(names, expected);
+  for (const std::string& name : users) EXPECT_EQ(readFile(folder + "/" + name), "mine\n") << name;
 }
 
 // A key reaches a request header, where CR or LF would add headers or a second request.
