@@ -15,7 +15,7 @@
 #include "commands/zlt/task_io.h"
 #include "commands/zlt/task_wait.h"
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/temp_file.h"
 #include "text/controls.h"
 
 namespace tovi::zlt {

@@ -4,13 +4,14 @@
 #include <fmt/format.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "cliutil/print.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/local_file.h"
+#include "files/normal_path.h"
+#include "files/temp_file.h"
 #include "json/json.h"
 
 namespace tovi::zlt {
@@ -18,7 +19,7 @@ namespace tovi::zlt {
 client::Body readRequestFile(const std::string& path) {
   std::string content;
   try {
-    content = files::readFile(path);
+    content = files::readUserInput(path, kRequestFileLimit);
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot read --request-file " + path);
   }
@@ -58,7 +59,7 @@ void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::strin
   w.integer(taskID);
   w.endObject();
   try {
-    files::replaceFile((std::filesystem::path(files::folderOf(out)) / "_task.json").string(), content, 0644);
+    files::replaceFile(files::normalPath(files::folderOf(out) + "/_task.json"), content, 0644);
   } catch (const std::exception&) {
   }
 }
@@ -91,9 +92,8 @@ void writeResultOut(const cliutil::Context& context, const std::string& answer, 
     writeRunLine(context, "wrote " + out);
     return;
   }
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(out, error);
-  writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
+  // The file holds the answer's bytes as they are.
+  writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, static_cast<double>(answer.size()) / 1024));
 }
 
 }  // namespace tovi::zlt

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +17,10 @@ namespace tovi::zlt {
 // concurrent tasks never mix.
 void writeRunLine(const cliutil::Context& context, std::string_view text);
 
-// The top-level object of a JSON request file as a body. Failures:
+// The most a request file may hold.
+inline constexpr std::size_t kRequestFileLimit = std::size_t{64} << 20;
+
+// The top-level object of a JSON request file (which may be a pipe) as a body. Failures:
 // "cannot read --request-file <path>: ..." and "invalid JSON in --request-file <path>: ...".
 client::Body readRequestFile(const std::string& path);
 

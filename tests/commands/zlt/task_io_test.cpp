@@ -1,9 +1,11 @@
-// Request bodies and request files (members re-sent exactly as written), the task file, result
-// files and service text in run lines.
+// Request bodies and request files (members re-sent exactly as written), the task file and
+// result files.
 #include "commands/zlt/task_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -68,6 +71,41 @@ TEST_F(RequestFileTest, Failures) {
                                "map[string]interface {}");
   const std::string broken = file("{\"a\": ");
   EXPECT_EQ(failure(broken).rfind("invalid JSON in --request-file " + broken + ": ", 0), 0u) << failure(broken);
+}
+
+// A request file may be a pipe (as <(...) gives): read as a stream to its end, within the bound.
+TEST_F(RequestFileTest, APipeIsReadWithinTheBound) {
+  const std::string fifo = (dir / "req.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string content;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {R"({"questions": ["q"]})", ""},
+      {std::string(kRequestFileLimit + 1, ' '), "cannot read --request-file " + fifo + ": larger than 64 MiB"},
+  };
+  // The reader stops at the bound: the writer then meets a pipe without reader.
+  const auto oldPipeAction = ::signal(SIGPIPE, SIG_IGN);
+  for (const Case& c : cases) {
+    std::thread writer([&] {
+      std::ofstream out(fifo, std::ios::binary);
+      out << c.content;
+    });
+    std::string error;
+    client::Body body;
+    try {
+      body = readRequestFile(fifo);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    writer.join();
+    EXPECT_EQ(error, c.failure);
+    if (c.failure.empty()) {
+      EXPECT_EQ(body.serialize(), R"({"questions":["q"]})");
+    }
+  }
+  ::signal(SIGPIPE, oldPipeAction);
 }
 
 TEST(RequestBodyTest, NumbersJSONCannotHoldAreRefused) {
