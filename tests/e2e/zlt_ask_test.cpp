@@ -344,8 +344,8 @@ TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
 }
 
 // Ctrl-C or SIGTERM while the players missing after "done" are fetched: the task is over but the
-// folder is not complete, so the run tells how to re-attach and ends by the signal; the command it
-// names fetches only the players still missing.
+// folder is not complete, so the run says so and how to re-attach, and ends by the signal; the
+// command it names fetches the players new in the done answer again and then those still missing.
 TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
   for (const int signal : {SIGINT, SIGTERM}) {
     mock.reset();
@@ -375,8 +375,8 @@ TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
     EXPECT_EQ(r.status, 128 + signal) << r.err;
     EXPECT_NE(r.err.find("[ZLT_RUN] post-done fanout pending=1\n"), std::string::npos) << r.err;
     EXPECT_TRUE(r.err.ends_with("Error: interrupted by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                                " (last poll at /ask/9) — the server-side task is STILL RUNNING and already billed; "
-                                "do NOT re-submit, re-attach instead\n  resume with: " +
+                                " (last poll at /ask/9) — the server-side task has finished; re-attach to fetch the "
+                                "missing players\n  resume with: " +
                                 hint + "\n"))
         << r.err;
     EXPECT_EQ(readFile(workDir() + "/p/1.json"), feedbackOf(1, 900));

@@ -12,6 +12,7 @@
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_interrupt.h"
 #include "commands/zlt/task_io.h"
 #include "commands/zlt/task_wait.h"
 #include "errors/errors.h"
@@ -71,11 +72,10 @@ std::string reattachHint(const TaskKind& kind, const TaskRun& run, std::int64_t 
   return hint;
 }
 
-// Waits for the task and delivers its result; the companion, when the kind starts one, works
-// beside the wait and after the delivery.
-void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskID) {
+// The wait for the task: its path, the kind's hold, the command line that re-attaches, and the
+// deadline from now when the kind has --timeout and it is set.
+TaskWait taskWait(const TaskKind& kind, const TaskRun& run, std::int64_t taskID) {
   const TaskOptions& options = run.options;
-  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(run, taskID) : nullptr;
   TaskWait wait{.taskPath = fmt::format("{}/{}", kind.path, taskID),
                 .responseLanguage = run.panel.language(),
                 .holdSeconds = holdSeconds(kind.hold, options.pollInterval),
@@ -84,9 +84,20 @@ void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskI
   if (kind.timeout && options.timeout > 0) {
     wait.deadline = deadlineAfter(run.context.clock.steadyNow(), options.timeout);
   }
-  awaitTask(run.context, wait, kind.progress(run.context), companion.get(),
-            [&](const std::string& answer) { writeResultOut(run.context, answer, options.out, kind.wrote); });
+  return wait;
 }
+
+// Waits for the task and delivers its result; the companion, when the kind starts one, works
+// beside the wait and after the delivery. The submit's notice, when there is one, carries on.
+void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskID, InterruptNotice* notice) {
+  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(run, taskID) : nullptr;
+  awaitTask(
+      run.context, taskWait(kind, run, taskID), kind.progress(run.context), companion.get(),
+      [&](const std::string& answer) { writeResultOut(run.context, answer, run.options.out, kind.wrote); }, notice);
+}
+
+// The program's name: the first word of a command path.
+std::string_view programName(std::string_view commandPath) { return commandPath.substr(0, commandPath.find(' ')); }
 
 // A submit answer that is not waited for: without --wait, or with it when the answer names no
 // task, when it is printed.
@@ -165,15 +176,20 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
     if (options.taskID <= 0) throw errors::Error("--task-id is required with --resume");
     if (!options.wait) throw errors::Error(std::string(kind.resumeWithoutWait));
     writeRunLine(run.context, fmt::format("resuming task_id={}", options.taskID));
-    waitAndDeliver(kind, run, options.taskID);
+    waitAndDeliver(kind, run, options.taskID, nullptr);
     return;
   }
 
   const client::Body body = kind.body(run);
   const client::Client c = cliutil::getClientWithTimeout(run.context, cliutil::kDefaultTimeout);
+  // From the moment the submit is sent until the submitted line names the task, a task may exist
+  // that only the service knows of.
+  std::optional<InterruptNotice> notice;
+  notice.emplace(run.context, submittingNotice(kind.path, programName(run.commandPath)));
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(kind.path), body)));
   const std::optional<SubmittedTask> task = readSubmitAnswer(kind, answer);
   if (!task) {
+    notice.reset();
     deliverSubmitAnswer(kind, run, answer);
     return;
   }
@@ -182,10 +198,11 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
   writeRunLine(run.context, line);
   writeTaskJSON(options.out, task->id, kind.requestFile ? options.requestFile : "", run.context.clock.systemNow());
   if (options.wait) {
-    waitAndDeliver(kind, run, task->id);
-  } else {
-    deliverSubmitAnswer(kind, run, answer);
+    waitAndDeliver(kind, run, task->id, &*notice);
+    return;
   }
+  notice.reset();
+  deliverSubmitAnswer(kind, run, answer);
 }
 
 std::string resumeHint(std::string_view commandPath, std::int64_t taskID, const std::string& out) {

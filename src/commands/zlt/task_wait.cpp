@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "client/api_error.h"
 #include "client/envelope.h"
@@ -145,10 +147,18 @@ ProgressCallback newProgressPrinter(const cliutil::Context& context) {
 }
 
 void awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
-               WaitCompanion* companion, const Delivery& deliver) {
-  const InterruptNotice notice(context, wait.taskPath, wait.resumeHint);
+               WaitCompanion* companion, const Delivery& deliver, InterruptNotice* notice) {
+  const std::string stillRunning = stillRunningNotice(wait.taskPath, wait.resumeHint);
+  std::optional<InterruptNotice> own;
+  InterruptNotice& told = notice != nullptr ? *notice : own.emplace(context, stillRunning);
+  told.say(stillRunning);
+  const auto finished = [&](std::string_view missing) {
+    told.say(finishedNotice(wait.taskPath, missing, wait.resumeHint));
+  };
   if (companion == nullptr) {
-    deliver(pollTaskWithProgress(context, onProgress, wait));
+    std::string answer = pollTaskWithProgress(context, onProgress, wait);
+    finished("its result");
+    deliver(answer);
     return;
   }
   std::string answer;
@@ -164,8 +174,10 @@ void awaitTask(const cliutil::Context& context, const TaskWait& wait, const Prog
     companion->waitEnded();
     throw;
   }
+  finished("its result");
   companion->waitEnded();
   deliver(answer);
+  finished("the missing players");
   companion->afterDelivery(answer);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cliutil/context.h"
+#include "commands/zlt/task_interrupt.h"
 
 namespace tovi::zlt {
 
@@ -80,11 +81,13 @@ class WaitCompanion {
 // What becomes of the answer once the wait is done: printed, or saved to --out.
 using Delivery = std::function<void(const std::string& answer)>;
 
-// The wait, the delivery of its answer and the companion's work after it, all with the
-// re-attach notice on Ctrl-C and SIGTERM: until the last of them has ended, re-attaching is how
-// an interrupted run is finished.
+// The wait, the delivery of its answer and the companion's work after it, all with the notice
+// on Ctrl-C and SIGTERM: until the last of them has ended, re-attaching is how an interrupted run
+// is finished. The notice is the one that the submit began (none: one of the wait's own); it says
+// that the task runs on until the done answer, then that it has finished and what re-attaching
+// fetches.
 void awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
-               WaitCompanion* companion, const Delivery& deliver);
+               WaitCompanion* companion, const Delivery& deliver, InterruptNotice* notice = nullptr);
 
 // The wait of a result command: the hold is the interval's whole seconds, the deadline
 // timeoutSeconds from now when positive (else the loop's default).
