@@ -35,6 +35,16 @@ Reply pollAnswer(const std::string& status, int done, int total, const std::stri
                    "}");
 }
 
+// Members of a done answer beside its progress: session 900 and its players 1 to count.
+std::string finalPlayers(int count) {
+  std::string players;
+  for (int cid = 1; cid <= count; ++cid) {
+    if (cid > 1) players += ',';
+    players += R"({"canonical_id":)" + std::to_string(cid) + "}";
+  }
+  return R"(,"session_id":900,"feedback_by_player":[)" + players + "]";
+}
+
 std::vector<std::string> feedbackPaths(const MockService& service) {
   std::vector<std::string> paths;
   for (const auto& req : service.requests()) {
@@ -213,18 +223,12 @@ TEST_F(ZltAskTest, FanoutWorkersBoundTheWholeRun) {
   useTestProfile();
   std::vector<Reply> answers;
   std::string completed = "[";
-  std::string players;
   for (int cid = 1; cid <= 24; ++cid) {
-    if (cid > 1) {
-      completed += ',';
-      players += ',';
-    }
+    if (cid > 1) completed += ',';
     completed += std::to_string(cid);
-    players += R"({"canonical_id":)" + std::to_string(cid) + "}";
     if (cid % 4 == 0) answers.push_back(pollAnswer("running", cid, 24, completed + "]"));
   }
-  answers.push_back(
-      pollAnswer("done", 24, 24, completed + "]", R"(,"session_id":900,"feedback_by_player":[)" + players + "]"));
+  answers.push_back(pollAnswer("done", 24, 24, completed + "]", finalPlayers(24)));
   mock.on("GET", "/api/v1/zlt/ask/77", answers);
   feedback(150ms);
   const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "77", "--wait",
@@ -244,10 +248,7 @@ TEST_F(ZltAskTest, FanoutWorkersBoundTheWholeRun) {
 TEST_F(ZltAskTest, FailedFetchesEndWithExitTwo) {
   useTestProfile();
   mock.on("GET", "/api/v1/zlt/ask/31",
-          {pollAnswer("running", 1, 3, "[1,3]"),
-           pollAnswer("done", 3, 3, "[1,3,2]",
-                      R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2},)"
-                      R"({"canonical_id":3}])")});
+          {pollAnswer("running", 1, 3, "[1,3]"), pollAnswer("done", 3, 3, "[1,3,2]", finalPlayers(3))});
   feedback(0ms, {3});
   const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "31", "--wait",
                            "--poll-interval", "1s", "--fanout-dir", "players/"});
@@ -303,10 +304,7 @@ TEST_F(ZltAskTest, FanoutEdges) {
 TEST_F(ZltAskTest, DoneAnswerPlayersAreFetchedUnderTheTaskID) {
   useTestProfile();
   mock.on("GET", "/api/v1/zlt/ask/77",
-          {pollAnswer("running", 1, 3, "[1]"),
-           pollAnswer("done", 3, 3, "[1,2]",
-                      R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2},)"
-                      R"({"canonical_id":3}])")});
+          {pollAnswer("running", 1, 3, "[1]"), pollAnswer("done", 3, 3, "[1,2]", finalPlayers(3))});
   // Player 1's answer is held until player 2's request has come.
   std::atomic<bool> player2Asked{false};
   std::atomic<bool> player1Waited{false};
@@ -352,9 +350,7 @@ TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
     std::filesystem::remove_all(workDir());
     useTestProfile();
     submitAnswers(R"({"task_id":9})");
-    mock.on("GET", "/api/v1/zlt/ask/9",
-            pollAnswer("done", 2, 2, "[1]",
-                       R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2}])"));
+    mock.on("GET", "/api/v1/zlt/ask/9", pollAnswer("done", 2, 2, "[1]", finalPlayers(2)));
     // Player 2's answer is held until the interrupted run has ended.
     std::atomic<bool> interrupted{false};
     mock.onPrefix("GET", "/api/v1/zlt/ask/", [&](const RecordedRequest& req) {
@@ -382,9 +378,7 @@ TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
     EXPECT_EQ(readFile(workDir() + "/p/1.json"), feedbackOf(1, 900));
 
     mock.reset();
-    mock.on("GET", "/api/v1/zlt/ask/9",
-            pollAnswer("done", 2, 2, "[1]",
-                       R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2}])"));
+    mock.on("GET", "/api/v1/zlt/ask/9", pollAnswer("done", 2, 2, "[1]", finalPlayers(2)));
     feedback(0ms);
     std::istringstream words(hint.substr(hint.find(' ') + 1));
     std::vector<std::string> resume;

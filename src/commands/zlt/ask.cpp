@@ -1,4 +1,3 @@
-
 #include "commands/zlt/ask.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,3 @@
-
 #include "commands/zlt/fanout.h"
 
 #include <fmt/format.h>

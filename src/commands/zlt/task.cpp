@@ -1,4 +1,3 @@
-
 #include "commands/zlt/task.h"
 
 #include <fmt/format.h>

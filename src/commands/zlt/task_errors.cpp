@@ -1,4 +1,3 @@
-
 #include "commands/zlt/task_errors.h"
 
 #include <fmt/format.h>
@@ -15,6 +14,16 @@ namespace {
 constexpr std::array<std::string_view, 3> kTaskLostWords = {"server restarted", "task lost", "not found"};
 
 char foldASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Exit 4 "task lost: <text>" and exit 3 "task error: <text><after>", the service's text kept on
+// the message's line.
+ExitError lostTask(std::string_view serviceText) {
+  return ExitError(kExitTaskLost, "task lost: " + text::escapeControls(serviceText, text::Newlines::escape));
+}
+ExitError taskError(std::string_view serviceText, std::string_view after = {}) {
+  return ExitError(kExitTaskError,
+                   "task error: " + text::escapeControls(serviceText, text::Newlines::escape) + std::string(after));
+}
 
 }  // namespace
 
@@ -34,11 +43,7 @@ bool mentionsTaskLost(std::string_view text) {
   return false;
 }
 
-ExitError taskFailure(std::string_view text) {
-  const std::string shown = text::escapeControls(text, text::Newlines::escape);
-  if (mentionsTaskLost(text)) return ExitError(kExitTaskLost, "task lost: " + shown);
-  return ExitError(kExitTaskError, "task error: " + shown);
-}
+ExitError taskFailure(std::string_view text) { return mentionsTaskLost(text) ? lostTask(text) : taskError(text); }
 
 std::string resumeLine(std::string_view resumeHint) {
   return resumeHint.empty() ? std::string() : fmt::format("\n  resume with: {}", resumeHint);
@@ -50,11 +55,8 @@ std::string reattachText(std::string_view resumeHint) {
 }
 
 ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHint) {
-  const std::string shown = text::escapeControls(refusal.message(), text::Newlines::escape);
-  if (refusal.statusCode() == 404 || mentionsTaskLost(refusal.message())) {
-    return ExitError(kExitTaskLost, "task lost: " + shown);
-  }
-  return ExitError(kExitTaskError, "task error: " + shown + resumeLine(resumeHint));
+  if (refusal.statusCode() == 404 || mentionsTaskLost(refusal.message())) return lostTask(refusal.message());
+  return taskError(refusal.message(), resumeLine(resumeHint));
 }
 
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
@@ -72,11 +74,10 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error) {
   } catch (const std::exception& e) {
     const auto* api = errors::findInChain<client::APIError>(e);
     if (api == nullptr) return error;
-    const std::string shown = text::escapeControls(api->message(), text::Newlines::escape);
     if (api->statusCode() == 404 || mentionsTaskLost(api->message())) {
-      return std::make_exception_ptr(ExitError(kExitTaskLost, "task lost: " + shown));
+      return std::make_exception_ptr(lostTask(api->message()));
     }
-    if (api->inBand()) return std::make_exception_ptr(ExitError(kExitTaskError, "task error: " + shown));
+    if (api->inBand()) return std::make_exception_ptr(taskError(api->message()));
   } catch (...) {
   }
   return error;

@@ -1,4 +1,3 @@
-
 #include "commands/zlt/task_io.h"
 
 #include <fmt/format.h>
