@@ -159,6 +159,9 @@ TEST_F(AsyncFlowWaitTest, InterruptedSubmitTellsWhereToLook) {
 // Ctrl-C while the result goes to a standard output that nobody reads: the task has finished, and
 // the run ends by the signal at once, saying how to fetch the result again.
 TEST_F(AsyncFlowWaitTest, InterruptedDeliveryToAStalledOutputEnds) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer holds a signal back from a thread that blocks in a write inside the C library";
+#endif
   struct Case {
     std::vector<std::string> args;
     std::string task;
