@@ -35,6 +35,16 @@ Reply pollAnswer(const std::string& status, int done, int total, const std::stri
                    "}");
 }
 
+// Members of a done answer beside its progress: session 900 and its players 1 to count.
+std::string finalPlayers(int count) {
+  std::string players;
+  for (int cid = 1; cid <= count; ++cid) {
+    if (cid > 1) players += ',';
+    players += R"({"canonical_id":)" + std::to_string(cid) + "}";
+  }
+  return R"(,"session_id":900,"feedback_by_player":[)" + players + "]";
+}
+
 std::vector<std::string> feedbackPaths(const MockService& service) {
   std::vector<std::string> paths;
   for (const auto& req : service.requests()) {
@@ -213,18 +223,12 @@ TEST_F(ZltAskTest, FanoutWorkersBoundTheWholeRun) {
   useTestProfile();
   std::vector<Reply> answers;
   std::string completed = "[";
-  std::string players;
   for (int cid = 1; cid <= 24; ++cid) {
-    if (cid > 1) {
-      completed += ',';
-      players += ',';
-    }
+    if (cid > 1) completed += ',';
     completed += std::to_string(cid);
-    players += R"({"canonical_id":)" + std::to_string(cid) + "}";
     if (cid % 4 == 0) answers.push_back(pollAnswer("running", cid, 24, completed + "]"));
   }
-  answers.push_back(
-      pollAnswer("done", 24, 24, completed + "]", R"(,"session_id":900,"feedback_by_player":[)" + players + "]"));
+  answers.push_back(pollAnswer("done", 24, 24, completed + "]", finalPlayers(24)));
   mock.on("GET", "/api/v1/zlt/ask/77", answers);
   feedback(150ms);
   const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "77", "--wait",
@@ -244,10 +248,7 @@ TEST_F(ZltAskTest, FanoutWorkersBoundTheWholeRun) {
 TEST_F(ZltAskTest, FailedFetchesEndWithExitTwo) {
   useTestProfile();
   mock.on("GET", "/api/v1/zlt/ask/31",
-          {pollAnswer("running", 1, 3, "[1,3]"),
-           pollAnswer("done", 3, 3, "[1,3,2]",
-                      R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2},)"
-                      R"({"canonical_id":3}])")});
+          {pollAnswer("running", 1, 3, "[1,3]"), pollAnswer("done", 3, 3, "[1,3,2]", finalPlayers(3))});
   feedback(0ms, {3});
   const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "31", "--wait",
                            "--poll-interval", "1s", "--fanout-dir", "players/"});
@@ -298,6 +299,35 @@ TEST_F(ZltAskTest, FanoutEdges) {
   }
 }
 
+// Players new in the done answer are fetched like those of every earlier answer: under the task
+// id and beside the fetches still running; the final session serves only the pass after it.
+TEST_F(ZltAskTest, DoneAnswerPlayersAreFetchedUnderTheTaskID) {
+  useTestProfile();
+  mock.on("GET", "/api/v1/zlt/ask/77",
+          {pollAnswer("running", 1, 3, "[1]"), pollAnswer("done", 3, 3, "[1,2]", finalPlayers(3))});
+  // Player 1's answer is held until player 2's request has come.
+  std::atomic<bool> player2Asked{false};
+  std::atomic<bool> player1Waited{false};
+  mock.onPrefix("GET", "/api/v1/zlt/ask/", [&](const RecordedRequest& req) {
+    const std::int64_t cid = cidOf(req);
+    if (cid == 2) player2Asked = true;
+    for (int waited = 0; cid == 1 && !player2Asked && waited < 5000; waited += 5) std::this_thread::sleep_for(5ms);
+    if (cid == 1) player1Waited = !player2Asked;
+    return dataReply(feedbackOf(cid, 900));
+  });
+  const RunResult r = run({"-o", "json", "zlt", "ask", "submit", "--resume", "--task-id", "77", "--wait",
+                           "--poll-interval", "1s", "--fanout-dir", "p"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(feedbackPaths(mock),
+            (std::vector<std::string>{"/api/v1/zlt/ask/77/feedback/1", "/api/v1/zlt/ask/77/feedback/2",
+                                      "/api/v1/zlt/ask/900/feedback/3"}));
+  EXPECT_FALSE(player1Waited) << "player 2 was fetched only after player 1's fetch had ended";
+  EXPECT_TRUE(
+      r.err.ends_with("[ZLT_RUN] post-done fanout pending=1\n[ZLT_RUN] fanout 3 ok\n"
+                      "[ZLT_RUN] coverage 3/3 = 100.0%\n"))
+      << r.err;
+}
+
 // A wait that fails still lets every started fetch end first.
 TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
   useTestProfile();
@@ -312,17 +342,15 @@ TEST_F(ZltAskTest, WaitFailureWaitsForFetches) {
 }
 
 // Ctrl-C or SIGTERM while the players missing after "done" are fetched: the task is over but the
-// folder is not complete, so the run tells how to re-attach and ends by the signal; the command it
-// names fetches only the players still missing.
+// folder is not complete, so the run says so and how to re-attach, and ends by the signal; the
+// command it names fetches the players new in the done answer again and then those still missing.
 TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
   for (const int signal : {SIGINT, SIGTERM}) {
     mock.reset();
     std::filesystem::remove_all(workDir());
     useTestProfile();
     submitAnswers(R"({"task_id":9})");
-    mock.on("GET", "/api/v1/zlt/ask/9",
-            pollAnswer("done", 2, 2, "[1]",
-                       R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2}])"));
+    mock.on("GET", "/api/v1/zlt/ask/9", pollAnswer("done", 2, 2, "[1]", finalPlayers(2)));
     // Player 2's answer is held until the interrupted run has ended.
     std::atomic<bool> interrupted{false};
     mock.onPrefix("GET", "/api/v1/zlt/ask/", [&](const RecordedRequest& req) {
@@ -343,25 +371,26 @@ TEST_F(ZltAskTest, InterruptedPostDonePassTellsHowToFinish) {
     EXPECT_EQ(r.status, 128 + signal) << r.err;
     EXPECT_NE(r.err.find("[ZLT_RUN] post-done fanout pending=1\n"), std::string::npos) << r.err;
     EXPECT_TRUE(r.err.ends_with("Error: interrupted by " + std::string(signal == SIGINT ? "SIGINT" : "SIGTERM") +
-                                " (last poll at /ask/9) — the server-side task is STILL RUNNING and already billed; "
-                                "do NOT re-submit, re-attach instead\n  resume with: " +
+                                " (last poll at /ask/9) — the server-side task has finished; re-attach to fetch the "
+                                "missing players\n  resume with: " +
                                 hint + "\n"))
         << r.err;
     EXPECT_EQ(readFile(workDir() + "/p/1.json"), feedbackOf(1, 900));
 
     mock.reset();
-    mock.on("GET", "/api/v1/zlt/ask/9",
-            pollAnswer("done", 2, 2, "[1]",
-                       R"(,"session_id":900,"feedback_by_player":[{"canonical_id":1},{"canonical_id":2}])"));
+    mock.on("GET", "/api/v1/zlt/ask/9", pollAnswer("done", 2, 2, "[1]", finalPlayers(2)));
     feedback(0ms);
     std::istringstream words(hint.substr(hint.find(' ') + 1));
     std::vector<std::string> resume;
     for (std::string word; words >> word;) resume.push_back(word);
     const RunResult resumed = run(resume);
     EXPECT_EQ(resumed.status, 0) << resumed.err;
-    EXPECT_EQ(feedbackPaths(mock), std::vector<std::string>{"/api/v1/zlt/ask/900/feedback/2"}) << resumed.err;
+    // Player 1, new in the done answer, is fetched again under the task id: its file is of the session.
+    EXPECT_EQ(feedbackPaths(mock),
+              (std::vector<std::string>{"/api/v1/zlt/ask/9/feedback/1", "/api/v1/zlt/ask/900/feedback/2"}))
+        << resumed.err;
     EXPECT_TRUE(
-        resumed.err.ends_with("[ZLT_RUN] fanout 1 skip_existing\n[ZLT_RUN] wrote r.json size=0.2KB\n"
+        resumed.err.ends_with("[ZLT_RUN] fanout 1 ok\n[ZLT_RUN] wrote r.json size=0.2KB\n"
                               "[ZLT_RUN] post-done fanout pending=1\n[ZLT_RUN] fanout 2 ok\n"
                               "[ZLT_RUN] coverage 2/2 = 100.0%\n"))
         << resumed.err;

@@ -211,17 +211,24 @@ TEST_F(ZltFanoutTest, FailsBeforeFetching) {
 }
 
 // A run killed while it wrote a player's file leaves its temporary; the next run into the folder
-// removes it, and nothing else: not the temporary that a run still writing holds, nor other files.
+// removes it, and nothing else: not the temporary that a run still writing holds, nor a user's
+// files, whatever their names look like.
 TEST_F(ZltFanoutTest, RemovesWhatKilledRunsLeft) {
   const std::vector<std::vector<std::string>> commands = {
       {"zlt", "session", "fanout", "41", "--fanout-dir", "players"},
       {"zlt", "ask", "submit", "--resume", "--task-id", "41", "--wait", "--poll-interval", "1s", "--fanout-dir",
        "players"},
   };
-  const std::string dead = ".228.json.a1B2c3";
-  const std::string live = ".229.json.Q9w8E7";
-  const std::vector<std::string> kept = {
-      live, ".notes.txt.a1B2c3", ".x.json.a1B2c3", ".228.json.a1B2", "228.json.a1B2c3", "._fanout_report.json.a1B2c3"};
+  const std::string dead = ".228.json.tovi-tmp-a1b2c3";
+  const std::string live = ".229.json.tovi-tmp-q9w8e7";
+  const std::vector<std::string> kept = {live,
+                                         ".5.json.backup",
+                                         ".228.json.a1B2c3",
+                                         ".notes.txt.a1B2c3",
+                                         ".x.json.a1B2c3",
+                                         ".228.json.a1B2",
+                                         "228.json.a1B2c3",
+                                         "._fanout_report.json.a1B2c3"};
   for (const auto& command : commands) {
     mock.reset();
     std::filesystem::remove_all(workDir());

@@ -1,5 +1,6 @@
 // zlt taxonomy version and sync end to end: the local cache, its refresh and its status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -223,6 +224,12 @@ TEST_F(ZltTaxonomyTest, CheckReportsWithoutWriting) {
   writeCache(kVersions, "2020-01-01T00:00:00Z");
   writeFile(cacheDir() + "/languages.json", "");
   mock.on("GET", kVersionPath, dataReply(kVersions));
+  EXPECT_EQ(run({"zlt", "taxonomy", "sync", "--check"}).out,
+            "taxonomy cache " + cacheDir() + ": missing — run 'zlt taxonomy sync'\n");
+  // So does a meta.json that is no regular file, which is not waited on.
+  writeCache(kVersions, "2020-01-01T00:00:00Z");
+  std::filesystem::remove(cacheDir() + "/meta.json");
+  ASSERT_EQ(::mkfifo((cacheDir() + "/meta.json").c_str(), 0600), 0);
   EXPECT_EQ(run({"zlt", "taxonomy", "sync", "--check"}).out,
             "taxonomy cache " + cacheDir() + ": missing — run 'zlt taxonomy sync'\n");
 }

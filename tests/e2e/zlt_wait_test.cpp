@@ -1,6 +1,10 @@
 // Panel waits end to end at their limits: time-outs beyond what the clock holds, a poll the
 // service refuses, Ctrl-C or SIGTERM while the task runs on, and hostile progress texts.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <string>
@@ -122,6 +126,84 @@ TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
   }
 }
 
+// Ctrl-C or SIGTERM while the submit is on its way: the service may have made the task already,
+// so the run says where to look for it before it ends by the signal.
+TEST_F(AsyncFlowWaitTest, InterruptedSubmitTellsWhereToLook) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string task;
+    int signal;
+  };
+  const std::vector<Case> cases = {
+      {{"zlt", "audit", "run", "--gdd-text", "G"}, "audit", SIGINT},
+      {{"zlt", "ask", "submit", "--question", "q", "--wait", "--fanout-dir", "p"}, "ask", SIGTERM},
+      {{"zlt", "brief", "submit", "--request-file", "req.json"}, "brief", SIGINT},
+  };
+  for (const Case& c : cases) {
+    mock.reset();
+    Reply slow = dataReply(R"({"task_id":9})");
+    slow.delay = std::chrono::milliseconds(3000);
+    mock.on("POST", "/api/v1/zlt/" + c.task, slow);
+    const auto submitSeen = [&] { return !mock.requests().empty(); };
+    const RunResult r = runAndSignal(c.args, SignalWhen{c.signal, submitSeen});
+
+    EXPECT_EQ(r.status, 128 + c.signal) << c.task << '\n' << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: interrupted by " + std::string(c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                         " (submitting to /" + c.task +
+                         ") — a server-side task may have been created and already billed; look for it before "
+                         "submitting again\n  find it with: tovi-cli zlt session list\n");
+  }
+}
+
+// Ctrl-C while the result goes to a standard output that nobody reads: the task has finished, and
+// the run ends by the signal at once, saying how to fetch the result again.
+TEST_F(AsyncFlowWaitTest, InterruptedDeliveryToAStalledOutputEnds) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer holds a signal back from a thread that blocks in a write inside the C library";
+#endif
+  struct Case {
+    std::vector<std::string> args;
+    std::string task;
+    std::string hint;
+  };
+  const std::vector<Case> cases = {
+      {{"zlt", "audit", "run", "--gdd-text", "G"}, "audit", "tovi-cli zlt audit run --resume --task-id 9 --wait"},
+      {{"zlt", "ask", "result", "9", "--wait"}, "ask", "tovi-cli zlt ask result 9 --wait --timeout 3600"},
+  };
+  const std::string report(1 << 20, 'r');
+  const std::string fifo = workDir() + "/stdout.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const Case& c : cases) {
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/" + c.task, dataReply(R"({"task_id":9})"));
+    mock.on("GET", "/api/v1/zlt/" + c.task + "/9", dataReply(R"({"status":"done","report":")" + report + "\"}"));
+    // Opened for reading and never read: the program's writes stop once the pipe is full.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    const int pipeSize = ::fcntl(reader, F_GETPIPE_SZ);
+    const auto stalled = [&] {
+      int queued = 0;
+      return ::ioctl(reader, FIONREAD, &queued) == 0 && queued >= pipeSize;
+    };
+    RunOptions options;
+    options.stdoutPath = fifo;
+    options.signal = SignalWhen{SIGINT, stalled};
+    std::vector<std::string> args = {"-o", "json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--poll-interval", "1s"});
+    const RunResult r = run(args, {}, options);
+    ::close(reader);
+
+    EXPECT_EQ(r.status, 128 + SIGINT) << c.task << '\n' << r.err;
+    EXPECT_TRUE(r.err.ends_with("Error: interrupted by SIGINT (last poll at /" + c.task +
+                                "/9) — the server-side task has finished; re-attach to fetch its result\n"
+                                "  resume with: " +
+                                c.hint + "\n"))
+        << r.err;
+  }
+}
+
 // A poll that the service refuses says nothing about the task, which may run on, billed: the
 // exit status and message stay, and the resume line says how to re-attach instead of re-submitting.
 TEST_F(AsyncFlowWaitTest, ARefusedPollTellsHowToReattach) {
@@ -220,6 +302,60 @@ TEST_F(AsyncFlowWaitTest, HostileProgressTextsStayOnTheirLine) {
     EXPECT_NE(r.err.find("\n" + c.line + "\n"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("\n[ZLT_RUN] coverage"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+  }
+}
+
+// Service text that a run puts into its error message or a fan-out line stays on that line: an
+// answer cannot forge an "Error:" or "[ZLT_RUN]" line after it.
+TEST_F(AsyncFlowWaitTest, ServiceTextCannotForgeALine) {
+  const std::string forged = R"(boom\nError: forged\n[ZLT_RUN] coverage 9/9 = 100.0%)";
+  const std::string shown = R"(boom\u000aError: forged\u000a[ZLT_RUN] coverage 9/9 = 100.0%)";
+  struct Case {
+    std::vector<std::string> args;
+    std::string task;
+    Reply submit;
+    Reply poll;
+    std::string err;  // the end of standard error
+  };
+  const std::string askResume = "  resume with: tovi-cli zlt ask submit --resume --task-id 9 --wait\n";
+  const std::vector<Case> cases = {
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       dataReply(R"({"task_id":9})"),
+       dataReply(R"({"status":"error","error_msg":")" + forged + R"("})"),
+       "Error: task error: " + shown + "\n"},
+      {{"zlt", "ask", "submit", "--question", "q", "--wait"},
+       "ask",
+       dataReply(R"({"task_id":9})"),
+       Reply{500, R"({"detail":")" + forged + R"("})"},
+       "Error: task error: " + shown + "\n" + askResume},
+      {{"zlt", "audit", "result", "9"},
+       "audit",
+       {},
+       Reply{200, R"({"error":")" + forged + R"("})"},
+       "Error: task error: " + shown + "\n"},
+      {{"zlt", "ask", "submit", "--question", "q"},
+       "ask",
+       dataReply(R"({"task_id":0,"error":")" + forged + R"("})"),
+       {},
+       "Error: zlt_ask rejected: " + shown + "\n"},
+      {{"zlt", "audit", "run", "--gdd-text", "G"},
+       "audit",
+       dataReply(R"({"task_id":0,"error":")" + forged + R"("})"),
+       {},
+       "Error: zlt/audit rejected: " + shown + "\n"},
+  };
+  for (const Case& c : cases) {
+    mock.reset();
+    mock.on("POST", "/api/v1/zlt/" + c.task, c.submit);
+    mock.on("GET", "/api/v1/zlt/" + c.task + "/9", c.poll);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--poll-interval", "1s"});
+    const RunResult r = run(args);
+    EXPECT_NE(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.ends_with(c.err)) << r.err;
+    EXPECT_EQ(r.err.find("\nError: forged"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("\n[ZLT_RUN] coverage"), std::string::npos) << r.err;
   }
 }
 

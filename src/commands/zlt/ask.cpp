@@ -9,8 +9,11 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
 #include "commands/zlt/fanout.h"
+#include "commands/zlt/layer1_min.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
+#include "commands/zlt/task_io.h"
+#include "commands/zlt/task_kinds.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/quote.h"
@@ -91,17 +94,19 @@ class AskFanout final : public WaitCompanion {
         streaming_(!options.noStream),
         slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
 
+  // Every answer's new players, the done answer's too, are fetched under the task id.
   void onProgress(const ProgressUpdate& update) override {
     if (!streaming_ || update.newIDs.empty()) return;
-    if (update.finished) useSessionOf(update.answer);
     streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
   }
 
   void waitEnded() override { fetches_.wait(); }
 
+  // Every fetch has ended (waitEnded), so the config is no longer read: the final answer's
+  // session takes over for the pass that fills the gaps.
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
-    if (!sessionRead_) useSessionOf(answer);
+    if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
     const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
     writeFanoutReportOrWarn(context_, config_, outcome);
     writeCoverageLine(context_, outcome);
@@ -109,17 +114,6 @@ class AskFanout final : public WaitCompanion {
   }
 
  private:
-  // The session that the done answer names, when it names one: the players fetched from then on
-  // are fetched, and their files judged complete, under it, so that a resumed run skips the
-  // files it has. Changed only while no fetch runs, since they all read the config.
-  void useSessionOf(std::string_view answer) {
-    sessionRead_ = true;
-    const std::int64_t sessionID = finalSessionID(answer);
-    if (sessionID <= 0 || sessionID == config_.sessionID) return;
-    fetches_.wait();
-    config_.sessionID = sessionID;
-  }
-
   // The folder first, so that a folder that cannot be made fails before the profile is read.
   static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
     makeFanoutDir(fanoutDir);
@@ -127,8 +121,7 @@ class AskFanout final : public WaitCompanion {
   }
 
   const cliutil::Context& context_;
-  FanoutConfig config_;       // its session changes only in useSessionOf
-  bool sessionRead_ = false;  // the final answer's session is taken: its text need not be read again
+  FanoutConfig config_;  // its session changes only after every fetch has ended
   const client::Client client_;
   const bool streaming_;
   // One set of slots for the whole wait bounds the fetches of every progress answer together.

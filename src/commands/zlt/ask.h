@@ -2,12 +2,17 @@
 // wait that streams every player's feedback into a folder while the task runs.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "client/body.h"
-#include "commands/zlt/task.h"
+#include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task_kind.h"
+#include "commands/zlt/task_wait.h"
 
 namespace tovi::zlt {
 
@@ -21,5 +26,15 @@ void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOp
 
 // The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.
 std::optional<std::string> askProgressLine(const ProgressUpdate& update);
+
+// What the ask kind of task plugs into the driver: its body with its checks, its progress lines,
+// the flags that a re-attaching command repeats, and the per-player fan-out beside the wait.
+client::Body askBody(const TaskRun& run);
+ProgressCallback newAskProgressPrinter(const cliutil::Context& context);
+std::string askReattachFlags(const TaskOptions& options);
+std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t taskID);
+
+// ask submit, result and sample.
+void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask);
 
 }  // namespace tovi::zlt

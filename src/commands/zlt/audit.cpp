@@ -1,8 +1,11 @@
 // The audit group: the GDD blind-spot audit, submitted and long-polled as an async task.
+#include "commands/zlt/audit.h"
+
 #include <array>
 
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
+#include "commands/zlt/task_kinds.h"
 
 namespace tovi::zlt {
 namespace {

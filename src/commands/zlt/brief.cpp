@@ -1,10 +1,14 @@
 // The brief group: the Olvenar Brief (submit and result) and mirror discovery (an async task).
+#include "commands/zlt/brief.h"
+
 #include <array>
 #include <optional>
 #include <string>
 
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
+#include "commands/zlt/task_io.h"
+#include "commands/zlt/task_kinds.h"
 #include "errors/errors.h"
 #include "json/json.h"
 

@@ -1,4 +1,6 @@
 // The cohort group: the lattice of viable audience cohorts in a genre scope.
+#include "commands/zlt/cohort.h"
+
 #include <array>
 
 #include "commands/zlt/panel.h"

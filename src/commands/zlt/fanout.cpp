@@ -16,16 +16,22 @@
 
 #include "client/envelope.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_io.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/local_file.h"
+#include "files/normal_path.h"
+#include "files/temp_file.h"
 #include "json/json.h"
 #include "text/controls.h"
 
 namespace tovi::zlt {
 namespace {
 
-constexpr std::uintmax_t kTrivialFileSize = 500;
+constexpr std::size_t kTrivialFileSize = 500;
+// A player's file beyond this is not one the run wrote: it is fetched again.
+constexpr std::size_t kPlayerFileLimit = std::size_t{64} << 20;
 
 struct FileSession {
   std::int64_t sessionID = 0;
@@ -64,53 +70,16 @@ struct FanoutReport {
                       json::field("total", &FanoutReport::total), json::field("via", &FanoutReport::via));
 };
 
-// The path with repeated separators, "." elements, resolvable ".." elements and a trailing
-// separator removed; "." when nothing is left.
-std::string cleanPath(std::string_view path) {
-  const bool rooted = !path.empty() && path.front() == '/';
-  std::vector<std::string_view> kept;
-  std::size_t pos = 0;
-  while (pos <= path.size()) {
-    const std::size_t end = std::min(path.find('/', pos), path.size());
-    const std::string_view element = path.substr(pos, end - pos);
-    pos = end + 1;
-    if (element.empty() || element == ".") continue;
-    if (element == "..") {
-      if (!kept.empty() && kept.back() != "..") {
-        kept.pop_back();
-        continue;
-      }
-      if (rooted) continue;  // the root's parent is the root
-    }
-    kept.push_back(element);
-  }
-  std::string cleaned = rooted ? "/" : "";
-  for (std::size_t i = 0; i < kept.size(); ++i) {
-    if (i > 0) cleaned += '/';
-    cleaned += kept[i];
-  }
-  return cleaned.empty() ? "." : cleaned;
-}
-
-// "<digits>.json": the name of a player's file.
-bool isPlayerFileName(std::string_view name) {
-  constexpr std::string_view kSuffix = ".json";
-  if (name.size() <= kSuffix.size() || !name.ends_with(kSuffix)) return false;
-  const std::string_view id = name.substr(0, name.size() - kSuffix.size());
-  return std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The text after a failed status word's colon: the error's own message.
-std::string failure(std::string_view word, const std::exception& e) { return fmt::format("{}:{}", word, e.what()); }
-
-// A status word that carries the service's text shows it on its one line, controls escaped,
-// so that it can neither drive the terminal nor forge a "[ZLT_RUN]" line.
-std::string serviceFailure(std::string_view word, std::string_view text) {
+// A failed status word and its cause: the service's text or an error's message, shown on the
+// word's one line, controls escaped, so that it can neither drive the terminal nor forge a
+// "[ZLT_RUN]" line.
+std::string failure(std::string_view word, std::string_view cause) {
   std::string status(word);
   status += ':';
-  text::appendControlsEscaped(status, text, text::Newlines::escape);
+  text::appendControlsEscaped(status, cause, text::Newlines::escape);
   return status;
 }
+std::string failure(std::string_view word, const std::exception& e) { return failure(word, e.what()); }
 
 std::string zltErrorText(const json::Value& error) {
   return std::string(error.isString() ? error.asString() : error.raw());
@@ -130,7 +99,7 @@ Fetched fetchRecord(const client::Client& client, const FanoutConfig& config, st
   try {
     answer = client.get(fmt::format("{}/ask/{}/feedback/{}", kPanelPrefix, config.sessionID, canonicalID), query);
   } catch (const std::exception& e) {
-    return {serviceFailure("rpc_error", e.what()), {}};
+    return {failure("rpc_error", e), {}};
   }
 
   const std::string_view record = client::unwrapData(answer);
@@ -141,7 +110,7 @@ Fetched fetchRecord(const client::Client& client, const FanoutConfig& config, st
       throw json::TypeError(std::string(json::kindName(root.kind())), "map[string]interface {}");
     }
     if (const json::Value* error = root.member("error"); error != nullptr && root.size() <= 2) {
-      return {serviceFailure("zlt_error", zltErrorText(*error)), {}};
+      return {failure("zlt_error", zltErrorText(*error)), {}};
     }
     if (root.member("canonical_id") == nullptr) return {"zlt_error:invalid feedback payload (no canonical_id)", {}};
   } catch (const std::exception& e) {
@@ -223,6 +192,26 @@ std::optional<std::unordered_set<std::string>> namesIn(const std::string& folder
   return names;
 }
 
+// The player's file as it is, or none when it is missing or cannot be read as a regular file
+// within the bound.
+std::optional<std::string> readPlayerFile(const std::string& path) {
+  try {
+    return files::readLocalFile(path, kPlayerFileLimit);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The content is a JSON object whose integer "session_id" is not 0 and equals the session.
+bool contentMatchesSession(std::string_view content, std::int64_t sessionID) {
+  try {
+    const std::int64_t fileSession = json::decode<FileSession>(content).sessionID;
+    return fileSession != 0 && fileSession == sessionID;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::vector<std::int64_t> sessionPlayerIDs(const SessionPlayers& session) {
   std::vector<std::int64_t> ids = parseCidList(session.profilesUsed.text);
   if (!ids.empty() || session.reportJSON.empty()) return ids;
@@ -243,20 +232,13 @@ int fanoutWorkers(std::int64_t requested) {
 bool isFanoutFailure(std::string_view status) { return status != "ok" && status != "skip_existing"; }
 
 bool fileMatchesSession(const std::string& path, std::int64_t sessionID) {
-  try {
-    const auto content = files::readFileIfExists(path);
-    if (!content) return false;
-    const std::int64_t fileSession = json::decode<FileSession>(*content).sessionID;
-    return fileSession != 0 && fileSession == sessionID;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto content = readPlayerFile(path);
+  return content && contentMatchesSession(*content, sessionID);
 }
 
 bool fileIsComplete(const std::string& path, std::int64_t sessionID) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return !error && size > kTrivialFileSize && fileMatchesSession(path, sessionID);
+  const auto content = readPlayerFile(path);
+  return content && content->size() > kTrivialFileSize && contentMatchesSession(*content, sessionID);
 }
 
 void makeFanoutDir(const std::string& dir) {
@@ -265,11 +247,11 @@ void makeFanoutDir(const std::string& dir) {
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot create fanout dir " + dir);
   }
-  files::removeAbandonedTemps(dir, isPlayerFileName);
+  files::sweepAbandonedTemps(dir);
 }
 
 std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID) {
-  return cleanPath(fmt::format("{}/{}.json", config.fanoutDir, canonicalID));
+  return files::normalPath(fmt::format("{}/{}.json", config.fanoutDir, canonicalID));
 }
 
 std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
@@ -387,10 +369,13 @@ FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Cli
 }
 
 std::string fanoutReportPath(const std::string& fanoutDir) {
-  const std::string cleaned = cleanPath(fanoutDir);
-  const std::size_t slash = cleaned.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : cleanPath(cleaned.substr(0, slash + 1));
-  return cleanPath(parent + "/_fanout_report.json");
+  // The folder's parent: its normal path without a trailing separator, less its last name; the
+  // root's parent is the root.
+  std::string folder = files::normalPath(fanoutDir);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::size_t slash = folder.rfind('/');
+  const std::string parent = slash == std::string::npos ? "." : folder.substr(0, std::max<std::size_t>(slash, 1));
+  return files::normalPath(parent + "/_fanout_report.json");
 }
 
 void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome) {
@@ -398,7 +383,7 @@ void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome)
   // is, which must come before a report that counts the files. A folder that cannot be synced
   // (missing, or on a file system that refuses) leaves the names to the system's own schedule.
   try {
-    files::syncFolder(cleanPath(config.fanoutDir));
+    files::syncFolder(files::normalPath(config.fanoutDir));
   } catch (const std::exception&) {
   }
   FanoutReport report;
@@ -515,7 +500,8 @@ FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Clien
   } catch (const std::exception&) {
     errors::rethrowWrapped("parse session detail");
   }
-  if (!session.error.empty()) throw errors::Error("session detail error: " + session.error);
+  if (!session.error.empty())
+    throw errors::Error("session detail error: " + text::escapeControls(session.error, text::Newlines::escape));
 
   FanoutOutcome outcome{sessionPlayerIDs(session), {}};
   if (outcome.all.empty()) {

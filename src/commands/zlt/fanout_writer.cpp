@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/files.h"
+#include "files/temp_file.h"
 
 namespace tovi::zlt {
 

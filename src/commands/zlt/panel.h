@@ -1,12 +1,11 @@
 // What every panel command shares: the request prefix, the response language, the requests of
-// its leaves, whose flags go out only when the user set them, the parameter rows that several
-// groups take, and where each group file attaches its leaves.
+// its leaves, whose flags go out only when the user set them, and the parameter rows that several
+// groups take.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -82,48 +81,10 @@ inline auto poolFilters() {
   }));
 }
 
-// Lower bounds of the Layer-1 motivation dimensions, dimension → score in [1, 10].
-using Layer1Min = std::map<std::string, double>;
-
-// The entries of --layer1-min, a later one for a dimension winning; empty when the flag was not
-// given. Defined with the query group, whose profile search and ask both take the flag.
-Layer1Min collectLayer1Min(const cli::Command& cmd);
-// Merges the minimums over the body's "layer1_min" object (the flag winning per dimension).
-void applyLayer1Min(client::Body& body, const cli::Command& cmd);
-
-// --layer1-min (dim=score entries, repeatable or comma-separated), sent through applyLayer1Min.
-inline constexpr Param kLayer1MinParam =
-    textListParam("layer1-min", "layer1_min",
-                  "Layer-1 lower bounds as dim=score (1-10); repeatable or comma-separated, e.g. "
-                  "--layer1-min narrative_appreciation=7,challenge_seeking=6")
-        .sent(cliutil::Send::ifSet)
-        .mappedBy(applyLayer1Min);
-
 // The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
 // user set (on `rows`) and the response language; the text row `required` must not be empty
 // ("--<required> is required").
 client::Body paramTaskBody(const cli::Command& rows, const PanelOptions& panel, std::span<const Param> params,
                            const Param& required);
-
-// Where each group file attaches its leaves; newZltCommand calls these in this order.
-
-// ask submit, result and sample.
-void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask);
-// audit run and result.
-void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit);
-// brief submit, result, mirror and mirror-result.
-void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief);
-// cohort lattice.
-void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort);
-// query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query);
-// session list, detail and feedback.
-void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
-// session fanout, after the other session leaves.
-void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
-// tasks cancel.
-void addTasksCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& tasks);
-// taxonomy version and sync.
-void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
 
 }  // namespace tovi::zlt

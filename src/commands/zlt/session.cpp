@@ -1,5 +1,7 @@
 // The session group: recent sessions, one session in full, one player's feedback, and every
 // player's feedback of a session fetched into a folder.
+#include "commands/zlt/session.h"
+
 #include <fmt/format.h>
 
 #include <charconv>

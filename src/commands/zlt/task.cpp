@@ -10,8 +10,13 @@
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task_io.h"
+#include "commands/zlt/task_wait.h"
 #include "errors/errors.h"
-#include "files/files.h"
+#include "files/temp_file.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 namespace {
@@ -21,9 +26,12 @@ using namespace std::chrono_literals;
 constexpr std::size_t kBodyQuoteLimit = 300;
 constexpr std::int64_t kMaxAskHold = 30;
 
+// Service text inside a message stays on the message's line.
+std::string shown(std::string_view serviceText) { return text::escapeControls(serviceText, text::Newlines::escape); }
+
 std::string quotedBody(std::string_view answer) {
-  if (answer.size() <= kBodyQuoteLimit) return std::string(answer);
-  return std::string(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
+  if (answer.size() <= kBodyQuoteLimit) return shown(answer);
+  return shown(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
 }
 
 // The task a submit answer names; none when the kind delivers such an answer as it came.
@@ -32,11 +40,11 @@ std::optional<SubmittedTask> readSubmitAnswer(const TaskKind& kind, const std::s
     case SubmitAnswerRule::idOrRefusal: return parseSubmitTaskID(answer, kind.path);
     case SubmitAnswerRule::askRefusal: {
       const SubmitAnswer a = decodeSubmitAnswer(answer);
-      if (!a.error.empty() && a.taskID <= 0) throw errors::Error("zlt_ask rejected: " + a.error);
+      if (!a.error.empty() && a.taskID <= 0) throw errors::Error("zlt_ask rejected: " + shown(a.error));
       const std::int64_t id = a.taskID > 0 ? a.taskID : a.sessionID;
       if (id <= 0) {
         throw errors::Error(fmt::format("submit returned no task_id: {{{} {} {} {} {}}}", a.taskID, a.sessionID,
-                                        a.status, a.estimatedSeconds, a.error));
+                                        shown(a.status), a.estimatedSeconds, shown(a.error)));
       }
       return SubmittedTask{id, a.estimatedSeconds};
     }
@@ -63,11 +71,10 @@ std::string reattachHint(const TaskKind& kind, const TaskRun& run, std::int64_t 
   return hint;
 }
 
-// Waits for the task and delivers its result; the companion, when the kind starts one, works
-// beside the wait and after the delivery.
-void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskID) {
+// The wait for the task: its path, the kind's hold, the command line that re-attaches, and the
+// deadline from now when the kind has --timeout and it is set.
+TaskWait taskWait(const TaskKind& kind, const TaskRun& run, std::int64_t taskID) {
   const TaskOptions& options = run.options;
-  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(run, taskID) : nullptr;
   TaskWait wait{.taskPath = fmt::format("{}/{}", kind.path, taskID),
                 .responseLanguage = run.panel.language(),
                 .holdSeconds = holdSeconds(kind.hold, options.pollInterval),
@@ -76,9 +83,20 @@ void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskI
   if (kind.timeout && options.timeout > 0) {
     wait.deadline = deadlineAfter(run.context.clock.steadyNow(), options.timeout);
   }
-  awaitTask(run.context, wait, kind.progress(run.context), companion.get(),
-            [&](const std::string& answer) { writeResultOut(run.context, answer, options.out, kind.wrote); });
+  return wait;
 }
+
+// Waits for the task and delivers its result; the companion, when the kind starts one, works
+// beside the wait and after the delivery. The submit's notice, when there is one, carries on.
+void waitAndDeliver(const TaskKind& kind, const TaskRun& run, std::int64_t taskID, InterruptNotice* notice) {
+  const std::unique_ptr<WaitCompanion> companion = kind.companion ? kind.companion(run, taskID) : nullptr;
+  awaitTask(
+      run.context, taskWait(kind, run, taskID), kind.progress(run.context), companion.get(),
+      [&](const std::string& answer) { writeResultOut(run.context, answer, run.options.out, kind.wrote); }, notice);
+}
+
+// The program's name: the first word of a command path.
+std::string_view programName(std::string_view commandPath) { return commandPath.substr(0, commandPath.find(' ')); }
 
 // A submit answer that is not waited for: without --wait, or with it when the answer names no
 // task, when it is printed.
@@ -137,7 +155,7 @@ SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submit
   const SubmitAnswer decoded = decodeSubmitAnswer(answer);
   const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
   if (id > 0) return {id, decoded.estimatedSeconds};
-  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, decoded.error));
+  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, shown(decoded.error)));
   throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
 }
 
@@ -157,15 +175,20 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
     if (options.taskID <= 0) throw errors::Error("--task-id is required with --resume");
     if (!options.wait) throw errors::Error(std::string(kind.resumeWithoutWait));
     writeRunLine(run.context, fmt::format("resuming task_id={}", options.taskID));
-    waitAndDeliver(kind, run, options.taskID);
+    waitAndDeliver(kind, run, options.taskID, nullptr);
     return;
   }
 
   const client::Body body = kind.body(run);
   const client::Client c = cliutil::getClientWithTimeout(run.context, cliutil::kDefaultTimeout);
+  // From the moment the submit is sent until the submitted line names the task, a task may exist
+  // that only the service knows of.
+  std::optional<InterruptNotice> notice;
+  notice.emplace(run.context, submittingNotice(kind.path, programName(run.commandPath)));
   const std::string answer(client::unwrapData(c.post(std::string(kPanelPrefix) + std::string(kind.path), body)));
   const std::optional<SubmittedTask> task = readSubmitAnswer(kind, answer);
   if (!task) {
+    notice.reset();
     deliverSubmitAnswer(kind, run, answer);
     return;
   }
@@ -174,10 +197,11 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
   writeRunLine(run.context, line);
   writeTaskJSON(options.out, task->id, kind.requestFile ? options.requestFile : "", run.context.clock.systemNow());
   if (options.wait) {
-    waitAndDeliver(kind, run, task->id);
-  } else {
-    deliverSubmitAnswer(kind, run, answer);
+    waitAndDeliver(kind, run, task->id, &*notice);
+    return;
   }
+  notice.reset();
+  deliverSubmitAnswer(kind, run, answer);
 }
 
 std::string resumeHint(std::string_view commandPath, std::int64_t taskID, const std::string& out) {

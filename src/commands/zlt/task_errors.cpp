@@ -1,10 +1,11 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_errors.h"
 
 #include <fmt/format.h>
 
 #include <array>
 
 #include "client/api_error.h"
+#include "text/controls.h"
 #include "text/duration.h"
 
 namespace tovi::zlt {
@@ -13,6 +14,16 @@ namespace {
 constexpr std::array<std::string_view, 3> kTaskLostWords = {"server restarted", "task lost", "not found"};
 
 char foldASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Exit 4 "task lost: <text>" and exit 3 "task error: <text><after>", the service's text kept on
+// the message's line.
+ExitError lostTask(std::string_view serviceText) {
+  return ExitError(kExitTaskLost, "task lost: " + text::escapeControls(serviceText, text::Newlines::escape));
+}
+ExitError taskError(std::string_view serviceText, std::string_view after = {}) {
+  return ExitError(kExitTaskError,
+                   "task error: " + text::escapeControls(serviceText, text::Newlines::escape) + std::string(after));
+}
 
 }  // namespace
 
@@ -32,10 +43,7 @@ bool mentionsTaskLost(std::string_view text) {
   return false;
 }
 
-ExitError taskFailure(std::string_view text) {
-  if (mentionsTaskLost(text)) return ExitError(kExitTaskLost, fmt::format("task lost: {}", text));
-  return ExitError(kExitTaskError, fmt::format("task error: {}", text));
-}
+ExitError taskFailure(std::string_view text) { return mentionsTaskLost(text) ? lostTask(text) : taskError(text); }
 
 std::string resumeLine(std::string_view resumeHint) {
   return resumeHint.empty() ? std::string() : fmt::format("\n  resume with: {}", resumeHint);
@@ -47,10 +55,8 @@ std::string reattachText(std::string_view resumeHint) {
 }
 
 ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHint) {
-  if (refusal.statusCode() == 404 || mentionsTaskLost(refusal.message())) {
-    return ExitError(kExitTaskLost, fmt::format("task lost: {}", refusal.message()));
-  }
-  return ExitError(kExitTaskError, fmt::format("task error: {}{}", refusal.message(), resumeLine(resumeHint)));
+  if (refusal.statusCode() == 404 || mentionsTaskLost(refusal.message())) return lostTask(refusal.message());
+  return taskError(refusal.message(), resumeLine(resumeHint));
 }
 
 ExitError deadlineExceeded(std::string_view taskPath, std::string_view resumeHint,
@@ -69,11 +75,9 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error) {
     const auto* api = errors::findInChain<client::APIError>(e);
     if (api == nullptr) return error;
     if (api->statusCode() == 404 || mentionsTaskLost(api->message())) {
-      return std::make_exception_ptr(ExitError(kExitTaskLost, fmt::format("task lost: {}", api->message())));
+      return std::make_exception_ptr(lostTask(api->message()));
     }
-    if (api->inBand()) {
-      return std::make_exception_ptr(ExitError(kExitTaskError, fmt::format("task error: {}", api->message())));
-    }
+    if (api->inBand()) return std::make_exception_ptr(taskError(api->message()));
   } catch (...) {
   }
   return error;

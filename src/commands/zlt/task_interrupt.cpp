@@ -1,4 +1,4 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_interrupt.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ostream>
 #include <system_error>
+
+#include "commands/zlt/task_errors.h"
 
 namespace tovi::zlt {
 namespace {
@@ -48,8 +51,8 @@ void writeAll(int fd, const std::string& text) {
 
 }  // namespace
 
-InterruptNotice::InterruptNotice(const cliutil::Context& context, std::string taskPath, std::string resumeHint)
-    : context_(context), taskPath_(std::move(taskPath)), resumeHint_(std::move(resumeHint)) {
+InterruptNotice::InterruptNotice(const cliutil::Context& context, std::string notice)
+    : context_(context), notice_(std::move(notice)) {
   if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
   watcher_ = std::thread([this] { watch(); });
   gNoticePipe.store(pipe_[1]);
@@ -68,6 +71,11 @@ InterruptNotice::~InterruptNotice() {
   ::close(pipe_[1]);
 }
 
+void InterruptNotice::say(std::string notice) {
+  const std::lock_guard hold(mutex_);
+  notice_ = std::move(notice);
+}
+
 void InterruptNotice::watch() {
   unsigned char sig = kStop;
   ssize_t n = 0;
@@ -76,9 +84,19 @@ void InterruptNotice::watch() {
   } while (n < 0 && errno == EINTR);
   if (n != 1 || sig == kStop) return;
 
-  const char* name = sig == SIGINT ? "SIGINT" : "SIGTERM";
-  context_.writeErr(
-      fmt::format("Error: interrupted by {} (last poll at {}) — {}\n", name, taskPath_, reattachText(resumeHint_)));
+  std::string text;
+  {
+    const std::lock_guard hold(mutex_);
+    text = fmt::format("Error: interrupted by {} {}\n", sig == SIGINT ? "SIGINT" : "SIGTERM", notice_);
+  }
+  // Straight into the stream's buffer: the standard error stream would first flush standard
+  // output, which blocks for good while nobody reads it.
+  context_.errLock->write(
+      [&stream = *context_.err](std::string_view t) {
+        stream.rdbuf()->sputn(t.data(), static_cast<std::streamsize>(t.size()));
+        stream.rdbuf()->pubsync();
+      },
+      text);
   // Ending by the signal itself tells a calling shell that the user interrupted.
   ::signal(sig, SIG_DFL);
   sigset_t only;
@@ -87,6 +105,22 @@ void InterruptNotice::watch() {
   ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(sig);
   ::_exit(128 + sig);
+}
+
+std::string submittingNotice(std::string_view submitPath, std::string_view programName) {
+  return fmt::format(
+      "(submitting to {}) — a server-side task may have been created and already billed; look for it before "
+      "submitting again\n  find it with: {} zlt session list",
+      submitPath, programName);
+}
+
+std::string stillRunningNotice(std::string_view taskPath, std::string_view resumeHint) {
+  return fmt::format("(last poll at {}) — {}", taskPath, reattachText(resumeHint));
+}
+
+std::string finishedNotice(std::string_view taskPath, std::string_view missing, std::string_view resumeHint) {
+  return fmt::format("(last poll at {}) — the server-side task has finished; re-attach to fetch {}{}", taskPath,
+                     missing, resumeLine(resumeHint));
 }
 
 }  // namespace tovi::zlt

@@ -1,24 +1,24 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_io.h"
 
 #include <fmt/format.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "cliutil/print.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/local_file.h"
+#include "files/normal_path.h"
+#include "files/temp_file.h"
 #include "json/json.h"
-#include "text/controls.h"
 
 namespace tovi::zlt {
 
 client::Body readRequestFile(const std::string& path) {
   std::string content;
   try {
-    content = files::readFile(path);
+    content = files::readUserInput(path, kRequestFileLimit);
   } catch (const std::exception&) {
     errors::rethrowWrapped("cannot read --request-file " + path);
   }
@@ -44,16 +44,6 @@ void writeRunLine(const cliutil::Context& context, std::string_view text) {
   context.writeErr(line);
 }
 
-std::string escapeForRunLine(std::string_view serviceText) {
-  std::string out;
-  for (std::size_t nl; (nl = serviceText.find('\n')) != std::string_view::npos; serviceText.remove_prefix(nl + 1)) {
-    text::appendControlsEscaped(out, serviceText.substr(0, nl));
-    out += "\\u000a";
-  }
-  text::appendControlsEscaped(out, serviceText);
-  return out;
-}
-
 void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,
                    std::chrono::system_clock::time_point submittedAt) {
   if (out.empty()) return;
@@ -68,7 +58,7 @@ void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::strin
   w.integer(taskID);
   w.endObject();
   try {
-    files::replaceFile((std::filesystem::path(files::folderOf(out)) / "_task.json").string(), content, 0644);
+    files::replaceFile(files::normalPath(files::folderOf(out) + "/_task.json"), content, 0644);
   } catch (const std::exception&) {
   }
 }
@@ -101,9 +91,8 @@ void writeResultOut(const cliutil::Context& context, const std::string& answer, 
     writeRunLine(context, "wrote " + out);
     return;
   }
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(out, error);
-  writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, error ? 0.0 : static_cast<double>(size) / 1024));
+  // The file holds the answer's bytes as they are.
+  writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, static_cast<double>(answer.size()) / 1024));
 }
 
 }  // namespace tovi::zlt

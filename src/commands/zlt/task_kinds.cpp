@@ -1,6 +1,10 @@
 // The panel's task kinds. Audit and mirror discovery are TaskKind's defaults; every field that
 // another row sets is one way in which its commands differ, with its reason beside or above it.
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_kinds.h"
+
+#include "commands/zlt/ask.h"
+#include "commands/zlt/audit.h"
+#include "commands/zlt/brief.h"
 
 namespace tovi::zlt {
 

@@ -1,16 +1,22 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_wait.h"
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <set>
+#include <string_view>
 
 #include "client/api_error.h"
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
+#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task_io.h"
 #include "errors/errors.h"
 #include "json/json.h"
+#include "text/controls.h"
 
 namespace tovi::zlt {
 namespace {
@@ -93,7 +99,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
     } catch (const std::exception& e) {
       const auto* api = errors::findInChain<client::APIError>(e);
       if (api == nullptr) {
-        writeRunLine(context, "poll-error " + escapeForRunLine(e.what()));
+        writeRunLine(context, "poll-error " + text::escapeControls(e.what(), text::Newlines::escape));
         clock.sleepFor(kRetryPause);
         continue;
       }
@@ -115,9 +121,7 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
                             answer.progress.total,
                             answer.progress.message,
                             answer.progress.completedCanonicalIDs,
-                            {},
-                            answer.status == "done",
-                            answerText};
+                            {}};
       update.newIDs = newIDs(update.completed, seen);
       onProgress(update);
       if (answer.status == "done") return answerText;
@@ -134,8 +138,8 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
 ProgressCallback newProgressPrinter(const cliutil::Context& context) {
   // Every printed line holds "/", so the empty text never matches one.
   return [&context, last = std::string()](const ProgressUpdate& p) mutable {
-    std::string line =
-        fmt::format("{} {}/{} {}", escapeForRunLine(p.status), p.done, p.total, escapeForRunLine(p.message));
+    std::string line = fmt::format("{} {}/{} {}", text::escapeControls(p.status, text::Newlines::escape), p.done,
+                                   p.total, text::escapeControls(p.message, text::Newlines::escape));
     if (line == last) return;
     writeRunLine(context, line);
     last = std::move(line);
@@ -143,10 +147,18 @@ ProgressCallback newProgressPrinter(const cliutil::Context& context) {
 }
 
 void awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
-               WaitCompanion* companion, const Delivery& deliver) {
-  const InterruptNotice notice(context, wait.taskPath, wait.resumeHint);
+               WaitCompanion* companion, const Delivery& deliver, InterruptNotice* notice) {
+  const std::string stillRunning = stillRunningNotice(wait.taskPath, wait.resumeHint);
+  std::optional<InterruptNotice> own;
+  InterruptNotice& told = notice != nullptr ? *notice : own.emplace(context, stillRunning);
+  told.say(stillRunning);
+  const auto finished = [&](std::string_view missing) {
+    told.say(finishedNotice(wait.taskPath, missing, wait.resumeHint));
+  };
   if (companion == nullptr) {
-    deliver(pollTaskWithProgress(context, onProgress, wait));
+    std::string answer = pollTaskWithProgress(context, onProgress, wait);
+    finished("its result");
+    deliver(answer);
     return;
   }
   std::string answer;
@@ -162,8 +174,10 @@ void awaitTask(const cliutil::Context& context, const TaskWait& wait, const Prog
     companion->waitEnded();
     throw;
   }
+  finished("its result");
   companion->waitEnded();
   deliver(answer);
+  finished("the missing players");
   companion->afterDelivery(answer);
 }
 

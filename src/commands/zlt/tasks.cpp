@@ -1,4 +1,6 @@
 // The tasks group: operations on the shared store of async tasks.
+#include "commands/zlt/tasks.h"
+
 #include "commands/zlt/panel.h"
 
 namespace tovi::zlt {

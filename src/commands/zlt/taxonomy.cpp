@@ -1,6 +1,8 @@
 // The taxonomy group: the service's taxonomy versions, and the local taxonomy cache: the
 // service's three taxonomy files and their versions, kept in the configuration folder so that
 // skills can read them without calling the service.
+#include "commands/zlt/taxonomy.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -22,6 +24,8 @@
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/local_file.h"
+#include "files/temp_file.h"
 #include "json/json.h"
 #include "types/cells.h"
 #include "types/zlt_types.h"
@@ -46,6 +50,8 @@ constexpr std::array<std::string_view, 3> kTaxonomyNames = {"layer1", "layer2", 
 constexpr std::string_view kVersionPath = "/api/v1/zlt/taxonomy/version";
 constexpr std::string_view kFilesPath = "/api/v1/zlt/taxonomy/files";
 constexpr auto kMaxCacheAge = std::chrono::hours(24);
+// meta.json holds a few versions and a time; anything beyond this is not the one written here.
+constexpr std::size_t kMetaFileLimit = std::size_t{1} << 20;
 
 // meta.json as it is stored; an absent "fetched_at" reads as long ago.
 struct MetaFile {
@@ -118,7 +124,9 @@ std::string taxonomyCacheDir(const cliutil::Context& context) { return context.c
 // None when meta.json cannot be read or decoded.
 std::optional<TaxonomyMeta> readTaxonomyMeta(const std::string& dir) {
   try {
-    const auto stored = json::decode<MetaFile>(files::readFile(cacheFile(dir, "meta")));
+    const auto content = files::readLocalFile(cacheFile(dir, "meta"), kMetaFileLimit);
+    if (!content) return std::nullopt;
+    const auto stored = json::decode<MetaFile>(*content);
     TaxonomyMeta meta{stored.version, system_clock::time_point{}};
     if (stored.fetchedAt) {
       const std::optional<std::int64_t> seconds = types::parseRFC3339(*stored.fetchedAt);

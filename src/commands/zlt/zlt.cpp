@@ -5,7 +5,15 @@
 #include <array>
 
 #include "cliutil/group.h"
+#include "commands/zlt/ask.h"
+#include "commands/zlt/audit.h"
+#include "commands/zlt/brief.h"
+#include "commands/zlt/cohort.h"
 #include "commands/zlt/panel.h"
+#include "commands/zlt/query.h"
+#include "commands/zlt/session.h"
+#include "commands/zlt/tasks.h"
+#include "commands/zlt/taxonomy.h"
 #include "errors/errors.h"
 
 namespace tovi::zlt {

@@ -16,14 +16,14 @@ TEST(AskProgressTest, Lines) {
     std::optional<std::string> line;
   };
   const std::vector<Case> cases = {
-      {{"pending", 0, 10, "", {}, {}, false, {}}, "pending 0/10"},
-      {{"running", 3, 10, "", {12, 15, 3}, {12, 15}, false, {}}, "running 3/10 new=[12 15]"},
-      {{"running", 3, 10, "step \"2\"\n", {}, {}, false, {}}, R"(running 3/10 message="step \"2\"\n")"},
-      {{"running", 4, 10, "ok", {}, {7}, false, {}}, R"(running 4/10 new=[7] message="ok")"},
-      {{"done", 9, 10, "finished", {}, {}, true, {}}, "done 10/10"},
-      {{"done", 4, 0, "", {}, {}, true, {}}, "done 4/0"},
-      {{"done", 10, 10, "", {}, {1, 2, 3}, true, {}}, "done 10/10 final-fanout=+3"},
-      {{"queued", 1, 2, "x", {}, {5}, false, {}}, std::nullopt},
+      {{"pending", 0, 10, "", {}, {}}, "pending 0/10"},
+      {{"running", 3, 10, "", {12, 15, 3}, {12, 15}}, "running 3/10 new=[12 15]"},
+      {{"running", 3, 10, "step \"2\"\n", {}, {}}, R"(running 3/10 message="step \"2\"\n")"},
+      {{"running", 4, 10, "ok", {}, {7}}, R"(running 4/10 new=[7] message="ok")"},
+      {{"done", 9, 10, "finished", {}, {}}, "done 10/10"},
+      {{"done", 4, 0, "", {}, {}}, "done 4/0"},
+      {{"done", 10, 10, "", {}, {1, 2, 3}}, "done 10/10 final-fanout=+3"},
+      {{"queued", 1, 2, "x", {}, {5}}, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(askProgressLine(c.update), c.line) << c.update.status;
 }

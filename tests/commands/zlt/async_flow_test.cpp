@@ -14,6 +14,7 @@
 #include "cliutil/context.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task.h"
+#include "commands/zlt/task_wait.h"
 #include "commands/zlt/zlt.h"
 #include "errors/errors.h"
 #include "support/cli_runner.h"

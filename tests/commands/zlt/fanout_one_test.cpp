@@ -108,6 +108,20 @@ TEST(FanoutOneTest, CompleteFilesAreSkipped) {
   }
 }
 
+// A FIFO where a player's file belongs is neither waited on nor read: it is fetched again and
+// replaced by a regular file.
+TEST(FanoutOneTest, WhatIsNoRegularFileIsFetchedAgain) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  const std::string fresh = R"({"canonical_id": 5, "session_id": 9})";
+  mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(fresh));
+  const std::string path = dir.path() + "/5.json";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+  EXPECT_FALSE(fileMatchesSession(path, 9));
+  EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path(), 8, "", "en"}, 5), "ok");
+  EXPECT_EQ(tovi::testing::readFile(path), fresh);
+}
+
 TEST(FanoutOneTest, LocalFailures) {
   MockService mock;
   tovi::testing::TempDir dir;
@@ -145,6 +159,11 @@ TEST(FanoutOneTest, ReportBesideTheFolder) {
       {"/players", "/_fanout_report.json"},
       {"/", "/_fanout_report.json"},
       {"../players", "../_fanout_report.json"},
+      {"../..", "../_fanout_report.json"},
+      {".", "_fanout_report.json"},
+      {"a/..", "_fanout_report.json"},
+      {"//", "/_fanout_report.json"},
+      {"/..", "/_fanout_report.json"},
   };
   for (const auto& [dir, report] : cases) EXPECT_EQ(fanoutReportPath(dir), report) << dir;
 }

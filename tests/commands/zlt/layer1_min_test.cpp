@@ -1,5 +1,5 @@
 // The Layer-1 lower bounds of --layer1-min: reading, checking and merging over a request file.
-#include "commands/zlt/panel.h"
+#include "commands/zlt/layer1_min.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Exit statuses of task failures: lost tasks, task errors, the local deadline and one-shot fetches.
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +41,9 @@ TEST(TaskFailureTest, LostWordsGiveExitFour) {
       {"task 12 not found", 4, "task lost: task 12 not found"},
       {"model quota exceeded", 3, "task error: model quota exceeded"},
       {"unknown", 3, "task error: unknown"},
+      // Service text stays on the message's line: it cannot forge another line.
+      {"boom\nError: forged\x1b[2J", 3, "task error: boom\\u000aError: forged\\u001b[2J"},
+      {"x\n[ZLT_RUN] task lost", 4, "task lost: x\\u000a[ZLT_RUN] task lost"},
   };
   for (const auto& c : cases) {
     const ExitError e = taskFailure(c.text);
@@ -63,6 +66,11 @@ TEST(PollRefusedTest, ATaskErrorSaysHowToReattach) {
       {{500, "internal error", "", false}, "", 3, "task error: internal error"},
       {{404, "no such task", "", false}, hint, 4, "task lost: no such task"},
       {{500, "worker: Server Restarted", "", false}, hint, 4, "task lost: worker: Server Restarted"},
+      {{500, "boom\nError: forged", "", false},
+       hint,
+       3,
+       "task error: boom\\u000aError: forged\n  resume with: " + hint},
+      {{404, "gone\r\n[ZLT_RUN] x", "", false}, hint, 4, "task lost: gone\\u000d\\u000a[ZLT_RUN] x"},
   };
   for (const auto& c : cases) {
     const ExitError e = pollRefused(c.refusal, c.hint);
@@ -120,6 +128,10 @@ TEST(ClassifyTaskFetchErrorTest, Cases) {
       {"lost word in a 500", std::make_exception_ptr(client::APIError(500, "TASK LOST", "", false)), 4,
        "task lost: TASK LOST"},
       {"in-band", std::make_exception_ptr(client::APIError(200, "bad input", "", true)), 3, "task error: bad input"},
+      {"in-band, two lines", std::make_exception_ptr(client::APIError(200, "bad\nError: forged", "", true)), 3,
+       "task error: bad\\u000aError: forged"},
+      {"404, two lines", std::make_exception_ptr(client::APIError(404, "gone\nError: forged", "", false)), 4,
+       "task lost: gone\\u000aError: forged"},
       {"wrapped", wrappedAPIError(404, "gone", false), 4, "task lost: gone"},
       {"plain 500", std::make_exception_ptr(client::APIError(500, "oops", "", false)), 1, "oops"},
       {"transport", std::make_exception_ptr(errors::Error("request failed: timeout")), 1, "request failed: timeout"},

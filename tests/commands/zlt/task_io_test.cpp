@@ -1,9 +1,11 @@
-// Request bodies and request files (members re-sent exactly as written), the task file, result
-// files and service text in run lines.
-#include "commands/zlt/task.h"
+// Request bodies and request files (members re-sent exactly as written), the task file and
+// result files.
+#include "commands/zlt/task_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -68,6 +71,41 @@ TEST_F(RequestFileTest, Failures) {
                                "map[string]interface {}");
   const std::string broken = file("{\"a\": ");
   EXPECT_EQ(failure(broken).rfind("invalid JSON in --request-file " + broken + ": ", 0), 0u) << failure(broken);
+}
+
+// A request file may be a pipe (as <(...) gives): read as a stream to its end, within the bound.
+TEST_F(RequestFileTest, APipeIsReadWithinTheBound) {
+  const std::string fifo = (dir / "req.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string content;
+    std::string failure;
+  };
+  const std::vector<Case> cases = {
+      {R"({"questions": ["q"]})", ""},
+      {std::string(kRequestFileLimit + 1, ' '), "cannot read --request-file " + fifo + ": larger than 64 MiB"},
+  };
+  // The reader stops at the bound: the writer then meets a pipe without reader.
+  const auto oldPipeAction = ::signal(SIGPIPE, SIG_IGN);
+  for (const Case& c : cases) {
+    std::thread writer([&] {
+      std::ofstream out(fifo, std::ios::binary);
+      out << c.content;
+    });
+    std::string error;
+    client::Body body;
+    try {
+      body = readRequestFile(fifo);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    writer.join();
+    EXPECT_EQ(error, c.failure);
+    if (c.failure.empty()) {
+      EXPECT_EQ(body.serialize(), R"({"questions":["q"]})");
+    }
+  }
+  ::signal(SIGPIPE, oldPipeAction);
 }
 
 TEST(RequestBodyTest, NumbersJSONCannotHoldAreRefused) {
@@ -150,25 +188,6 @@ TEST_F(FilesTest, ResultFileFailures) {
     EXPECT_EQ(std::string(e.what()),
               "cannot write output: rename " + (dir / "taken.json").string() + ": is a directory");
   }
-}
-
-TEST(EscapeForRunLineTest, ControlsAndNewlinesAreShown) {
-  struct Case {
-    std::string text;
-    std::string shown;
-  };
-  const std::vector<Case> cases = {
-      {"scoring 3/7 \"ok\" \\ é", "scoring 3/7 \"ok\" \\ é"},
-      {"tab\tkept", "tab\tkept"},
-      {"a\nb\n", "a\\u000ab\\u000a"},
-      {"\n[ZLT_RUN] done 9/9", "\\u000a[ZLT_RUN] done 9/9"},
-      {"\x1b]0;pwned\x07\r\x7f", "\\u001b]0;pwned\\u0007\\u000d\\u007f"},
-      {"\xc2\x9b"
-       "2J and lone \x9b",
-       "\\u009b2J and lone \\u009b"},
-      {"", ""},
-  };
-  for (const auto& c : cases) EXPECT_EQ(escapeForRunLine(c.text), c.shown) << c.text;
 }
 
 }  // namespace

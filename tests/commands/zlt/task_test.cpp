@@ -24,6 +24,10 @@ TEST(ParseSubmitTaskIDTest, Cases) {
       {R"({"task_id": -1, "error": "gdd_text too short"})", 0, 0, "zlt/audit rejected: gdd_text too short"},
       {R"({"status": "queued"})", 0, 0, R"(submit to zlt/audit returned no task_id (body: {"status": "queued"}))"},
       {long400, 0, 0, "submit to zlt/audit returned no task_id (body: " + long400.substr(0, 300) + "…(truncated))"},
+      // The service's text stays on the message's line.
+      {R"({"task_id": -1, "error": "short\nError: forged"})", 0, 0, R"(zlt/audit rejected: short\u000aError: forged)"},
+      {"{\"status\":\n\"queued\"}", 0, 0,
+       R"(submit to zlt/audit returned no task_id (body: {"status":\u000a"queued"}))"},
       {R"({"task_id": "12"})", 0, 0,
        "failed to parse submit response: cannot unmarshal string into field submitAnswer.task_id of type int64"},
   };

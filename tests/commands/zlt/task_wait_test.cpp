@@ -1,5 +1,5 @@
 // The wait's behaviour that needs no service: an expired deadline and the progress printer.
-#include "commands/zlt/task.h"
+#include "commands/zlt/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cliutil/context.h"
+#include "commands/zlt/task_errors.h"
 #include "support/test_context.h"
 
 namespace tovi::zlt {
@@ -57,12 +58,12 @@ TEST(WaitLimitsTest, SaturateAtTheClocksEnd) {
 TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
   tovi::testing::StreamContext streams;
   const ProgressCallback print = newProgressPrinter(streams.context);
-  print({"running", 1, 4, "", {}, {}, false, {}});
-  print({"running", 1, 4, "", {3}, {3}, false, {}});
-  print({"running", 2, 4, "scoring", {}, {}, false, {}});
-  print({"running", 2, 4, "scoring", {}, {}, false, {}});
-  print({"running", 1, 4, "", {}, {}, false, {}});
-  print({"done", 4, 4, "", {}, {}, true, {}});
+  print({"running", 1, 4, "", {}, {}});
+  print({"running", 1, 4, "", {3}, {3}});
+  print({"running", 2, 4, "scoring", {}, {}});
+  print({"running", 2, 4, "scoring", {}, {}});
+  print({"running", 1, 4, "", {}, {}});
+  print({"done", 4, 4, "", {}, {}});
   EXPECT_EQ(streams.takeErr(),
             "[ZLT_RUN] running 1/4 \n"
             "[ZLT_RUN] running 2/4 scoring\n"

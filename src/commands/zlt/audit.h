@@ -1,0 +1,18 @@
+// The audit group: a game design document checked by the panel as a task (run, result).
+#pragma once
+
+#include "cli/command.h"
+#include "client/body.h"
+#include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task_kind.h"
+
+namespace tovi::zlt {
+
+// The body of audit run, with its checks.
+client::Body auditBody(const TaskRun& run);
+
+// audit run and result.
+void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit);
+
+}  // namespace tovi::zlt

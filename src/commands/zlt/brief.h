@@ -1,0 +1,20 @@
+// The brief group: the calibration brief and the mirror discovery, each a task with its result
+// command.
+#pragma once
+
+#include "cli/command.h"
+#include "client/body.h"
+#include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task_kind.h"
+
+namespace tovi::zlt {
+
+// The bodies of brief mirror and brief submit, with their checks.
+client::Body mirrorBody(const TaskRun& run);
+client::Body briefBody(const TaskRun& run);
+
+// brief submit, result, mirror and mirror-result.
+void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief);
+
+}  // namespace tovi::zlt

@@ -1,0 +1,13 @@
+// The cohort group: the lattice of player cohorts within a scope.
+#pragma once
+
+#include "cli/command.h"
+#include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
+
+namespace tovi::zlt {
+
+// cohort lattice.
+void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort);
+
+}  // namespace tovi::zlt

@@ -1,0 +1,13 @@
+// The query group: pool overview, one profile, profile search and Layer-1 dimension statistics.
+#pragma once
+
+#include "cli/command.h"
+#include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
+
+namespace tovi::zlt {
+
+// query stats, profile-detail, profile-search and dimension-stats.
+void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query);
+
+}  // namespace tovi::zlt

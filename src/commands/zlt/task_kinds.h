@@ -1,0 +1,13 @@
+// The panel's task kinds, one per submitting command.
+#pragma once
+
+#include "commands/zlt/task_kind.h"
+
+namespace tovi::zlt {
+
+extern const TaskKind kAuditTask;   // zlt audit run and result
+extern const TaskKind kMirrorTask;  // zlt brief mirror and mirror-result
+extern const TaskKind kBriefTask;   // zlt brief submit and result
+extern const TaskKind kAskTask;     // zlt ask submit and result
+
+}  // namespace tovi::zlt

@@ -1,0 +1,13 @@
+// The tasks group: cancelling a running task.
+#pragma once
+
+#include "cli/command.h"
+#include "cliutil/context.h"
+#include "commands/zlt/panel_options.h"
+
+namespace tovi::zlt {
+
+// tasks cancel.
+void addTasksCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& tasks);
+
+}  // namespace tovi::zlt

@@ -1,0 +1,12 @@
+// The taxonomy group: the service's taxonomy version and its local cache.
+#pragma once
+
+#include "cli/command.h"
+#include "cliutil/context.h"
+
+namespace tovi::zlt {
+
+// taxonomy version and sync.
+void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
+
+}  // namespace tovi::zlt
