@@ -176,6 +176,22 @@ TEST_F(ZltFanoutTest, ServiceTextInStatusWordsStaysOnItsLine) {
                        "Error: 3/3 fan-out calls failed\n");
 }
 
+// The summary on standard output is printed JSON: a control in the folder's name is escaped there,
+// while the folder itself is made under the name as given.
+TEST_F(ZltFanoutTest, SummaryEscapesControlsOfTheFolderName) {
+  TempDir work;
+  const std::string dir = work.path() + "/p\xc2\x85";
+  useTestProfile();
+  mock.on("GET", "/api/v1/zlt/sessions/3", dataReply(R"({"profiles_used": [1]})"));
+  mock.on("GET", "/api/v1/zlt/ask/3/feedback/1", dataReply(R"({"canonical_id": 1})"));
+  const RunResult r = run({"zlt", "session", "fanout", "3", "--fanout-dir", dir});
+
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("/p\\u0085\","), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(dir), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/1.json"));
+}
+
 TEST_F(ZltFanoutTest, FailsBeforeFetching) {
   struct Case {
     std::vector<std::string> args;

@@ -21,6 +21,7 @@
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "json/json.h"
+#include "output/print.h"
 #include "types/zlt_types.h"
 
 namespace tovi::zlt {
@@ -104,8 +105,7 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
   summary.total = static_cast<std::int64_t>(outcome.all.size());
   summary.ok = summary.total - summary.failCount;
   summary.sessionID = sessionID;
-  *context.out << json::toText(summary, 2) << '\n';
-  context.out->flush();
+  output::printJSON(summary, *context.out);
   failIfAnyFailed(outcome);
 }
 
