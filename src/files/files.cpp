@@ -8,7 +8,6 @@
 #include <climits>
 #include <filesystem>
 
-#include "files/local_file.h"
 
 namespace tovi::files {
 namespace {
@@ -36,17 +35,6 @@ bool writeAll(int fd, std::string_view content) {
 
 }  // namespace
 
-std::optional<std::string> readFileIfExists(const std::string& path) {
-  try {
-    return readUserInput(path, std::string().max_size());
-  } catch (const SystemError& e) {
-    if (e.code() == ENOENT) return std::nullopt;
-    throw;
-  }
-}
-
-std::string readFile(const std::string& path) { return readUserInput(path, std::string().max_size()); }
-
 void makeDirs(const std::string& dir, mode_t mode) {
   const std::filesystem::path target(dir);
   if (target.empty() || isDirectory(target)) return;
@@ -66,10 +54,6 @@ void writeFile(const std::string& path, std::string_view content, mode_t mode) {
     throw failure;
   }
   if (::close(fd) != 0) throw systemError("close", path);
-}
-
-void removeAbandonedTemps(const std::string& folder, const std::function<bool(std::string_view name)>&) {
-  sweepAbandonedTemps(folder);
 }
 
 void syncFolder(const std::string& dir) {

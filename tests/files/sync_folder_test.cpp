@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/files.h"
+#include "files/temp_file.h"
 
 namespace tovi::files {
 namespace {
