@@ -21,6 +21,20 @@ function(tovi_module name)
   target_link_libraries(tovi_${name} ${scope} ${M_LIBS})
 endfunction()
 
+# tovi_batch_test_files(<target>)
+# Compiles the files of the test target <target> in batches (unity build) with TOVI_UNITY_TESTS,
+# over the headers that tests/CMakeLists.txt precompiles once for every test target with
+# TOVI_PRECOMPILED_TEST_HEADERS.
+function(tovi_batch_test_files target)
+  if(TOVI_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    target_compile_options(${target} PRIVATE ${TOVI_UNITY_OPTIONS})
+  endif()
+  if(TOVI_PRECOMPILED_TEST_HEADERS)
+    target_precompile_headers(${target} REUSE_FROM tovi_test_headers)
+  endif()
+endfunction()
+
 # tovi_test(<area> [DIR <dir>] LIBS <libraries...>)
 # One test executable per area from tests/<dir>/*.cpp, registered with CTest.
 function(tovi_test area)
@@ -35,6 +49,7 @@ function(tovi_test area)
   add_executable(test_${area} ${sources})
   target_link_libraries(test_${area} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  tovi_batch_test_files(test_${area})
   gtest_discover_tests(test_${area} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
