@@ -1,6 +1,7 @@
 #include "output/source_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -12,6 +13,7 @@
 #include "json/bind.h"
 #include "json/parallel_print.h"
 #include "output/table.h"
+#include "output/table_blocks.h"
 #include "text/controls.h"
 #include "text/utf8.h"
 
@@ -80,33 +82,26 @@ bool holdsTabOrNewline(std::string_view s) {
   return std::memchr(s.data(), '\t', s.size()) != nullptr || std::memchr(s.data(), '\n', s.size()) != nullptr;
 }
 
-bool cellHoldsTabOrNewline(const SourceValue& v, json::utf8::Status status) {
-  bool found = false;
-  forEachCellPiece(v, status, [&found](std::string_view piece) { found = found || holdsTabOrNewline(piece); });
-  return found;
-}
-
 bool isPrintableASCII(std::string_view s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
   return true;
 }
 
-// Adds the width of s as the table shows it (escaped) to width, copying it only where there is
-// something to escape; false where s holds a tab or a newline, which the aligner splits.
-bool addWidth(std::string_view s, std::size_t& width, std::string& scratch) {
-  if (isPrintableASCII(s)) {
-    width += s.size();
-    return true;
-  }
-  if (holdsTabOrNewline(s)) return false;
+// The width of s as the table shows it (escaped), copied only where there is something to escape.
+std::size_t shownWidth(std::string_view s, std::string& scratch) {
+  if (isPrintableASCII(s)) return s.size();
   scratch.clear();
   text::appendControlsEscaped(scratch, s);
-  width += text::codePointCount(scratch);
-  return true;
+  return text::codePointCount(scratch);
 }
 
-std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text::escapeControls(s)); }
+// Adds the width of s to width; false where s holds a tab or a newline, which the aligner splits.
+bool addWidth(std::string_view s, std::size_t& width, std::string& scratch) {
+  if (!isPrintableASCII(s) && holdsTabOrNewline(s)) return false;
+  width += shownWidth(s, scratch);
+  return true;
+}
 
 class BlockWriter {
  public:
@@ -122,11 +117,24 @@ class BlockWriter {
   }
   // The text and the cell followed by blanks up to `width` characters: the width of what was
   // written is counted as it is written, so that a cell is made once.
-  void paddedText(std::string_view s, std::size_t width) { pad(width - measuredText(s)); }
+  void paddedText(std::string_view s, std::size_t width) { pad(width - measured(s)); }
   void paddedCell(const SourceValue& v, std::size_t width) {
     std::size_t written = 0;
-    forEachCellPiece(v, stringBytes_, [this, &written](std::string_view piece) { written += measuredText(piece); });
+    forEachCellPiece(v, stringBytes_, [this, &written](std::string_view piece) { written += measured(piece); });
     pad(width - written);
+  }
+  // Writes s escaped; its width.
+  std::size_t measured(std::string_view s) {
+    if (isPrintableASCII(s)) {  // most cells: nothing to escape, a character a byte
+      block_ += s;
+      drainIfFull();
+      return s.size();
+    }
+    const std::size_t from = block_.size();
+    text::appendControlsEscaped(block_, s);
+    const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
+    drainIfFull();
+    return width;
   }
   void raw(std::string_view s) { block_ += s; }
   // Hands on a block written elsewhere, after what this one holds.
@@ -141,18 +149,6 @@ class BlockWriter {
   }
 
  private:
-  std::size_t measuredText(std::string_view s) {
-    if (isPrintableASCII(s)) {  // most cells: nothing to escape, a character a byte
-      block_ += s;
-      drainIfFull();
-      return s.size();
-    }
-    const std::size_t from = block_.size();
-    text::appendControlsEscaped(block_, s);
-    const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
-    drainIfFull();
-    return width;
-  }
   void drainIfFull() {
     if (block_.size() >= blockBytes_) drain_(block_);
   }
@@ -161,6 +157,77 @@ class BlockWriter {
   const json::utf8::Status stringBytes_;
   const std::size_t blockBytes_;
 };
+
+// Hands lines.text each run of s between the tabs and newlines that it holds, and
+// lines.endCell and lines.endLine each of those, as the aligner takes them.
+template <class Lines>
+void splitLines(std::string_view s, Lines& lines) {
+  if (isPrintableASCII(s)) return lines.text(s);
+  for (;;) {
+    const auto stop = std::find_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\n'; });
+    const auto size = static_cast<std::size_t>(stop - s.begin());
+    if (size > 0) lines.text(s.substr(0, size));
+    if (stop == s.end()) return;
+    *stop == '\t' ? lines.endCell() : lines.endLine();
+    s.remove_prefix(size + 1);
+  }
+}
+
+template <class Lines>
+void splitCellLines(const SourceValue& v, json::utf8::Status status, Lines& lines) {
+  forEachCellPiece(v, status, [&lines](std::string_view piece) { splitLines(piece, lines); });
+}
+
+// Measures lines as the aligner splits them: the blocks of one run of them.
+class BlockMeasure {
+ public:
+  void text(std::string_view s) { width_ += shownWidth(s, scratch_); }
+  void endCell() {
+    run_.endCell(width_ + padding);
+    width_ = 0;
+  }
+  void endLine() {
+    run_.endLine();
+    width_ = 0;
+  }
+  const RunBlocks& run() const { return run_; }
+
+ private:
+  RunBlocks run_;
+  std::size_t width_ = 0;
+  std::string scratch_;
+};
+
+// Writes lines as the aligner lays them out, each cell ended by a tab padded to its block's width,
+// from where a run of them starts.
+class AlignedLineWriter {
+ public:
+  AlignedLineWriter(BlockWriter& out, const BlockTable& table, const BlockState& start)
+      : out_(out), table_(table), lines_(start) {}
+  void text(std::string_view s) { width_ += out_.measured(s); }
+  void endCell() {
+    out_.pad(table_.width(lines_.endCell()) - width_);
+    width_ = 0;
+  }
+  void endLine() {
+    out_.endLine();
+    lines_.endLine();
+    width_ = 0;
+  }
+
+ private:
+  BlockWriter& out_;
+  const BlockTable& table_;
+  LineBlocks lines_;
+  std::size_t width_ = 0;
+};
+
+// The blocks that one run measured, as the table takes them up.
+void mergeRun(BlockTable& table, const BlockMeasure& measure) {
+  std::string record;
+  measure.run().appendRecord(record);
+  table.merge(record);
+}
 
 // The last member whose name equals `name` without regard to ASCII letter case.
 std::optional<SourceValue> memberFold(const json::Outline& outline, const SourceValue& object, std::string_view name) {
@@ -180,8 +247,17 @@ bool isEmpty(const json::Outline& outline, const SourceValue& v) {
   return !outline.children(v).next(key, value);
 }
 
+template <class Lines>
+void kvLine(std::string_view name, const SourceValue& cell, json::utf8::Status status, Lines& lines) {
+  splitLines(name, lines);
+  lines.text(":");
+  lines.endCell();
+  splitCellLines(cell, status, lines);
+  lines.endLine();
+}
+
 // One line "name:<tab>cell" per member, the last of equal names in the place of the first.
-bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWriter& out) {
+void writeKV(const json::Outline& outline, const SourceValue& object, BlockWriter& out) {
   Names names;
   std::vector<std::pair<std::string_view, SourceValue>> members;
   std::unordered_map<std::string_view, std::size_t> at;
@@ -196,19 +272,12 @@ bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWrite
     else
       members[it->second].second = value;
   }
-  std::size_t width = 0;
-  for (const auto& [name, cell] : members) {
-    if (holdsTabOrNewline(name) || cellHoldsTabOrNewline(cell, outline.stringBytes())) return false;
-    width = std::max(width, escapedWidth(name) + 1);
-  }
-  for (const auto& [name, cell] : members) {
-    out.text(name);
-    out.raw(":");
-    out.pad(width + padding - escapedWidth(name) - 1);
-    out.cell(cell);
-    out.endLine();
-  }
-  return true;
+  BlockMeasure measure;
+  for (const auto& [name, cell] : members) kvLine(name, cell, outline.stringBytes(), measure);
+  BlockTable table;
+  mergeRun(table, measure);
+  AlignedLineWriter lines(out, table, table.startOf(0));
+  for (const auto& [name, cell] : members) kvLine(name, cell, outline.stringBytes(), lines);
 }
 
 // A list table's columns: the items' member names in the order they first appear, each with
@@ -293,19 +362,38 @@ bool forEachRow(const json::Outline& outline, json::Outline::Cursor items, std::
 }
 
 // Adds the columns of the items' names met first and widens each to the items' cells; false
-// where a cell holds a tab or a newline or an item is neither an object nor null.
-bool measureRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns) {
+// where an item is neither an object nor null. A cell that holds a tab or a newline sets
+// `aligned`, after which the names alone are taken.
+bool measureRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns,
+                 bool& aligned) {
   std::string scratch;
   return forEachRow(
       outline, items, count, columns, [&](std::string_view key, std::size_t at) { return columns.findOrAdd(key, at); },
       [&](const std::vector<SourceValue>& cells) {
-        for (std::size_t j = 0; j < cells.size(); ++j) {
+        for (std::size_t j = 0; j < cells.size() && !aligned; ++j) {
           bool fits = true;
           std::size_t width = 0;
           forEachCellPiece(cells[j], outline.stringBytes(),
                            [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch); });
-          if (!fits) return false;
+          aligned = !fits;
           columns.width(j) = std::max(columns.width(j), width);
+        }
+        return true;
+      });
+}
+
+// The next `count` items' lines, each cell as the aligner splits it.
+template <class Lines>
+void alignRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, const Columns& columns,
+               Lines& lines) {
+  std::string decoded;
+  forEachRow(
+      outline, items, count, columns,
+      [&](std::string_view key, std::size_t at) { return columns.find(key, at, decoded); },
+      [&](const std::vector<SourceValue>& cells) {
+        for (std::size_t j = 0; j < cells.size(); ++j) {
+          splitCellLines(cells[j], outline.stringBytes(), lines);
+          j + 1 < cells.size() ? lines.endCell() : lines.endLine();
         }
         return true;
       });
@@ -333,13 +421,15 @@ void appendColumnRecord(std::string& block, std::string_view name, std::size_t w
   block += name;
 }
 
-// Ends a chunk's measure where a cell or an item hands the table to the aligner or the JSON writer.
-struct DoesNotFit {};
+// Ends a chunk's measure where an item hands the list to the JSON writer.
+struct NotATable {};
 
 // The union of the items' member names as columns, in the order they first appear, written in
 // two walks over the items: the first finds the columns and their widths, the second writes.
-// A large list's walks go to the workers in chunks: each chunk's columns are merged in the
-// order of the chunks, its lines written out in that order.
+// Where a cell or a name holds a tab or a newline, which the aligner takes as the end of a cell
+// or a line, a walk between them finds the aligner's blocks and their widths instead.
+// A large list's walks go to the workers in chunks: each chunk's columns (or blocks) are merged
+// in the order of the chunks, its lines written out in that order.
 class SliceTable {
  public:
   SliceTable(const json::Outline& outline, const SourceValue& list, const json::ParallelPrint& settings)
@@ -351,6 +441,11 @@ class SliceTable {
 
   bool write(BlockWriter& out) {
     if (!measure()) return false;
+    if (aligned_) {
+      measureBlocks();
+      writeAligned(out);
+      return true;
+    }
     // The last column's cells are not padded.
     for (std::size_t j = 0; j < columns_.size(); ++j)
       j + 1 < columns_.size() ? out.paddedText(columns_.name(j), columns_.width(j)) : out.text(columns_.name(j));
@@ -371,35 +466,38 @@ class SliceTable {
   }
 
  private:
-  // The columns and their widths plus the padding; false where the aligner or the JSON writer
-  // must decide.
+  // The columns and their widths plus the padding; false where the JSON writer must print the list.
   bool measure() {
     if (serial_) {
-      if (!measureRows(outline_, outline_.children(list_), SIZE_MAX, columns_)) return false;
+      bool aligned = false;
+      if (!measureRows(outline_, outline_.children(list_), SIZE_MAX, columns_, aligned)) return false;
+      aligned_ = aligned;
     } else {
       try {
         json::walkItemsInParallel(outline_, list_, settings_, measureChunk(), [this](std::string& block) {
           mergeColumnRecords(block);
           block.clear();
         });
-      } catch (const DoesNotFit&) {
+      } catch (const NotATable&) {
         return false;
       }
     }
     std::string scratch;
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       std::size_t width = 0;
-      if (!addWidth(columns_.name(j), width, scratch)) return false;
+      if (!addWidth(columns_.name(j), width, scratch)) aligned_ = true;
       columns_.width(j) = std::max(columns_.width(j), width) + padding;
     }
     return true;
   }
 
-  json::ChunkWalk measureChunk() const {
+  json::ChunkWalk measureChunk() {
     return [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
                   const json::Writer::Drain& handOver) {
       Columns chunk(outline_.stringBytes());
-      if (!measureRows(outline_, items, count, chunk)) throw DoesNotFit{};
+      bool aligned = false;
+      if (!measureRows(outline_, items, count, chunk, aligned)) throw NotATable{};
+      if (aligned) aligned_ = true;
       for (std::size_t j = 0; j < chunk.size(); ++j) {
         appendColumnRecord(block, chunk.name(j), chunk.width(j));
         if (block.size() >= settings_.blockBytes) handOver(block);
@@ -418,11 +516,65 @@ class SliceTable {
     }
   }
 
+  template <class Lines>
+  void headerLine(Lines& lines) const {
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      splitLines(columns_.name(j), lines);
+      j + 1 < columns_.size() ? lines.endCell() : lines.endLine();
+    }
+  }
+
+  // The aligner's blocks: the header line's run, then the items' in one run or one a chunk.
+  void measureBlocks() {
+    BlockMeasure header;
+    headerLine(header);
+    mergeRun(blocks_, header);
+    if (serial_) {
+      BlockMeasure rows;
+      alignRows(outline_, outline_.children(list_), SIZE_MAX, columns_, rows);
+      return mergeRun(blocks_, rows);
+    }
+    json::walkItemsInParallel(
+        outline_, list_, settings_,
+        [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
+               const json::Writer::Drain&) {
+          // A chunk's record goes on whole, in the block its walk ends with.
+          BlockMeasure rows;
+          alignRows(outline_, items, count, columns_, rows);
+          rows.run().appendRecord(block);
+        },
+        [this](std::string& block) {
+          blocks_.merge(block);
+          block.clear();
+        });
+  }
+
+  void writeAligned(BlockWriter& out) const {
+    AlignedLineWriter header(out, blocks_, blocks_.startOf(0));
+    headerLine(header);
+    if (serial_) {
+      AlignedLineWriter rows(out, blocks_, blocks_.startOf(1));
+      return alignRows(outline_, outline_.children(list_), SIZE_MAX, columns_, rows);
+    }
+    // The chunks are the measuring walk's, the item text of each the same.
+    json::walkItemsInParallel(
+        outline_, list_, settings_,
+        [this](std::size_t index, json::Outline::Cursor items, std::size_t count, std::string& block,
+               const json::Writer::Drain& handOver) {
+          BlockWriter chunkOut(block, handOver, outline_.stringBytes(), settings_.blockBytes);
+          AlignedLineWriter rows(chunkOut, blocks_, blocks_.startOf(index + 1));
+          alignRows(outline_, items, count, columns_, rows);
+        },
+        [&out](std::string& block) { out.splice(block); });
+  }
+
   const json::Outline& outline_;
   const SourceValue list_;
   const json::ParallelPrint settings_;
   const bool serial_;
   Columns columns_;
+  std::atomic<bool> aligned_ = false;  // set by the measuring workers
+  BlockTable blocks_;
 };
 
 bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWriter& out,
@@ -446,7 +598,10 @@ bool writeSourceTable(const json::Outline& outline, const SourceValue& root, std
   if (const std::optional<SourceValue> inner = memberFold(outline, candidate, "data");
       inner && inner->kind() == Kind::Array && !isEmpty(outline, *inner))
     return writeSlice(outline, *inner, out, settings);
-  if (candidate.kind() == Kind::Object && !isEmpty(outline, candidate)) return writeKV(outline, candidate, out);
+  if (candidate.kind() == Kind::Object && !isEmpty(outline, candidate)) {
+    writeKV(outline, candidate, out);
+    return true;
+  }
   json::Writer w(block, 2);
   w.rawValue(candidate.text());
   block += '\n';
