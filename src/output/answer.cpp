@@ -1,9 +1,11 @@
 #include "output/answer.h"
 
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <string>
 
+#include "errors/errors.h"
 #include "json/error.h"
 #include "json/generic.h"
 #include "json/huge_pages.h"
@@ -12,6 +14,7 @@
 #include "json/value.h"
 #include "json/writer.h"
 #include "output/format.h"
+#include "output/out_of_memory.h"
 #include "output/print.h"
 #include "output/source_table.h"
 #include "output/table.h"
@@ -133,7 +136,7 @@ bool printSource(const json::Outline& outline, const json::SourceValue& shown, s
   return true;
 }
 
-void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+void printShown(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
   std::optional<json::Outline> outline;
   try {
     outline.emplace(json::Outline::read(body));
@@ -152,6 +155,16 @@ void print(std::string_view body, Shown which, std::string_view format, std::ost
     return printEscapedText(shownText, out);  // as printTree shows it: only an object (or null) is taken apart
   if (direct && format != yamlFormat && printSource(*outline, shown, format, out)) return;
   printTree(shownText, format, out);
+}
+
+// A print that runs out of memory names what it was printing.
+void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
+  try {
+    printShown(body, which, format, out, direct);
+  } catch (const std::bad_alloc&) {
+    const std::string_view as = format == tableFormat ? "a table" : format == yamlFormat ? "YAML" : "JSON";
+    throw errors::Error(outOfMemoryMessage("the answer as " + std::string(as)));
+  }
 }
 
 }  // namespace
