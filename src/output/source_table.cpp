@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -88,9 +89,27 @@ bool isPrintableASCII(std::string_view s) {
   return true;
 }
 
+// The width of s where the table shows it as it stands (UTF-8 without control characters, one
+// a character), counted as it is checked; nothing where it must be escaped or is not UTF-8.
+std::optional<std::size_t> plainWidth(std::string_view s) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < s.size(); ++width) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b < 0x7f) {
+      ++i;
+      continue;
+    }
+    if (b < 0x80) return std::nullopt;  // C0, DEL
+    const text::Rune r = text::decodeRune(s, i);
+    if (r.size == 1 || r.codePoint <= 0x9f) return std::nullopt;  // not UTF-8, or C1
+    i += r.size;
+  }
+  return width;
+}
+
 // The width of s as the table shows it (escaped), copied only where there is something to escape.
 std::size_t shownWidth(std::string_view s, std::string& scratch) {
-  if (isPrintableASCII(s)) return s.size();
+  if (const std::optional<std::size_t> width = plainWidth(s)) return *width;
   scratch.clear();
   text::appendControlsEscaped(scratch, s);
   return text::codePointCount(scratch);
@@ -129,6 +148,11 @@ class BlockWriter {
       block_ += s;
       drainIfFull();
       return s.size();
+    }
+    if (const std::optional<std::size_t> width = plainWidth(s)) {
+      block_ += s;
+      drainIfFull();
+      return *width;
     }
     const std::size_t from = block_.size();
     text::appendControlsEscaped(block_, s);
