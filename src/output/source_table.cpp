@@ -466,7 +466,7 @@ class SliceTable {
   bool write(BlockWriter& out) {
     if (!measure()) return false;
     if (aligned_) {
-      measureBlocks();
+      if (!blocksMeasured_) measureBlocks();
       writeAligned(out);
       return true;
     }
@@ -499,12 +499,13 @@ class SliceTable {
     } else {
       try {
         json::walkItemsInParallel(outline_, list_, settings_, measureChunk(), [this](std::string& block) {
-          mergeColumnRecords(block);
+          mergeChunkRecord(block);
           block.clear();
         });
       } catch (const NotATable&) {
         return false;
       }
+      blocksMeasured_ = aligned_ && sameColumns_;
     }
     std::string scratch;
     for (std::size_t j = 0; j < columns_.size(); ++j) {
@@ -515,29 +516,50 @@ class SliceTable {
     return true;
   }
 
+  // A chunk's columns, and where a tab or a newline has been met, its blocks as well, measured
+  // with the chunk's own columns: those of the table where every chunk has the same, as the
+  // rows of a page mostly do, so that the walk that would find the blocks is saved. The chunk's
+  // record goes on whole, in the block its walk ends with.
   json::ChunkWalk measureChunk() {
     return [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
-                  const json::Writer::Drain& handOver) {
+                  const json::Writer::Drain&) {
       Columns chunk(outline_.stringBytes());
       bool aligned = false;
       if (!measureRows(outline_, items, count, chunk, aligned)) throw NotATable{};
       if (aligned) aligned_ = true;
-      for (std::size_t j = 0; j < chunk.size(); ++j) {
-        appendColumnRecord(block, chunk.name(j), chunk.width(j));
-        if (block.size() >= settings_.blockBytes) handOver(block);
-      }
+      appendWord(block, chunk.size());
+      for (std::size_t j = 0; j < chunk.size(); ++j) appendColumnRecord(block, chunk.name(j), chunk.width(j));
+      const bool blocks = aligned_;
+      appendWord(block, blocks);
+      if (!blocks) return;
+      BlockMeasure rows;
+      alignRows(outline_, items, count, chunk, rows);
+      rows.run().appendRecord(block);
     };
   }
 
-  void mergeColumnRecords(std::string_view records) {
-    while (!records.empty()) {
+  void mergeChunkRecord(std::string_view record) {
+    const std::size_t columnsBefore = columns_.size();
+    const bool first = mergedChunks_++ == 0;
+    const std::size_t count = takeWord(record);
+    sameColumns_ = sameColumns_ && (first || count == columnsBefore);
+    for (std::size_t k = 0; k < count; ++k) {
       std::size_t sizes[2];
-      std::memcpy(sizes, records.data(), sizeof sizes);
-      records.remove_prefix(sizeof sizes);
-      const std::size_t j = columns_.add(records.substr(0, sizes[1]));
+      std::memcpy(sizes, record.data(), sizeof sizes);
+      record.remove_prefix(sizeof sizes);
+      const std::size_t j = columns_.add(record.substr(0, sizes[1]));
       columns_.width(j) = std::max(columns_.width(j), sizes[0]);
-      records.remove_prefix(sizes[1]);
+      record.remove_prefix(sizes[1]);
+      sameColumns_ = sameColumns_ && j == k;
     }
+    sameColumns_ = sameColumns_ && takeWord(record) != 0;
+    if (!sameColumns_) return;
+    if (first) {  // the header line comes before the rows, its names the first chunk's
+      BlockMeasure header;
+      headerLine(header);
+      mergeRun(blocks_, header);
+    }
+    blocks_.merge(record);
   }
 
   template <class Lines>
@@ -550,6 +572,7 @@ class SliceTable {
 
   // The aligner's blocks: the header line's run, then the items' in one run or one a chunk.
   void measureBlocks() {
+    blocks_ = BlockTable();
     BlockMeasure header;
     headerLine(header);
     mergeRun(blocks_, header);
@@ -599,6 +622,10 @@ class SliceTable {
   Columns columns_;
   std::atomic<bool> aligned_ = false;  // set by the measuring workers
   BlockTable blocks_;
+  // Whether the chunks merged so far have had the same columns and measured their blocks.
+  bool sameColumns_ = true;
+  std::size_t mergedChunks_ = 0;
+  bool blocksMeasured_ = false;
 };
 
 bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWriter& out,

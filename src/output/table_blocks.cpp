@@ -30,8 +30,6 @@ void RunBlocks::endLine() {
   lines_.endLine();
 }
 
-namespace {
-
 void appendWord(std::string& block, std::size_t word) {
   block.append(reinterpret_cast<const char*>(&word), sizeof word);
 }
@@ -42,8 +40,6 @@ std::size_t takeWord(std::string_view& record) {
   record.remove_prefix(sizeof word);
   return word;
 }
-
-}  // namespace
 
 // The cells of the run's first line, its blocks' widths, then the blocks still open at its end.
 void RunBlocks::appendRecord(std::string& block) const {

@@ -11,6 +11,10 @@
 
 namespace tovi::output {
 
+// The records that workers hand on are made of whole words: one appended, one taken from the front.
+void appendWord(std::string& block, std::size_t word);
+std::size_t takeWord(std::string_view& record);
+
 // Where a walk over the aligner's lines stands at the start of a line: the block that each
 // column's next cell joins, and the number the next new block takes.
 struct BlockState {
@@ -60,7 +64,7 @@ class RunBlocks {
 // walk pads to, and where each run's lines start.
 class BlockTable {
  public:
-  // Takes up the record of the next run (RunBlocks::appendRecord).
+  // Takes up the record of the next run (RunBlocks::appendRecord) at the front of `record`.
   void merge(std::string_view record);
 
   // Where the lines of the i-th merged run start.

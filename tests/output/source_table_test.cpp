@@ -118,13 +118,33 @@ std::string splitRowsOf(int count) {
   return rows;
 }
 
+// Rows of the same columns in the same order, as a page's mostly are, their texts holding tabs
+// from the first row on or from the row numbered tabsFrom on.
+std::string uniformRowsOf(int count, int tabsFrom = 0) {
+  std::string rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    rows += "{\"id\": " + n + ", \"name\": \"" + (i >= tabsFrom && i % 3 == 0 ? "a\\tb" : "ab") + n +
+            "\", \"note\": \"" + std::string(static_cast<std::size_t>(i % 5), 'n') + "\"},";
+  }
+  return rows;
+}
+
 TEST(WriteSourceTable, AlignsCellsThatHoldTabsAndNewlinesAsTheTreeDoes) {
   const std::string rows = splitRowsOf(150);
+  const std::string uniform = uniformRowsOf(200);
   const std::string bodies[] = {
       // A page of rows, as a list one level deeper, and as a bare list.
       "{\"data\": [" + rows + "{\"id\": 0}], \"total\": 150}",
       "{\"data\": {\"data\": [" + rows + "{\"late\\n\": \"\\t\"}]}}",
       "{\"data\": [" + rowsOf(60) + rows + "{\"id\": 0}]}",
+      // Rows whose columns are the same throughout, then a late row that adds one, or has them in
+      // another order, or ends its lines; tabs from the start, or only late.
+      "{\"data\": [" + uniform + "{\"id\": 0, \"name\": \"\", \"note\": \"\\t\"}], \"total\": 201}",
+      "{\"data\": [" + uniform + "{\"id\": 0, \"late\": 1}]}",
+      "{\"data\": [" + uniform + "{\"name\": 0, \"id\": 1, \"note\": 2}]}",
+      "{\"data\": [" + uniform + "{\"id\": \"\\n\", \"name\": 1, \"note\": \"\\n\"}]}",
+      "{\"data\": [" + uniformRowsOf(200, 150) + "{\"id\": 0}]}",
       // Names that hold them.
       R"({"data": [{"a\tb": 1, "c": 2}, {"c\nd": 3}, {"c": "x\ty\tz"}]})",
       // A cell that ends every line, and lines with fewer cells between longer ones.
