@@ -385,6 +385,15 @@ bool forEachRow(const json::Outline& outline, json::Outline::Cursor items, std::
   return true;
 }
 
+// An item's cells, joined by tabs and ended by a newline, as the aligner splits them.
+template <class Lines>
+void lineOfCells(const std::vector<SourceValue>& cells, json::utf8::Status status, Lines& lines) {
+  for (std::size_t j = 0; j < cells.size(); ++j) {
+    splitCellLines(cells[j], status, lines);
+    j + 1 < cells.size() ? lines.endCell() : lines.endLine();
+  }
+}
+
 // Adds the columns of the items' names met first and widens each to the items' cells; false
 // where an item is neither an object nor null. A cell that holds a tab or a newline sets
 // `aligned`, after which the names alone are taken.
@@ -406,6 +415,23 @@ bool measureRows(const json::Outline& outline, json::Outline::Cursor items, std:
       });
 }
 
+// Adds the columns of the items' names met first and hands lines the items' lines, as long as
+// no item after the first adds a column (else `sameColumns` is cleared); false where an item is
+// neither an object nor null.
+template <class Lines>
+bool measureAlignedRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns,
+                        Lines& lines, bool& sameColumns) {
+  std::size_t firstRowColumns = SIZE_MAX;
+  return forEachRow(
+      outline, items, count, columns, [&](std::string_view key, std::size_t at) { return columns.findOrAdd(key, at); },
+      [&](const std::vector<SourceValue>& cells) {
+        if (firstRowColumns == SIZE_MAX) firstRowColumns = cells.size();
+        sameColumns = sameColumns && cells.size() == firstRowColumns;
+        if (sameColumns) lineOfCells(cells, outline.stringBytes(), lines);
+        return true;
+      });
+}
+
 // The next `count` items' lines, each cell as the aligner splits it.
 template <class Lines>
 void alignRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, const Columns& columns,
@@ -415,10 +441,7 @@ void alignRows(const json::Outline& outline, json::Outline::Cursor items, std::s
       outline, items, count, columns,
       [&](std::string_view key, std::size_t at) { return columns.find(key, at, decoded); },
       [&](const std::vector<SourceValue>& cells) {
-        for (std::size_t j = 0; j < cells.size(); ++j) {
-          splitCellLines(cells[j], outline.stringBytes(), lines);
-          j + 1 < cells.size() ? lines.endCell() : lines.endLine();
-        }
+        lineOfCells(cells, outline.stringBytes(), lines);
         return true;
       });
 }
@@ -518,23 +541,29 @@ class SliceTable {
 
   // A chunk's columns, and where a tab or a newline has been met, its blocks as well, measured
   // with the chunk's own columns: those of the table where every chunk has the same, as the
-  // rows of a page mostly do, so that the walk that would find the blocks is saved. The chunk's
-  // record goes on whole, in the block its walk ends with.
+  // rows of a page mostly do, so that the walk that would find the blocks is saved. A chunk that
+  // starts after one has met them measures its blocks as it finds its columns; one that meets
+  // them itself walks its items again. The chunk's record goes on whole, in the block its walk
+  // ends with.
   json::ChunkWalk measureChunk() {
     return [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
                   const json::Writer::Drain&) {
       Columns chunk(outline_.stringBytes());
-      bool aligned = false;
-      if (!measureRows(outline_, items, count, chunk, aligned)) throw NotATable{};
-      if (aligned) aligned_ = true;
+      BlockMeasure rows;
+      bool blocks = aligned_;
+      if (blocks) {
+        if (!measureAlignedRows(outline_, items, count, chunk, rows, blocks)) throw NotATable{};
+      } else {
+        bool aligned = false;
+        if (!measureRows(outline_, items, count, chunk, aligned)) throw NotATable{};
+        if (aligned) aligned_ = true;
+        blocks = aligned_;
+        if (blocks) alignRows(outline_, items, count, chunk, rows);
+      }
       appendWord(block, chunk.size());
       for (std::size_t j = 0; j < chunk.size(); ++j) appendColumnRecord(block, chunk.name(j), chunk.width(j));
-      const bool blocks = aligned_;
       appendWord(block, blocks);
-      if (!blocks) return;
-      BlockMeasure rows;
-      alignRows(outline_, items, count, chunk, rows);
-      rows.run().appendRecord(block);
+      if (blocks) rows.run().appendRecord(block);
     };
   }
 
