@@ -49,7 +49,7 @@ class ChunkSource {
     std::string_view unusedKey;
     SourceValue item;
     const char* first = nullptr;
-    while (taken < bytes && items_.next(unusedKey, item)) {
+    while ((c.count == 0 || taken < bytes) && items_.next(unusedKey, item)) {
       if (first == nullptr) first = item.at;
       ++c.count;
       taken = static_cast<std::size_t>(item.end - first);

@@ -223,5 +223,34 @@ TEST(WalkMembersInParallel, CutsTheSortedMembersIntoChunksInOrder) {
   }
 }
 
+// A list's items go to the workers in chunks of up to chunkBytes of item text, at least one
+// item each, the same chunks where no worker starts.
+TEST(WalkItemsInParallel, CutsTheItemsIntoChunksInOrder) {
+  const Outline outline = Outline::read("[1, 22, 333, 4444, 5]");
+  struct Case {
+    ParallelPrint settings;
+    std::string chunks;
+  };
+  const Case cases[] = {
+      {{3, 0, 0, 1}, "0:1 1:1 2:1 3:1 4:1 "},  // no size: one item a chunk
+      {{2, 0, 6, 1}, "0:3 1:2 "},              // a chunk ends at the item whose text reaches its size
+      {{0, 0, 6, 1}, "0:3 1:2 "},
+      {{4, 0, 1000, 1}, "0:5 "},
+  };
+  for (const Case& k : cases) {
+    std::string chunks;
+    walkItemsInParallel(
+        outline, outline.root(), k.settings,
+        [](std::size_t index, Outline::Cursor, std::size_t count, std::string& block, const Writer::Drain&) {
+          block += std::to_string(index) + ":" + std::to_string(count) + " ";
+        },
+        [&chunks](std::string& block) {
+          chunks += block;
+          block.clear();
+        });
+    EXPECT_EQ(chunks, k.chunks) << k.settings.workers << "/" << k.settings.chunkBytes;
+  }
+}
+
 }  // namespace
 }  // namespace tovi::json
