@@ -1,5 +1,6 @@
 #include "json/source_print.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ class SourceWalk {
         const std::size_t first = members_.size();
         collectMembers(v);
         w_.beginObject();
-        if (isLarge(v)) return printLargeObject(first, mark);
+        if (isLarge(v) && !holdsLargeMember(first)) return printLargeObject(first, mark);
         stack_.push_back({true, {}, first, first, members_.size(), mark});
         return;
       }
@@ -94,6 +95,14 @@ class SourceWalk {
   }
 
   bool isLarge(const SourceValue& v) const { return large_ != nullptr && v.text().size() >= large_->minBytes; }
+
+  // Whether a member collected from `first` on is large itself: such an object stays in this
+  // walk, which hands that member on (a large list under a few small members, as a task's
+  // result holds it), instead of leaving it to one worker's chunk.
+  bool holdsLargeMember(std::size_t first) const {
+    return std::any_of(members_.begin() + static_cast<std::ptrdiff_t>(first), members_.end(),
+                       [this](const MemberRef& m) { return isLarge(m.value); });
+  }
 
   // The members collected from `first` on, their names from `scratchMark` on, handed on whole.
   void printLargeObject(std::size_t first, std::size_t scratchMark) {

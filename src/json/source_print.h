@@ -20,7 +20,8 @@ struct SortedMember {
 // Who writes the items of an array, or the members of an object, of at least minBytes of text
 // in the walk's place (the parallel print): printItems(w, array) and printMembers(w, members)
 // write them through w, which has just opened the container and closes it afterwards; their
-// own walk does not hand containers on.
+// own walk does not hand containers on. An object with a member of minBytes or more is not
+// handed on: its walk hands on that member.
 struct LargeContainers {
   std::size_t minBytes;
   std::function<void(Writer& w, const SourceValue& array)> printItems;
