@@ -297,34 +297,38 @@ void walkMembersInParallel(std::span<const SortedMember> members, const Parallel
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
                                   const ParallelPrint& settings) {
   if (settings.workers == 0) return writeGenericSource(w, outline, v);
-  // Each chunk's writer takes up the container where the calling thread's has opened it: a
-  // writer's separators are the same within an object as within an array.
+  // Each chunk's writer takes up the container where the calling thread's has opened it (at
+  // `depth`, taken before the workers start): a writer's separators are the same within an
+  // object as within an array.
   const auto chunkWriter = [&](std::size_t index, std::string& block, const Writer::Drain& handOver,
-                               const Writer& containerWriter) {
-    Writer chunk(block, containerWriter.indent(), handOver, settings.blockBytes);
-    chunk.continueArray(containerWriter.depth(), index > 0);
+                               std::size_t depth) {
+    Writer chunk(block, w.indent(), handOver, settings.blockBytes);
+    chunk.continueArray(depth, index > 0);
     return chunk;
   };
   const LargeContainers large{
       settings.minArrayBytes,
       [&](Writer& arrayWriter, const SourceValue& array) {
+        const std::size_t depth = arrayWriter.depth();
         const ChunkWalk walk = [&](std::size_t index, Outline::Cursor items, std::size_t count, std::string& block,
                                    const Writer::Drain& handOver) {
-          Writer chunk = chunkWriter(index, block, handOver, arrayWriter);
+          Writer chunk = chunkWriter(index, block, handOver, depth);
           writeGenericItems(chunk, outline, items, count);
         };
         walkItemsInParallel(outline, array, settings, walk, [&](std::string& block) { arrayWriter.splice(block); });
       },
       [&](Writer& objectWriter, std::span<const SortedMember> members) {
+        const std::size_t depth = objectWriter.depth();
         const MemberChunkWalk walk = [&](std::size_t index, std::span<const SortedMember> chunkMembers,
                                          std::string& block, const Writer::Drain& handOver) {
-          Writer chunk = chunkWriter(index, block, handOver, objectWriter);
+          Writer chunk = chunkWriter(index, block, handOver, depth);
           writeGenericMembers(chunk, outline, chunkMembers);
         };
         walkMembersInParallel(members, settings, walk, [&](std::string& block) { objectWriter.splice(block); });
       }};
   writeGenericSource(w, outline, v, &large);
 }
+
 ParallelPrint parallelPrintFor(std::size_t textBytes) {
   return textBytes < defaultMinArrayBytes ? ParallelPrint{0, defaultMinArrayBytes, 0, 0} : defaultParallelPrint();
 }

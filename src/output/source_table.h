@@ -1,5 +1,6 @@
 // The generic tables of a raw answer written from its checked text: no tree, and memory that
-// grows with the number of columns, never with the size of the cells.
+// grows with the number of columns (and, where cells hold tabs or newlines, of the aligner's
+// column blocks), never with the size of the cells.
 #pragma once
 
 #include <string>
