@@ -202,10 +202,30 @@ void splitCellLines(const SourceValue& v, json::utf8::Status status, Lines& line
   forEachCellPiece(v, status, [&lines](std::string_view piece) { splitLines(piece, lines); });
 }
 
+// The same for a line's last cell: where it holds no tab, all of it comes after the line's last
+// tab, which no width is taken of (a large value's cell in a key/value table is written once).
+template <class Lines>
+void splitLastCellLines(const SourceValue& v, json::utf8::Status status, Lines& lines) {
+  bool tab = false;
+  forEachCellPiece(v, status, [&tab](std::string_view piece) {
+    tab = tab || std::memchr(piece.data(), '\t', piece.size()) != nullptr;
+  });
+  if (tab) return splitCellLines(v, status, lines);
+  forEachCellPiece(v, status, [&lines](std::string_view piece) {
+    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+      lines.lastText(piece.substr(0, end));
+      lines.endLine();
+    }
+    lines.lastText(piece);
+  });
+}
+
 // Measures lines as the aligner splits them: the blocks of one run of them.
 class BlockMeasure {
  public:
   void text(std::string_view s) { width_ += shownWidth(s, scratch_); }
+  // Text after a line's last tab.
+  void lastText(std::string_view) {}
   void endCell() {
     run_.endCell(width_ + padding);
     width_ = 0;
@@ -229,6 +249,7 @@ class AlignedLineWriter {
   AlignedLineWriter(BlockWriter& out, const BlockTable& table, const BlockState& start)
       : out_(out), table_(table), lines_(start) {}
   void text(std::string_view s) { width_ += out_.measured(s); }
+  void lastText(std::string_view s) { out_.text(s); }
   void endCell() {
     out_.pad(table_.width(lines_.endCell()) - width_);
     width_ = 0;
@@ -276,7 +297,7 @@ void kvLine(std::string_view name, const SourceValue& cell, json::utf8::Status s
   splitLines(name, lines);
   lines.text(":");
   lines.endCell();
-  splitCellLines(cell, status, lines);
+  splitLastCellLines(cell, status, lines);
   lines.endLine();
 }
 
@@ -388,10 +409,12 @@ bool forEachRow(const json::Outline& outline, json::Outline::Cursor items, std::
 // An item's cells, joined by tabs and ended by a newline, as the aligner splits them.
 template <class Lines>
 void lineOfCells(const std::vector<SourceValue>& cells, json::utf8::Status status, Lines& lines) {
-  for (std::size_t j = 0; j < cells.size(); ++j) {
+  for (std::size_t j = 0; j + 1 < cells.size(); ++j) {
     splitCellLines(cells[j], status, lines);
-    j + 1 < cells.size() ? lines.endCell() : lines.endLine();
+    lines.endCell();
   }
+  if (!cells.empty()) splitLastCellLines(cells.back(), status, lines);
+  lines.endLine();
 }
 
 // Adds the columns of the items' names met first and widens each to the items' cells; false
