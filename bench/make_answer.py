@@ -5,9 +5,12 @@
          bits, as a finished ask's result does (the default);
   list   {"data": [...]}, a list of small flat objects of six scalar members;
   array  the same list as a bare array, without the envelope;
-  page   {"data": [...], "total": N}, the same list beside a second member.
+  page   {"data": [...], "total": N}, the same list beside a second member;
+  tabpage  a page whose rows' texts hold tabs, which a table must align as the tabs split them;
+  sparse   that page with 50 rows spread over it adding an extra column each;
+  keyed  {"data": {"<id>": {...}, ...}}, the panel's players in one object keyed by id, out of order.
 
-usage: make_answer.py FILE SIZE_MB [panel|list|array|page]
+usage: make_answer.py FILE SIZE_MB [panel|list|array|page|tabpage|sparse|keyed]
 """
 import json
 import random
@@ -69,8 +72,43 @@ def write_rows(f, envelope, total_member):
     f.write("]" + (f',"total":{i}' if total_member else "") + ("}" if envelope else ""))
 
 
+def write_tab_page(f, sparse_columns):
+    """Writes a page of rows whose names and notes hold tabs, some rows adding a column of their own."""
+    names = ["Ærø", "café", "日本語", "доступ", "naïve", "Smith & Co"]
+    f.write('{"data":[')
+    i, total = 0, 0
+    extra_every = max(1, int(size / 130 / (sparse_columns + 1))) if sparse_columns else 0
+    while total < size:
+        item = {
+            "id": 10**6 + i,
+            "name": f"{random.choice(names)}\t{i}",
+            "region": ["EU", "NA", "APAC"][i % 3],
+            "score": round(random.random() * 100, 3),
+            "note": "\t".join(random.choice(names) for _ in range(1 + i % 3)),
+            "active": i % 2 == 0,
+        }
+        if extra_every and i % extra_every == extra_every // 2 and i // extra_every < sparse_columns:
+            item[f"extra_{i // extra_every}"] = f"x\t{i}"
+        text = ("," if i else "") + json.dumps(item, ensure_ascii=False, separators=(",", ":"))
+        f.write(text)
+        total += len(text.encode())
+        i += 1
+    f.write(f'],"total":{i}}}')
+
+
+def keyed_map():
+    players = panel()["data"]["feedback_by_player"]
+    ids = [str(p["canonical_id"]) for p in players]
+    random.shuffle(ids)
+    return {"data": dict(zip(ids, players))}
+
+
 with open(path, "w", encoding="utf-8") as f:
     if shape == "panel":
         json.dump(panel(), f, ensure_ascii=False)
+    elif shape in ("tabpage", "sparse"):
+        write_tab_page(f, 50 if shape == "sparse" else 0)
+    elif shape == "keyed":
+        json.dump(keyed_map(), f, ensure_ascii=False)
     else:
         write_rows(f, shape != "array", shape == "page")

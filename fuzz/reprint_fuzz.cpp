@@ -1,7 +1,7 @@
 // Prints every input as JSON, as a table and as YAML both ways, straight from the text and through
 // its tree (a text too deep for its indented print: its JSON walks without indent), and a share of
-// the inputs straight from the text on worker threads as well (JSON, table and YAML), and stops at
-// the first byte where two differ.
+// the inputs straight from the text on worker threads as well (JSON, table and YAML, tables against
+// the tree's too), and stops at the first byte where two differ.
 #include <malloc.h>
 
 #include <algorithm>
@@ -207,6 +207,21 @@ void compareParallelYaml(const json::Outline& outline, const json::ParallelPrint
   if (parallel != serial) reportDifference("parallel yaml", parallel, serial);
 }
 
+// A table written by the workers against the tree's table of the same body: where cells or
+// names hold tabs and newlines, which the aligner takes as the ends of cells and lines, the
+// blocks that the workers' chunks measure and write, merged in order, against the aligner's.
+void compareParallelTableWithTree(const std::string& text, const json::Outline& outline,
+                                  const json::ParallelPrint& settings) {
+  const json::Kind kind = outline.root().kind();
+  if (kind != json::Kind::Object && kind != json::Kind::Null) return;
+  const std::string parallel = tableWritten(outline, settings);
+  if (!parallel.starts_with("table\n")) return;  // the list goes to the JSON writer
+  const std::string tree =
+      printed([&](std::ostream& out) { output::printThroughTree(text, output::Shown::body, "table", out); });
+  const std::string table = parallel.substr(6);
+  if (table != tree) reportDifference("parallel table against the tree", table, tree);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -243,6 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     compareParallel(*outline, indented ? 2 : 0, settings);
     compareParallelTable(*outline, settings);
     if (indented) compareParallelYaml(*outline, settings);
+    if (indented) compareParallelTableWithTree(text, *outline, settings);
   }
   return 0;
 }

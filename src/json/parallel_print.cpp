@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -20,12 +21,51 @@ namespace {
 // Thrown through a worker's walk once the calling thread has stopped taking output.
 struct Stopped {};
 
-// A run of consecutive items that a worker walks.
+// A run of consecutive items (or sorted members) that a worker walks.
 struct ChunkItems {
   std::size_t index;      // its place in the order of the output
-  Outline::Cursor items;  // before its first item
+  Outline::Cursor items;  // an array's: before its first item
+  std::size_t first;      // an object's: the index of its first member
   std::size_t count;
 };
+
+// What the chunks are cut from: an array's items in the order of the text, or an object's
+// members in their sorted order.
+class ChunkSource {
+ public:
+  explicit ChunkSource(Outline::Cursor items) : items_(items) {}
+  explicit ChunkSource(std::span<const SortedMember> members) : members_(members), object_(true) {}
+
+  // The next chunk, the items from where the last one ended up to `bytes` of text and at least
+  // one; false once every item is in a chunk.
+  bool cut(std::size_t bytes, std::size_t index, ChunkItems& c) {
+    c = {index, items_, next_, 0};
+    std::size_t taken = 0;
+    if (object_) {
+      for (; next_ < members_.size() && (c.count == 0 || taken < bytes); ++next_, ++c.count)
+        taken += members_[next_].name.size() + members_[next_].value.text().size();
+      return c.count > 0;
+    }
+    std::string_view unusedKey;
+    SourceValue item;
+    const char* first = nullptr;
+    while ((c.count == 0 || taken < bytes) && items_.next(unusedKey, item)) {
+      if (first == nullptr) first = item.at;
+      ++c.count;
+      taken = static_cast<std::size_t>(item.end - first);
+    }
+    return c.count > 0;
+  }
+
+ private:
+  Outline::Cursor items_;
+  std::span<const SortedMember> members_;
+  std::size_t next_ = 0;
+  bool object_ = false;
+};
+
+// A chunk's walk as the workers make it, whichever source it was cut from.
+using ItemsWalk = std::function<void(const ChunkItems& c, std::string& block, const Writer::Drain& handOver)>;
 
 // A chunk under way: the blocks of its output not yet written out, and how its walk ended.
 struct Chunk {
@@ -42,12 +82,11 @@ struct Chunk {
 // thread hands on.
 class ChunkedPrint {
  public:
-  ChunkedPrint(const Outline& outline, const SourceValue& list, const ParallelPrint& settings, const ChunkWalk& walk,
-               const Writer::Drain& take)
+  ChunkedPrint(ChunkSource source, const ParallelPrint& settings, const ItemsWalk& walk, const Writer::Drain& take)
       : settings_(settings),
         walk_(walk),
         take_(take),
-        cursor_(outline.children(list)),
+        source_(source),
         maxWaiting_(2 * std::size_t{settings.workers}),
         chunks_(2 * std::size_t{settings.workers}) {
     threads_.reserve(settings.workers);
@@ -79,9 +118,13 @@ class ChunkedPrint {
       }
     }
     if (threads_.empty()) {
+      // The same chunks in the calling thread, so that a walk after this one finds them alike.
       std::string block = takeBlock();
-      walk_(0, cursor_, SIZE_MAX, block, take_);
-      if (!block.empty()) take_(block);
+      ChunkItems c;
+      for (std::size_t index = 0; source_.cut(settings_.chunkBytes, index, c); ++index) {
+        walk_(c, block, take_);
+        if (!block.empty()) take_(block);
+      }
       return;
     }
     std::unique_lock lock(m_);
@@ -131,8 +174,7 @@ class ChunkedPrint {
     while (const std::optional<ChunkItems> c = claim()) {
       std::exception_ptr error;
       try {
-        walk_(c->index, c->items, c->count, block,
-              [this, index = c->index](std::string& full) { handOver(index, full); });
+        walk_(*c, block, [this, index = c->index](std::string& full) { handOver(index, full); });
       } catch (const Stopped&) {
         return;
       } catch (...) {
@@ -159,26 +201,15 @@ class ChunkedPrint {
     return block;
   }
 
-  // The next chunk: items from the shared cursor up to chunkBytes of text; none once every
+  // The next chunk: items from the shared source up to chunkBytes of text; none once every
   // item is claimed or the print has ended.
   std::optional<ChunkItems> claim() {
     std::unique_lock lock(m_);
     room_.wait(lock, [this] { return stop_ || failed_ || exhausted_ || next_ < head_ + chunks_.size(); });
     if (stop_ || failed_ || exhausted_) return std::nullopt;
-    ChunkItems c{next_, cursor_, 0};
-    std::string_view unusedKey;
-    SourceValue item;
-    const char* first = nullptr;
-    while (!exhausted_) {
-      if (!cursor_.next(unusedKey, item)) {
-        exhausted_ = true;
-        break;
-      }
-      if (first == nullptr) first = item.at;
-      ++c.count;
-      if (static_cast<std::size_t>(item.end - first) >= settings_.chunkBytes) break;
-    }
-    if (c.count == 0) {
+    ChunkItems c;
+    if (!source_.cut(settings_.chunkBytes, next_, c)) {
+      exhausted_ = true;
       ready_.notify_one();
       return std::nullopt;
     }
@@ -218,13 +249,13 @@ class ChunkedPrint {
   }
 
   const ParallelPrint settings_;
-  const ChunkWalk& walk_;
+  const ItemsWalk& walk_;
   const Writer::Drain& take_;
 
   std::mutex m_;
   std::condition_variable ready_;  // the calling thread waits for output
   std::condition_variable room_;   // workers wait for a chunk to claim or room for a block
-  Outline::Cursor cursor_;         // before the first item not yet claimed
+  ChunkSource source_;             // where the first item not yet claimed is
   bool exhausted_ = false;         // every item claimed
   bool failed_ = false;
   bool stop_ = false;
@@ -249,27 +280,53 @@ ParallelPrint defaultParallelPrint() {
 
 void walkItemsInParallel(const Outline& outline, const SourceValue& list, const ParallelPrint& settings,
                          const ChunkWalk& walk, const Writer::Drain& take) {
-  ChunkedPrint(outline, list, settings, walk, take).run();
+  const ItemsWalk items = [&walk](const ChunkItems& c, std::string& block, const Writer::Drain& handOver) {
+    walk(c.index, c.items, c.count, block, handOver);
+  };
+  ChunkedPrint(ChunkSource(outline.children(list)), settings, items, take).run();
+}
+
+void walkMembersInParallel(std::span<const SortedMember> members, const ParallelPrint& settings,
+                           const MemberChunkWalk& walk, const Writer::Drain& take) {
+  const ItemsWalk chunk = [&](const ChunkItems& c, std::string& block, const Writer::Drain& handOver) {
+    walk(c.index, members.subspan(c.first, c.count), block, handOver);
+  };
+  ChunkedPrint(ChunkSource(members), settings, chunk, take).run();
 }
 
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
                                   const ParallelPrint& settings) {
   if (settings.workers == 0) return writeGenericSource(w, outline, v);
-  const LargeArrays largeArrays{
-      settings.minArrayBytes, [&](Writer& arrayWriter, const SourceValue& array) {
-        // Each chunk's writer takes up the array where the calling thread's has opened it.
+  // Each chunk's writer takes up the container where the calling thread's has opened it (at
+  // `depth`, taken before the workers start): a writer's separators are the same within an
+  // object as within an array.
+  const auto chunkWriter = [&](std::size_t index, std::string& block, const Writer::Drain& handOver,
+                               std::size_t depth) {
+    Writer chunk(block, w.indent(), handOver, settings.blockBytes, w.escaping());
+    chunk.continueArray(depth, index > 0);
+    return chunk;
+  };
+  const LargeContainers large{
+      settings.minArrayBytes,
+      [&](Writer& arrayWriter, const SourceValue& array) {
         const std::size_t depth = arrayWriter.depth();
-        const int indent = arrayWriter.indent();
-        const Escaping escaping = arrayWriter.escaping();
         const ChunkWalk walk = [&](std::size_t index, Outline::Cursor items, std::size_t count, std::string& block,
                                    const Writer::Drain& handOver) {
-          Writer chunkWriter(block, indent, handOver, settings.blockBytes, escaping);
-          chunkWriter.continueArray(depth, index > 0);
-          writeGenericItems(chunkWriter, outline, items, count);
+          Writer chunk = chunkWriter(index, block, handOver, depth);
+          writeGenericItems(chunk, outline, items, count);
         };
         walkItemsInParallel(outline, array, settings, walk, [&](std::string& block) { arrayWriter.splice(block); });
+      },
+      [&](Writer& objectWriter, std::span<const SortedMember> members) {
+        const std::size_t depth = objectWriter.depth();
+        const MemberChunkWalk walk = [&](std::size_t index, std::span<const SortedMember> chunkMembers,
+                                         std::string& block, const Writer::Drain& handOver) {
+          Writer chunk = chunkWriter(index, block, handOver, depth);
+          writeGenericMembers(chunk, outline, chunkMembers);
+        };
+        walkMembersInParallel(members, settings, walk, [&](std::string& block) { objectWriter.splice(block); });
       }};
-  writeGenericSource(w, outline, v, &largeArrays);
+  writeGenericSource(w, outline, v, &large);
 }
 
 ParallelPrint parallelPrintFor(std::size_t textBytes) {

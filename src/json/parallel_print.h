@@ -1,12 +1,15 @@
-// A large list's items walked on a few threads in chunks, each by a worker into blocks of its
-// own, the blocks handed on in order; the generic form of a large text written so.
+// A large list's items (or a large object's sorted members) walked on a few threads in chunks,
+// each by a worker into blocks of its own, the blocks handed on in order; the generic form of a
+// large text written so.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "json/outline.h"
+#include "json/source_print.h"
 #include "json/writer.h"
 
 namespace tovi::json {
@@ -14,7 +17,7 @@ namespace tovi::json {
 // How the print divides its work; tests force it onto small texts.
 struct ParallelPrint {
   unsigned workers;           // threads that walk chunks; 0: the walk stays serial
-  std::size_t minArrayBytes;  // of an array's text, for its items to go to the workers
+  std::size_t minArrayBytes;  // of an array's (or object's) text, for its items (or members) to go to the workers
   std::size_t chunkBytes;     // of item text a worker walks at a time (at least one item)
   std::size_t blockBytes;     // of output a worker hands over at a time
 };
@@ -34,17 +37,24 @@ using ChunkWalk = std::function<void(std::size_t index, Outline::Cursor items, s
 
 // The items of list walked in chunks by the workers, each block of output handed to take in
 // the calling thread, one chunk's after another. Memory, errors and threads as below; a throw
-// from take stops the workers. Where no worker starts, one walk of every item in the calling
-// thread.
+// from take stops the workers. Where no worker starts, the same chunks are walked one after
+// another in the calling thread: the chunks of a list are the same in every walk.
 void walkItemsInParallel(const Outline& outline, const SourceValue& list, const ParallelPrint& settings,
                          const ChunkWalk& walk, const Writer::Drain& take);
 
-// writeGenericSource, the same bytes through w, with the items of each array of at least
-// minArrayBytes walked by the workers, the output of one chunk after another handed to w in the
-// calling thread. Memory: besides the walks' own, 3 x workers + 2 blocks of blockBytes (a block
-// passes it by at most one name or one piece of a long text), 2 x workers chunks under way.
-// A worker's error reaches the caller after all the output before it has gone through w; a
-// failed write through w stops the workers. No thread outlives the call.
+// A chunk's walk over an object's members, the chunk's own in their sorted order.
+using MemberChunkWalk = std::function<void(std::size_t index, std::span<const SortedMember> members, std::string& block,
+                                           const Writer::Drain& handOver)>;
+// The same over an object's sorted members, chunks cut from them in their order.
+void walkMembersInParallel(std::span<const SortedMember> members, const ParallelPrint& settings,
+                           const MemberChunkWalk& walk, const Writer::Drain& take);
+
+// writeGenericSource, the same bytes through w, with the items of each array and the sorted
+// members of each object of at least minArrayBytes walked by the workers, the output of one chunk after another handed
+// to w in the calling thread. Memory: besides the walks' own, 3 x workers + 2 blocks of blockBytes (a block passes it
+// by at most one name or one piece of a long text), 2 x workers chunks under way. A worker's error reaches the caller
+// after all the output before it has gone through w; a failed write through w stops the workers. No thread outlives the
+// call.
 void writeGenericSourceInParallel(Writer& w, const Outline& outline, const SourceValue& v,
                                   const ParallelPrint& settings);
 // With parallelPrintFor(the size of v's text).

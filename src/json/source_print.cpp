@@ -1,5 +1,6 @@
 #include "json/source_print.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ struct Frame {
 
 class SourceWalk {
  public:
-  SourceWalk(Writer& w, const Outline& outline, const LargeArrays* largeArrays = nullptr)
-      : w_(w), outline_(outline), largeArrays_(largeArrays) {}
+  SourceWalk(Writer& w, const Outline& outline, const LargeContainers* large = nullptr)
+      : w_(w), outline_(outline), large_(large) {}
 
   void run(const SourceValue& root) {
     enter(root);
@@ -68,13 +69,14 @@ class SourceWalk {
         const std::size_t first = members_.size();
         collectMembers(v);
         w_.beginObject();
+        if (isLarge(v) && !holdsLargeMember(first)) return printLargeObject(first, mark);
         stack_.push_back({true, {}, first, first, members_.size(), mark});
         return;
       }
       case Kind::Array:
         w_.beginArray();
-        if (largeArrays_ != nullptr && v.text().size() >= largeArrays_->minBytes) {
-          largeArrays_->printItems(w_, v);
+        if (isLarge(v)) {
+          large_->printItems(w_, v);
           return w_.endArray();
         }
         stack_.push_back({false, outline_.children(v), 0, 0, 0, 0});
@@ -90,6 +92,27 @@ class SourceWalk {
         return w_.number(x);
       }
     }
+  }
+
+  bool isLarge(const SourceValue& v) const { return large_ != nullptr && v.text().size() >= large_->minBytes; }
+
+  // Whether a member collected from `first` on is large itself: such an object stays in this
+  // walk, which hands that member on (a large list under a few small members, as a task's
+  // result holds it), instead of leaving it to one worker's chunk.
+  bool holdsLargeMember(std::size_t first) const {
+    return std::any_of(members_.begin() + static_cast<std::ptrdiff_t>(first), members_.end(),
+                       [this](const MemberRef& m) { return isLarge(m.value); });
+  }
+
+  // The members collected from `first` on, their names from `scratchMark` on, handed on whole.
+  void printLargeObject(std::size_t first, std::size_t scratchMark) {
+    std::vector<SortedMember> members;
+    members.reserve(members_.size() - first);
+    for (std::size_t i = first; i < members_.size(); ++i) members.push_back({name(members_[i]), members_[i].value});
+    members_.resize(first);
+    large_->printMembers(w_, members);
+    scratch_.resize(scratchMark);
+    w_.endObject();
   }
 
   // Appends v's members sorted by name, the last of equal names counting.
@@ -116,7 +139,7 @@ class SourceWalk {
 
   Writer& w_;
   const Outline& outline_;
-  const LargeArrays* largeArrays_;
+  const LargeContainers* large_;
   std::vector<Frame> stack_;
   std::vector<MemberRef> members_;  // the sorted members of every open object, innermost last
   std::string scratch_;             // decoded names of open objects that have escapes
@@ -124,8 +147,8 @@ class SourceWalk {
 
 }  // namespace
 
-void writeGenericSource(Writer& w, const Outline& outline, const SourceValue& v, const LargeArrays* largeArrays) {
-  SourceWalk(w, outline, largeArrays).run(v);
+void writeGenericSource(Writer& w, const Outline& outline, const SourceValue& v, const LargeContainers* large) {
+  SourceWalk(w, outline, large).run(v);
 }
 
 void writeGenericItems(Writer& w, const Outline& outline, Outline::Cursor& items, std::size_t count) {
@@ -133,6 +156,14 @@ void writeGenericItems(Writer& w, const Outline& outline, Outline::Cursor& items
   std::string_view unusedKey;
   SourceValue item;
   for (; count > 0 && items.next(unusedKey, item); --count) walk.run(item);
+}
+
+void writeGenericMembers(Writer& w, const Outline& outline, std::span<const SortedMember> members) {
+  SourceWalk walk(w, outline);
+  for (const SortedMember& m : members) {
+    w.key(m.name, utf8::Status::valid);  // plain names are checked, decoded ones UTF-8 by making
+    walk.run(m.value);
+  }
 }
 
 }  // namespace tovi::json

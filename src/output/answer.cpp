@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "errors/errors.h"
 #include "json/error.h"
 #include "json/generic.h"
 #include "json/huge_pages.h"
@@ -159,12 +160,13 @@ void printShown(std::string_view body, Shown which, std::string_view format, std
   printTree(shownText, format, out);
 }
 
+// A print that runs out of memory names what it was printing.
 void print(std::string_view body, Shown which, std::string_view format, std::ostream& out, bool direct) {
-  if (format != yamlFormat) return printShown(body, which, format, out, direct);
   try {
     printShown(body, which, format, out, direct);
   } catch (const std::bad_alloc&) {
-    throw outOfMemoryWhilePrinting("the answer as YAML");
+    const std::string_view as = format == tableFormat ? "a table" : format == yamlFormat ? "YAML" : "JSON";
+    throw outOfMemoryWhilePrinting("the answer as " + std::string(as));
   }
 }
 

@@ -1,9 +1,11 @@
 #include "output/source_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "json/parallel_print.h"
 #include "output/printed_json.h"
 #include "output/table.h"
+#include "output/table_blocks.h"
 #include "text/controls.h"
 #include "text/utf8.h"
 
@@ -81,33 +84,44 @@ bool holdsTabOrNewline(std::string_view s) {
   return std::memchr(s.data(), '\t', s.size()) != nullptr || std::memchr(s.data(), '\n', s.size()) != nullptr;
 }
 
-bool cellHoldsTabOrNewline(const SourceValue& v, json::utf8::Status status) {
-  bool found = false;
-  forEachCellPiece(v, status, [&found](std::string_view piece) { found = found || holdsTabOrNewline(piece); });
-  return found;
-}
-
 bool isPrintableASCII(std::string_view s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
   return true;
 }
 
-// Adds the width of s as the table shows it (escaped) to width, copying it only where there is
-// something to escape; false where s holds a tab or a newline, which the aligner splits.
-bool addWidth(std::string_view s, std::size_t& width, std::string& scratch) {
-  if (isPrintableASCII(s)) {
-    width += s.size();
-    return true;
+// The width of s where the table shows it as it stands (UTF-8 without control characters, one
+// a character), counted as it is checked; nothing where it must be escaped or is not UTF-8.
+std::optional<std::size_t> plainWidth(std::string_view s) {
+  std::size_t width = 0;
+  for (std::size_t i = 0; i < s.size(); ++width) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b < 0x7f) {
+      ++i;
+      continue;
+    }
+    if (b < 0x80) return std::nullopt;  // C0, DEL
+    const text::Rune r = text::decodeRune(s, i);
+    if (r.size == 1 || r.codePoint <= 0x9f) return std::nullopt;  // not UTF-8, or C1
+    i += r.size;
   }
-  if (holdsTabOrNewline(s)) return false;
-  scratch.clear();
-  text::appendControlsEscaped(scratch, s);
-  width += text::codePointCount(scratch);
-  return true;
+  return width;
 }
 
-std::size_t escapedWidth(std::string_view s) { return text::codePointCount(text::escapeControls(s)); }
+// The width of s as the table shows it (escaped), copied only where there is something to escape.
+std::size_t shownWidth(std::string_view s, std::string& scratch) {
+  if (const std::optional<std::size_t> width = plainWidth(s)) return *width;
+  scratch.clear();
+  text::appendControlsEscaped(scratch, s);
+  return text::codePointCount(scratch);
+}
+
+// Adds the width of s to width; false where s holds a tab or a newline, which the aligner splits.
+bool addWidth(std::string_view s, std::size_t& width, std::string& scratch) {
+  if (!isPrintableASCII(s) && holdsTabOrNewline(s)) return false;
+  width += shownWidth(s, scratch);
+  return true;
+}
 
 class BlockWriter {
  public:
@@ -123,11 +137,29 @@ class BlockWriter {
   }
   // The text and the cell followed by blanks up to `width` characters: the width of what was
   // written is counted as it is written, so that a cell is made once.
-  void paddedText(std::string_view s, std::size_t width) { pad(width - measuredText(s)); }
+  void paddedText(std::string_view s, std::size_t width) { pad(width - measured(s)); }
   void paddedCell(const SourceValue& v, std::size_t width) {
     std::size_t written = 0;
-    forEachCellPiece(v, stringBytes_, [this, &written](std::string_view piece) { written += measuredText(piece); });
+    forEachCellPiece(v, stringBytes_, [this, &written](std::string_view piece) { written += measured(piece); });
     pad(width - written);
+  }
+  // Writes s escaped; its width.
+  std::size_t measured(std::string_view s) {
+    if (isPrintableASCII(s)) {  // most cells: nothing to escape, a character a byte
+      block_ += s;
+      drainIfFull();
+      return s.size();
+    }
+    if (const std::optional<std::size_t> width = plainWidth(s)) {
+      block_ += s;
+      drainIfFull();
+      return *width;
+    }
+    const std::size_t from = block_.size();
+    text::appendControlsEscaped(block_, s);
+    const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
+    drainIfFull();
+    return width;
   }
   void raw(std::string_view s) { block_ += s; }
   // Hands on a block written elsewhere, after what this one holds.
@@ -142,18 +174,6 @@ class BlockWriter {
   }
 
  private:
-  std::size_t measuredText(std::string_view s) {
-    if (isPrintableASCII(s)) {  // most cells: nothing to escape, a character a byte
-      block_ += s;
-      drainIfFull();
-      return s.size();
-    }
-    const std::size_t from = block_.size();
-    text::appendControlsEscaped(block_, s);
-    const std::size_t width = text::codePointCount(std::string_view(block_).substr(from));
-    drainIfFull();
-    return width;
-  }
   void drainIfFull() {
     if (block_.size() >= blockBytes_) drain_(block_);
   }
@@ -162,6 +182,98 @@ class BlockWriter {
   const json::utf8::Status stringBytes_;
   const std::size_t blockBytes_;
 };
+
+// Hands lines.text each run of s between the tabs and newlines that it holds, and
+// lines.endCell and lines.endLine each of those, as the aligner takes them.
+template <class Lines>
+void splitLines(std::string_view s, Lines& lines) {
+  if (isPrintableASCII(s)) return lines.text(s);
+  for (;;) {
+    const auto stop = std::find_if(s.begin(), s.end(), [](char c) { return c == '\t' || c == '\n'; });
+    const auto size = static_cast<std::size_t>(stop - s.begin());
+    if (size > 0) lines.text(s.substr(0, size));
+    if (stop == s.end()) return;
+    *stop == '\t' ? lines.endCell() : lines.endLine();
+    s.remove_prefix(size + 1);
+  }
+}
+
+template <class Lines>
+void splitCellLines(const SourceValue& v, json::utf8::Status status, Lines& lines) {
+  forEachCellPiece(v, status, [&lines](std::string_view piece) { splitLines(piece, lines); });
+}
+
+// The same for a line's last cell: where it holds no tab, all of it comes after the line's last
+// tab, which no width is taken of (a large value's cell in a key/value table is written once).
+template <class Lines>
+void splitLastCellLines(const SourceValue& v, json::utf8::Status status, Lines& lines) {
+  bool tab = false;
+  forEachCellPiece(v, status, [&tab](std::string_view piece) {
+    tab = tab || std::memchr(piece.data(), '\t', piece.size()) != nullptr;
+  });
+  if (tab) return splitCellLines(v, status, lines);
+  forEachCellPiece(v, status, [&lines](std::string_view piece) {
+    for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+      lines.lastText(piece.substr(0, end));
+      lines.endLine();
+    }
+    lines.lastText(piece);
+  });
+}
+
+// Measures lines as the aligner splits them: the blocks of one run of them.
+class BlockMeasure {
+ public:
+  void text(std::string_view s) { width_ += shownWidth(s, scratch_); }
+  // Text after a line's last tab.
+  void lastText(std::string_view) {}
+  void endCell() {
+    run_.endCell(width_ + padding);
+    width_ = 0;
+  }
+  void endLine() {
+    run_.endLine();
+    width_ = 0;
+  }
+  const RunBlocks& run() const { return run_; }
+
+ private:
+  RunBlocks run_;
+  std::size_t width_ = 0;
+  std::string scratch_;
+};
+
+// Writes lines as the aligner lays them out, each cell ended by a tab padded to its block's width,
+// from where a run of them starts.
+class AlignedLineWriter {
+ public:
+  AlignedLineWriter(BlockWriter& out, const BlockTable& table, const BlockState& start)
+      : out_(out), table_(table), lines_(start) {}
+  void text(std::string_view s) { width_ += out_.measured(s); }
+  void lastText(std::string_view s) { out_.text(s); }
+  void endCell() {
+    out_.pad(table_.width(lines_.endCell()) - width_);
+    width_ = 0;
+  }
+  void endLine() {
+    out_.endLine();
+    lines_.endLine();
+    width_ = 0;
+  }
+
+ private:
+  BlockWriter& out_;
+  const BlockTable& table_;
+  LineBlocks lines_;
+  std::size_t width_ = 0;
+};
+
+// The blocks that one run measured, as the table takes them up.
+void mergeRun(BlockTable& table, const BlockMeasure& measure) {
+  std::string record;
+  measure.run().appendRecord(record);
+  table.merge(record);
+}
 
 // The last member whose name equals `name` without regard to ASCII letter case.
 std::optional<SourceValue> memberFold(const json::Outline& outline, const SourceValue& object, std::string_view name) {
@@ -181,8 +293,17 @@ bool isEmpty(const json::Outline& outline, const SourceValue& v) {
   return !outline.children(v).next(key, value);
 }
 
+template <class Lines>
+void kvLine(std::string_view name, const SourceValue& cell, json::utf8::Status status, Lines& lines) {
+  splitLines(name, lines);
+  lines.text(":");
+  lines.endCell();
+  splitLastCellLines(cell, status, lines);
+  lines.endLine();
+}
+
 // One line "name:<tab>cell" per member, the last of equal names in the place of the first.
-bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWriter& out) {
+void writeKV(const json::Outline& outline, const SourceValue& object, BlockWriter& out) {
   Names names;
   std::vector<std::pair<std::string_view, SourceValue>> members;
   std::unordered_map<std::string_view, std::size_t> at;
@@ -197,19 +318,12 @@ bool writeKV(const json::Outline& outline, const SourceValue& object, BlockWrite
     else
       members[it->second].second = value;
   }
-  std::size_t width = 0;
-  for (const auto& [name, cell] : members) {
-    if (holdsTabOrNewline(name) || cellHoldsTabOrNewline(cell, outline.stringBytes())) return false;
-    width = std::max(width, escapedWidth(name) + 1);
-  }
-  for (const auto& [name, cell] : members) {
-    out.text(name);
-    out.raw(":");
-    out.pad(width + padding - escapedWidth(name) - 1);
-    out.cell(cell);
-    out.endLine();
-  }
-  return true;
+  BlockMeasure measure;
+  for (const auto& [name, cell] : members) kvLine(name, cell, outline.stringBytes(), measure);
+  BlockTable table;
+  mergeRun(table, measure);
+  AlignedLineWriter lines(out, table, table.startOf(0));
+  for (const auto& [name, cell] : members) kvLine(name, cell, outline.stringBytes(), lines);
 }
 
 // A list table's columns: the items' member names in the order they first appear, each with
@@ -293,21 +407,65 @@ bool forEachRow(const json::Outline& outline, json::Outline::Cursor items, std::
   return true;
 }
 
+// An item's cells, joined by tabs and ended by a newline, as the aligner splits them.
+template <class Lines>
+void lineOfCells(const std::vector<SourceValue>& cells, json::utf8::Status status, Lines& lines) {
+  for (std::size_t j = 0; j + 1 < cells.size(); ++j) {
+    splitCellLines(cells[j], status, lines);
+    lines.endCell();
+  }
+  if (!cells.empty()) splitLastCellLines(cells.back(), status, lines);
+  lines.endLine();
+}
+
 // Adds the columns of the items' names met first and widens each to the items' cells; false
-// where a cell holds a tab or a newline or an item is neither an object nor null.
-bool measureRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns) {
+// where an item is neither an object nor null. A cell that holds a tab or a newline sets
+// `aligned`, after which the names alone are taken.
+bool measureRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns,
+                 bool& aligned) {
   std::string scratch;
   return forEachRow(
       outline, items, count, columns, [&](std::string_view key, std::size_t at) { return columns.findOrAdd(key, at); },
       [&](const std::vector<SourceValue>& cells) {
-        for (std::size_t j = 0; j < cells.size(); ++j) {
+        for (std::size_t j = 0; j < cells.size() && !aligned; ++j) {
           bool fits = true;
           std::size_t width = 0;
           forEachCellPiece(cells[j], outline.stringBytes(),
                            [&](std::string_view piece) { fits = fits && addWidth(piece, width, scratch); });
-          if (!fits) return false;
+          aligned = !fits;
           columns.width(j) = std::max(columns.width(j), width);
         }
+        return true;
+      });
+}
+
+// Adds the columns of the items' names met first and hands lines the items' lines, as long as
+// no item after the first adds a column (else `sameColumns` is cleared); false where an item is
+// neither an object nor null.
+template <class Lines>
+bool measureAlignedRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, Columns& columns,
+                        Lines& lines, bool& sameColumns) {
+  std::size_t firstRowColumns = SIZE_MAX;
+  return forEachRow(
+      outline, items, count, columns, [&](std::string_view key, std::size_t at) { return columns.findOrAdd(key, at); },
+      [&](const std::vector<SourceValue>& cells) {
+        if (firstRowColumns == SIZE_MAX) firstRowColumns = cells.size();
+        sameColumns = sameColumns && cells.size() == firstRowColumns;
+        if (sameColumns) lineOfCells(cells, outline.stringBytes(), lines);
+        return true;
+      });
+}
+
+// The next `count` items' lines, each cell as the aligner splits it.
+template <class Lines>
+void alignRows(const json::Outline& outline, json::Outline::Cursor items, std::size_t count, const Columns& columns,
+               Lines& lines) {
+  std::string decoded;
+  forEachRow(
+      outline, items, count, columns,
+      [&](std::string_view key, std::size_t at) { return columns.find(key, at, decoded); },
+      [&](const std::vector<SourceValue>& cells) {
+        lineOfCells(cells, outline.stringBytes(), lines);
         return true;
       });
 }
@@ -334,13 +492,15 @@ void appendColumnRecord(std::string& block, std::string_view name, std::size_t w
   block += name;
 }
 
-// Ends a chunk's measure where a cell or an item hands the table to the aligner or the JSON writer.
-struct DoesNotFit {};
+// Ends a chunk's measure where an item hands the list to the JSON writer.
+struct NotATable {};
 
 // The union of the items' member names as columns, in the order they first appear, written in
 // two walks over the items: the first finds the columns and their widths, the second writes.
-// A large list's walks go to the workers in chunks: each chunk's columns are merged in the
-// order of the chunks, its lines written out in that order.
+// Where a cell or a name holds a tab or a newline, which the aligner takes as the end of a cell
+// or a line, a walk between them finds the aligner's blocks and their widths instead.
+// A large list's walks go to the workers in chunks: each chunk's columns (or blocks) are merged
+// in the order of the chunks, its lines written out in that order.
 class SliceTable {
  public:
   SliceTable(const json::Outline& outline, const SourceValue& list, const json::ParallelPrint& settings)
@@ -352,6 +512,11 @@ class SliceTable {
 
   bool write(BlockWriter& out) {
     if (!measure()) return false;
+    if (aligned_) {
+      if (!blocksMeasured_) measureBlocks();
+      writeAligned(out);
+      return true;
+    }
     // The last column's cells are not padded.
     for (std::size_t j = 0; j < columns_.size(); ++j)
       j + 1 < columns_.size() ? out.paddedText(columns_.name(j), columns_.width(j)) : out.text(columns_.name(j));
@@ -372,51 +537,135 @@ class SliceTable {
   }
 
  private:
-  // The columns and their widths plus the padding; false where the aligner or the JSON writer
-  // must decide.
+  // The columns and their widths plus the padding; false where the JSON writer must print the list.
   bool measure() {
     if (serial_) {
-      if (!measureRows(outline_, outline_.children(list_), SIZE_MAX, columns_)) return false;
+      bool aligned = false;
+      if (!measureRows(outline_, outline_.children(list_), SIZE_MAX, columns_, aligned)) return false;
+      aligned_ = aligned;
     } else {
       try {
         json::walkItemsInParallel(outline_, list_, settings_, measureChunk(), [this](std::string& block) {
-          mergeColumnRecords(block);
+          mergeChunkRecord(block);
           block.clear();
         });
-      } catch (const DoesNotFit&) {
+      } catch (const NotATable&) {
         return false;
       }
+      blocksMeasured_ = aligned_ && sameColumns_;
     }
     std::string scratch;
     for (std::size_t j = 0; j < columns_.size(); ++j) {
       std::size_t width = 0;
-      if (!addWidth(columns_.name(j), width, scratch)) return false;
+      if (!addWidth(columns_.name(j), width, scratch)) aligned_ = true;
       columns_.width(j) = std::max(columns_.width(j), width) + padding;
     }
     return true;
   }
 
-  json::ChunkWalk measureChunk() const {
+  // A chunk's columns, and where a tab or a newline has been met, its blocks as well, measured
+  // with the chunk's own columns: those of the table where every chunk has the same, as the
+  // rows of a page mostly do, so that the walk that would find the blocks is saved. A chunk that
+  // starts after one has met them measures its blocks as it finds its columns; one that meets
+  // them itself walks its items again. The chunk's record goes on whole, in the block its walk
+  // ends with.
+  json::ChunkWalk measureChunk() {
     return [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
-                  const json::Writer::Drain& handOver) {
+                  const json::Writer::Drain&) {
       Columns chunk(outline_.stringBytes());
-      if (!measureRows(outline_, items, count, chunk)) throw DoesNotFit{};
-      for (std::size_t j = 0; j < chunk.size(); ++j) {
-        appendColumnRecord(block, chunk.name(j), chunk.width(j));
-        if (block.size() >= settings_.blockBytes) handOver(block);
+      BlockMeasure rows;
+      bool blocks = aligned_;
+      if (blocks) {
+        if (!measureAlignedRows(outline_, items, count, chunk, rows, blocks)) throw NotATable{};
+      } else {
+        bool aligned = false;
+        if (!measureRows(outline_, items, count, chunk, aligned)) throw NotATable{};
+        if (aligned) aligned_ = true;
+        blocks = aligned_;
+        if (blocks) alignRows(outline_, items, count, chunk, rows);
       }
+      appendWord(block, chunk.size());
+      for (std::size_t j = 0; j < chunk.size(); ++j) appendColumnRecord(block, chunk.name(j), chunk.width(j));
+      appendWord(block, blocks);
+      if (blocks) rows.run().appendRecord(block);
     };
   }
 
-  void mergeColumnRecords(std::string_view records) {
-    while (!records.empty()) {
+  void mergeChunkRecord(std::string_view record) {
+    const std::size_t columnsBefore = columns_.size();
+    const bool first = mergedChunks_++ == 0;
+    const std::size_t count = takeWord(record);
+    sameColumns_ = sameColumns_ && (first || count == columnsBefore);
+    for (std::size_t k = 0; k < count; ++k) {
       std::size_t sizes[2];
-      std::memcpy(sizes, records.data(), sizeof sizes);
-      records.remove_prefix(sizeof sizes);
-      const std::size_t j = columns_.add(records.substr(0, sizes[1]));
+      std::memcpy(sizes, record.data(), sizeof sizes);
+      record.remove_prefix(sizeof sizes);
+      const std::size_t j = columns_.add(record.substr(0, sizes[1]));
       columns_.width(j) = std::max(columns_.width(j), sizes[0]);
-      records.remove_prefix(sizes[1]);
+      record.remove_prefix(sizes[1]);
+      sameColumns_ = sameColumns_ && j == k;
     }
+    sameColumns_ = sameColumns_ && takeWord(record) != 0;
+    if (!sameColumns_) return;
+    if (first) {  // the header line comes before the rows, its names the first chunk's
+      BlockMeasure header;
+      headerLine(header);
+      mergeRun(blocks_, header);
+    }
+    blocks_.merge(record);
+  }
+
+  template <class Lines>
+  void headerLine(Lines& lines) const {
+    for (std::size_t j = 0; j < columns_.size(); ++j) {
+      splitLines(columns_.name(j), lines);
+      j + 1 < columns_.size() ? lines.endCell() : lines.endLine();
+    }
+  }
+
+  // The aligner's blocks: the header line's run, then the items' in one run or one a chunk.
+  void measureBlocks() {
+    blocks_ = BlockTable();
+    BlockMeasure header;
+    headerLine(header);
+    mergeRun(blocks_, header);
+    if (serial_) {
+      BlockMeasure rows;
+      alignRows(outline_, outline_.children(list_), SIZE_MAX, columns_, rows);
+      return mergeRun(blocks_, rows);
+    }
+    json::walkItemsInParallel(
+        outline_, list_, settings_,
+        [this](std::size_t, json::Outline::Cursor items, std::size_t count, std::string& block,
+               const json::Writer::Drain&) {
+          // A chunk's record goes on whole, in the block its walk ends with.
+          BlockMeasure rows;
+          alignRows(outline_, items, count, columns_, rows);
+          rows.run().appendRecord(block);
+        },
+        [this](std::string& block) {
+          blocks_.merge(block);
+          block.clear();
+        });
+  }
+
+  void writeAligned(BlockWriter& out) const {
+    AlignedLineWriter header(out, blocks_, blocks_.startOf(0));
+    headerLine(header);
+    if (serial_) {
+      AlignedLineWriter rows(out, blocks_, blocks_.startOf(1));
+      return alignRows(outline_, outline_.children(list_), SIZE_MAX, columns_, rows);
+    }
+    // The chunks are the measuring walk's, the item text of each the same.
+    json::walkItemsInParallel(
+        outline_, list_, settings_,
+        [this](std::size_t index, json::Outline::Cursor items, std::size_t count, std::string& block,
+               const json::Writer::Drain& handOver) {
+          BlockWriter chunkOut(block, handOver, outline_.stringBytes(), settings_.blockBytes);
+          AlignedLineWriter rows(chunkOut, blocks_, blocks_.startOf(index + 1));
+          alignRows(outline_, items, count, columns_, rows);
+        },
+        [&out](std::string& block) { out.splice(block); });
   }
 
   const json::Outline& outline_;
@@ -424,6 +673,12 @@ class SliceTable {
   const json::ParallelPrint settings_;
   const bool serial_;
   Columns columns_;
+  std::atomic<bool> aligned_ = false;  // set by the measuring workers
+  BlockTable blocks_;
+  // Whether the chunks merged so far have had the same columns and measured their blocks.
+  bool sameColumns_ = true;
+  std::size_t mergedChunks_ = 0;
+  bool blocksMeasured_ = false;
 };
 
 bool writeSlice(const json::Outline& outline, const SourceValue& list, BlockWriter& out,
@@ -447,7 +702,10 @@ bool writeSourceTable(const json::Outline& outline, const SourceValue& root, std
   if (const std::optional<SourceValue> inner = memberFold(outline, candidate, "data");
       inner && inner->kind() == Kind::Array && !isEmpty(outline, *inner))
     return writeSlice(outline, *inner, out, settings);
-  if (candidate.kind() == Kind::Object && !isEmpty(outline, candidate)) return writeKV(outline, candidate, out);
+  if (candidate.kind() == Kind::Object && !isEmpty(outline, candidate)) {
+    writeKV(outline, candidate, out);
+    return true;
+  }
   json::Writer w = printedJSON(block);
   w.rawValue(candidate.text());
   block += '\n';

@@ -1,5 +1,6 @@
 // The generic tables of a raw answer written from its checked text: no tree, and memory that
-// grows with the number of columns, never with the size of the cells.
+// grows with the number of columns (and, where cells hold tabs or newlines, of the aligner's
+// column blocks), never with the size of the cells.
 #pragma once
 
 #include <string>
@@ -12,11 +13,12 @@ namespace tovi::output {
 
 // Writes the table of v (an object or null) that printParsed writes for the tree of the same
 // text, into block, which is handed to drain whenever it passes json::Writer::blockSize.
-// Returns false, having written nothing, where a name or a cell holds a tab or a newline (the
-// aligner splits those) or a list holds an item that is neither an object nor null.
+// Returns false, having written nothing, where a list holds an item that is neither an object
+// nor null. Names and cells that hold tabs or newlines are laid out as the aligner splits them.
 // A list of at least settings.minArrayBytes of text is walked by the workers, twice (its
-// columns, then its lines), the output handed to drain in the calling thread as
-// json::walkItemsInParallel hands it on.
+// columns, then its lines; where a tab or a newline is met and the chunks' columns differ, a
+// third time between the two for the aligner's blocks), the output handed to drain in the
+// calling thread as json::walkItemsInParallel hands it on.
 bool writeSourceTable(const json::Outline& outline, const json::SourceValue& v, std::string& block,
                       const json::Writer::Drain& drain, const json::ParallelPrint& settings);
 // With json::parallelPrintFor(the size of v's text).

@@ -1,6 +1,7 @@
 #include "root/run.h"
 
 #include <exception>
+#include <new>
 #include <ostream>
 
 #include "cli/command.h"
@@ -30,6 +31,10 @@ int runCommandLine(cliutil::Context& context, const std::vector<std::string>& ar
     cli::execute(*tree, args);
     // Whatever the command printed must have arrived: a full disk is an error, not success.
     output::flushOut(*context.out);
+  } catch (const std::bad_alloc&) {
+    context.out->flush();
+    *context.err << "Error: out of memory\n" << std::flush;
+    return 1;
   } catch (const std::exception& e) {
     // No other thread writes now (see ErrorStreamCloser).
     context.out->flush();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <new>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -118,6 +119,20 @@ TEST(ContextErrorStream, ANoticeAfterTheRunIsDropped) {
   held->set_value();
   ASSERT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_TRUE(*asked);
+}
+
+// Memory that runs out where no one names what was being done reads as such, not as the
+// runtime's name for it.
+TEST_F(ContextTest, RunningOutOfMemoryReadsOutOfMemory) {
+  tovi::testing::StreamContext streams;
+  streams.context.configDir = context.configDir;
+  streams.context.dataBaseURL = context.dataBaseURL;
+  streams.context.transport = [](const client::HTTPRequest& request) -> client::HTTPResponse {
+    if (request.url.starts_with("https://data.test/")) throw std::bad_alloc();
+    return client::HTTPResponse{200, R"({"data":{"version":"v2.0.0"}})", ""};
+  };
+  EXPECT_EQ(root::runCommandLine(streams.context, {"apps", "get", "730"}), 1);
+  EXPECT_EQ(streams.takeErr(), "Error: out of memory\n");
 }
 
 }  // namespace

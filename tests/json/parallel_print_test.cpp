@@ -67,8 +67,28 @@ std::string nestedObjects(std::size_t depth, const std::string& inner) {
   return text + inner + std::string(depth, '}');
 }
 
+// An object keyed by id, its members out of order, names with escapes and equal names.
+std::string keyedMap(int members) {
+  std::string text = "{";
+  for (int i = 0; i < members; ++i) {
+    const std::string n = std::to_string(i);
+    text += '"';
+    text += std::to_string(i * 7 % members);
+    text += R"(": {"n": )";
+    text += n;
+    text += R"(, "b": [)";
+    text += n;
+    text += "]},";
+  }
+  text += R"("1\u0030": "the last 10", "\u00e9": {}, "5": [1]})";
+  return text;
+}
+
 TEST(WriteGenericSourceInParallel, WritesWhatTheSerialWalkWrites) {
   const std::string texts[] = {
+      // Objects whose members are split into chunks.
+      keyedMap(200),
+      "{\"data\": " + keyedMap(50) + ", \"total\": 1}",
       // No array, or nothing in it.
       "1",
       "\"s\"",
@@ -166,6 +186,71 @@ TEST(WriteGenericSourceInParallel, AFailedWriteStopsTheWorkers) {
       EXPECT_EQ(writes, failAt);
       block.clear();
     }
+  }
+}
+
+// An object's members go to the workers in their sorted order, in chunks of up to chunkBytes
+// of names and values, at least one member each.
+TEST(WalkMembersInParallel, CutsTheSortedMembersIntoChunksInOrder) {
+  const Outline outline = Outline::read(R"({"a": 1, "b": 22, "c": 333, "d": 4444, "e": 5})");
+  std::vector<SortedMember> members;
+  Outline::Cursor c = outline.children(outline.root());
+  std::string_view key;
+  SourceValue value;
+  while (c.next(key, value)) members.push_back({key.substr(1, 1), value});
+  struct Case {
+    ParallelPrint settings;
+    std::string chunks;
+  };
+  const Case cases[] = {
+      {{3, 0, 1, 1}, "0:a 1:b 2:c 3:d 4:e "},
+      {{2, 0, 5, 1}, "0:ab 1:cd 2:e "},  // a chunk ends at the member that reaches its size
+      {{0, 0, 5, 1}, "0:ab 1:cd 2:e "},  // without workers, the same chunks in the calling thread
+      {{4, 0, 1000, 1}, "0:abcde "},
+  };
+  for (const Case& k : cases) {
+    std::string chunks;
+    walkMembersInParallel(
+        members, k.settings,
+        [](std::size_t index, std::span<const SortedMember> chunk, std::string& block, const Writer::Drain&) {
+          block += std::to_string(index) + ":";
+          for (const SortedMember& m : chunk) block += m.name;
+          block += ' ';
+        },
+        [&chunks](std::string& block) {
+          chunks += block;
+          block.clear();
+        });
+    EXPECT_EQ(chunks, k.chunks) << k.settings.workers << "/" << k.settings.chunkBytes;
+  }
+}
+
+// A list's items go to the workers in chunks of up to chunkBytes of item text, at least one
+// item each, the same chunks where no worker starts.
+TEST(WalkItemsInParallel, CutsTheItemsIntoChunksInOrder) {
+  const Outline outline = Outline::read("[1, 22, 333, 4444, 5]");
+  struct Case {
+    ParallelPrint settings;
+    std::string chunks;
+  };
+  const Case cases[] = {
+      {{3, 0, 0, 1}, "0:1 1:1 2:1 3:1 4:1 "},  // no size: one item a chunk
+      {{2, 0, 6, 1}, "0:3 1:2 "},              // a chunk ends at the item whose text reaches its size
+      {{0, 0, 6, 1}, "0:3 1:2 "},
+      {{4, 0, 1000, 1}, "0:5 "},
+  };
+  for (const Case& k : cases) {
+    std::string chunks;
+    walkItemsInParallel(
+        outline, outline.root(), k.settings,
+        [](std::size_t index, Outline::Cursor, std::size_t count, std::string& block, const Writer::Drain&) {
+          block += std::to_string(index) + ":" + std::to_string(count) + " ";
+        },
+        [&chunks](std::string& block) {
+          chunks += block;
+          block.clear();
+        });
+    EXPECT_EQ(chunks, k.chunks) << k.settings.workers << "/" << k.settings.chunkBytes;
   }
 }
 

@@ -181,5 +181,41 @@ TEST(OutlineRead, FlagsNumbersBeyondDouble) {
   EXPECT_FALSE(Outline::read("[1e-400," + std::string(400, '9') + "]").holdsNumberBeyondDouble());
 }
 
+// The containers of at least minBytes that the walk hands on, as "items <text>" or "members
+// <names>", each written by its hook as the walk would write it.
+std::string handedOn(const std::string& text, std::size_t minBytes) {
+  const Outline outline = Outline::read(text);
+  std::string out, handed;
+  Writer w(out, 0);
+  const LargeContainers large{minBytes,
+                              [&](Writer& arrayWriter, const SourceValue& array) {
+                                handed += "items " + std::string(array.text()) + "; ";
+                                Outline::Cursor items = outline.children(array);
+                                writeGenericItems(arrayWriter, outline, items, SIZE_MAX);
+                              },
+                              [&](Writer& objectWriter, std::span<const SortedMember> members) {
+                                handed += "members";
+                                for (const SortedMember& m : members) handed += " " + std::string(m.name);
+                                handed += "; ";
+                                writeGenericMembers(objectWriter, outline, members);
+                              }};
+  writeGenericSource(w, outline, outline.root(), &large);
+  EXPECT_EQ(out, fromSource(text, 0)) << text;
+  return handed;
+}
+
+TEST(WriteGenericSource, HandsOnLargeContainers) {
+  const std::pair<std::string, std::string> cases[] = {
+      // An object of small members is handed on whole, its members sorted, the last of equal names counting.
+      {R"({"b": [1], "a": {"x": 1}, "b": 2})", "members a b; "},
+      // An object with a large member stays in the walk, which hands that member on.
+      {R"({"n": 1, "list": [1, 2, 3, 4, 5, 6, 7]})", "items [1, 2, 3, 4, 5, 6, 7]; "},
+      {R"([{"k": 1}, [1, 2, 3, 4, 5, 6, 7, 8]])", "items [{\"k\": 1}, [1, 2, 3, 4, 5, 6, 7, 8]]; "},
+      // Small containers are walked where they are.
+      {R"({"a": 1})", ""},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(handedOn(text, 20), want) << text;
+}
+
 }  // namespace
 }  // namespace tovi::json

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,34 @@ TEST(PrintAnswer, ShowsTheLoneDataMember) {
   };
   for (const auto& [body, want] : cases) EXPECT_EQ(answer(body, "json"), want) << body;
   EXPECT_EQ(answer(R"({"data": {"b": 1, "a": "x"}})", "table"), "b:  1\na:  x\n");
+}
+
+// A stream whose every write runs out of memory, as a large print's buffers do under a limit.
+class OutOfMemoryBuffer : public std::streambuf {
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize) override { throw std::bad_alloc(); }
+  int_type overflow(int_type) override { throw std::bad_alloc(); }
+};
+
+TEST(PrintRaw, RunningOutOfMemoryNamesWhatWasPrinted) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"table", "out of memory while printing the answer as a table"},
+      {"json", "out of memory while printing the answer as JSON"},
+      {"yaml", "out of memory while printing the answer as YAML"},
+  };
+  for (const auto& [format, want] : cases) {
+    for (const std::string body : {R"({"data": [{"a": "x\ty"}]})", R"({"b": 1})", "not JSON"}) {
+      OutOfMemoryBuffer buffer;
+      std::ostream out(&buffer);
+      out.exceptions(std::ios::badbit);  // the stream hands on what its buffer throws
+      try {
+        printAnswer(body, format, out);
+        ADD_FAILURE() << "no error: " << format << " " << body;
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), want) << body;
+      }
+    }
+  }
 }
 
 }  // namespace

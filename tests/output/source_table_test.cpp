@@ -76,7 +76,7 @@ TEST(WriteSourceTableInParallel, WritesWhatTheSerialWalkWrites) {
       "{\"data\": [{\"a\": 1}, {\"a\": \"" + std::string(70000, 'x') + "\\u00e9\"}, {\"b\": 2}]}",
       R"({"data": [null, {}, null]})",
       R"({"data": [{"b": 1, "a": 2, "b": 3}]})",
-      // A late row that hands the table to the aligner or the JSON writer.
+      // A late row whose cell or name the aligner splits, or that hands the list to the JSON writer.
       "{\"data\": [" + rows + "{\"id\": \"a\\tb\"}, {\"id\": 1}]}",
       "{\"data\": [" + rows + "{\"a\\nb\": 1}, {\"id\": 1}]}",
       "{\"data\": [" + rows + "{\"id\": [1,\n2]}]}",
@@ -86,7 +86,7 @@ TEST(WriteSourceTableInParallel, WritesWhatTheSerialWalkWrites) {
   for (const std::string& body : bodies) {
     const Written want = written(body, serial);
     const std::string tree = capture([&](std::ostream& f) { printThroughTree(body, Shown::body, "table", f); });
-    // The tree's table, or nothing written where the aligner or the JSON writer decides.
+    // The tree's table, or nothing written where the JSON writer prints the list.
     EXPECT_SAME_TEXT(want.out, want.table ? tree : "") << body.substr(0, 100);
     for (const json::ParallelPrint& settings : settingsCases) {
       const Written got = written(body, settings);
@@ -97,6 +97,90 @@ TEST(WriteSourceTableInParallel, WritesWhatTheSerialWalkWrites) {
           << settings.blockBytes << ": " << body.substr(0, 100);
     }
   }
+}
+
+// Rows whose cells and names hold tabs and newlines, which the aligner takes as the ends of cells
+// and lines, spread over the rows so that the chunks of the parallel walks cut between them.
+std::string splitRowsOf(int count) {
+  std::string rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 6) {
+      case 0: rows += "{\"id\": " + n + ", \"name\": \"a\\tb " + n + "\"},"; break;
+      case 1:
+        rows += "{\"name\": \"x\", \"id\": \"" + std::string(static_cast<std::size_t>(i % 9), 'w') + "\"},";
+        break;
+      case 2: rows += "{\"id\": \"one\\ntwo\\t\\t" + n + "\", \"note\": \"\xe6\x97\xa5\\t\\u001b\"},"; break;
+      case 3: rows += "{\"id\": 1, \"name\": \"ends\\n\", \"t\\tn" + std::to_string(i / 6 % 2) + "\": 2},"; break;
+      case 4: rows += "{\"id\": {\"k\":\n\t1}, \"name\": \"\\r\\n\\n\"},"; break;
+      default: rows += "null, {\"name\": \"\\t\"},"; break;
+    }
+  }
+  return rows;
+}
+
+// Rows of the same columns in the same order, as a page's mostly are, their texts holding tabs
+// from the first row on or from the row numbered tabsFrom on.
+std::string uniformRowsOf(int count, int tabsFrom = 0) {
+  std::string rows;
+  for (int i = 0; i < count; ++i) {
+    const std::string n = std::to_string(i);
+    rows += "{\"id\": " + n + ", \"name\": \"" + (i >= tabsFrom && i % 3 == 0 ? "a\\tb" : "ab") + n +
+            "\", \"note\": \"" + std::string(static_cast<std::size_t>(i % 5), 'n') + "\"},";
+  }
+  return rows;
+}
+
+TEST(WriteSourceTable, AlignsCellsThatHoldTabsAndNewlinesAsTheTreeDoes) {
+  const std::string rows = splitRowsOf(150);
+  const std::string uniform = uniformRowsOf(200);
+  const std::string bodies[] = {
+      // A page of rows, as a list one level deeper, and as a bare list.
+      "{\"data\": [" + rows + "{\"id\": 0}], \"total\": 150}",
+      "{\"data\": {\"data\": [" + rows + "{\"late\\n\": \"\\t\"}]}}",
+      "{\"data\": [" + rowsOf(60) + rows + "{\"id\": 0}]}",
+      // Rows whose columns are the same throughout, then a late row that adds one, or has them in
+      // another order, or ends its lines; tabs from the start, or only late.
+      "{\"data\": [" + uniform + "{\"id\": 0, \"name\": \"\", \"note\": \"\\t\"}], \"total\": 201}",
+      "{\"data\": [" + uniform + "{\"id\": 0, \"late\": 1}]}",
+      "{\"data\": [" + uniform + "{\"name\": 0, \"id\": 1, \"note\": 2}]}",
+      "{\"data\": [" + uniform + "{\"id\": \"\\n\", \"name\": 1, \"note\": \"\\n\"}]}",
+      "{\"data\": [" + uniformRowsOf(200, 150) + "{\"id\": 0}]}",
+      // Names that hold them.
+      R"({"data": [{"a\tb": 1, "c": 2}, {"c\nd": 3}, {"c": "x\ty\tz"}]})",
+      // A cell that ends every line, and lines with fewer cells between longer ones.
+      R"({"data": [{"a": 1, "b": "x\n"}, {"a": 22, "b": "y\n"}, {"a": 333}]})",
+      R"({"data": [{"a": "1\t2\t3", "b": 1}, {"a": "4", "b": 2}, {"a": "5\t6", "b": 3}, {"a": "\n", "b": 4}]})",
+      // A long text with tabs past the pieces that cells are written in.
+      "{\"data\": [{\"a\": \"" + std::string(70000, 'x') + "\\t\xc3\xa9\\t" + std::string(70000, 'y') +
+          "\", \"b\": 1}, {\"a\": \"\\t\", \"b\": 2}]}",
+      // Key/value tables.
+      R"({"data": {"a\tb": "x\ny", "long name": "v\tw", "c": 1, "d": [1,
+2], "c": "last"}})",
+      R"({"name": "one\ttwo", "n": 3})",
+  };
+  for (const std::string& body : bodies) {
+    const std::string tree = capture([&](std::ostream& f) { printThroughTree(body, Shown::body, "table", f); });
+    for (const json::ParallelPrint& settings : settingsCases) {
+      for (const json::ParallelPrint& s : {serial, settings}) {
+        const Written got = written(body, s);
+        EXPECT_EQ(got.error, "");
+        EXPECT_TRUE(got.table);
+        EXPECT_TRUE(got.out == tree) << s.workers << "/" << s.minArrayBytes << "/" << s.chunkBytes << "/"
+                                     << s.blockBytes << ": " << body.substr(0, 100) << "\n"
+                                     << got.out.substr(0, 300) << "\n-- tree:\n"
+                                     << tree.substr(0, 300);
+      }
+    }
+  }
+}
+
+TEST(WriteSourceTable, PadsEachCellToTheBlockOfItsColumn) {
+  const Written got = written(R"({"data": [{"a": "x\ty", "b": 1}, {"a": "long", "b": 2}]})", serial);
+  EXPECT_EQ(got.out,
+            "a     b\n"
+            "x     y  1\n"
+            "long  2\n");
 }
 
 // A write that fails stops the workers: its error is the call's, and no thread is left.
