@@ -8,7 +8,6 @@
 #include <climits>
 #include <filesystem>
 
-
 namespace tovi::files {
 namespace {
 
