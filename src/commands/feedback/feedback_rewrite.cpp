@@ -10,9 +10,9 @@
 
 namespace tovi::commands {
 
-SubmittedRewrite::SubmittedRewrite(const FeedbackFileLock& held, std::string target, const std::string& sentText,
+SubmittedRewrite::SubmittedRewrite(const FeedbackFileLock& held, std::string target, std::string sentText,
                                    files::TempFile temp)
-    : held_(held), target_(std::move(target)), sentText_(sentText), temp_(std::move(temp)) {}
+    : held_(held), target_(std::move(target)), sentText_(std::move(sentText)), temp_(std::move(temp)) {}
 
 std::optional<SubmittedRewrite> SubmittedRewrite::prepare(const FeedbackFileLock& held, const std::string& path,
                                                           const std::string& sentText) {

@@ -24,10 +24,10 @@ class SubmittedRewrite {
   bool commit();
 
  private:
-  SubmittedRewrite(const FeedbackFileLock& held, std::string target, const std::string& sentText, files::TempFile temp);
+  SubmittedRewrite(const FeedbackFileLock& held, std::string target, std::string sentText, files::TempFile temp);
   const FeedbackFileLock& held_;
   std::string target_;
-  const std::string& sentText_;
+  std::string sentText_;  // a copy: the caller's text may be a temporary
   files::TempFile temp_;
 };
 
