@@ -50,7 +50,7 @@ class SourceMembers {
 // byte by byte, the last of equal names counting, then stably by ThenOrder (a comparator of
 // names such as text::NaturalLess) unless that is void.
 // Without recursion, so that any depth the outline holds fits a small stack. The visitor derives
-// from SourceWalk<Visitor> (no indirection on the way to its writer) and has, public,
+// from SourceWalk<Visitor, ThenOrder> (no indirection on the way to its writer) and has, public,
 //   bool beginObject(const SourceValue& object, const SourceMembers& members);
 //   void key(std::string_view name);  // decoded, UTF-8
 //   void endObject();
