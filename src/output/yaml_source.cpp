@@ -47,8 +47,9 @@ class YamlSourceWriter : public json::SourceWalk<YamlSourceWriter, text::Natural
 
  private:
   // The items of an array that w_ has just opened, each chunk of them walked by a worker into
-  // blocks of its own, which take up the array where w_ has it.
-  void writeItemsInParallel(const json::SourceValue& array) {
+  // blocks of its own, which take up the array where w_ has it. Out of line, which keeps the
+  // walk's step for every other value small and fast.
+  [[gnu::noinline]] void writeItemsInParallel(const json::SourceValue& array) {
     const YamlWriter::SeqPlace place = w_.seqPlace();
     const std::size_t blockBytes = parallel_->blockBytes;
     const json::ChunkWalk walkChunk = [&](std::size_t index, json::Outline::Cursor items, std::size_t count,
