@@ -51,34 +51,38 @@ def panel():
             "total": len(players)}, "feedback_by_player": players}}
 
 
+def write_items(f, item_at):
+    """Writes item_at(0), item_at(1), ... compact and comma-separated until they pass SIZE; returns how many."""
+    i, total = 0, 0
+    while total < size:
+        text = ("," if i else "") + json.dumps(item_at(i), ensure_ascii=False, separators=(",", ":"))
+        f.write(text)
+        total += len(text.encode())
+        i += 1
+    return i
+
+
 def write_rows(f, envelope, total_member):
     """Writes the list item by item, so that a large one is never held whole."""
     names = ["Ærø", "café", "日本語", "доступ", "naïve", "Smith & Co"]
     f.write('{"data":[' if envelope else "[")
-    i, total = 0, 0
-    while total < size:
-        item = {
-            "id": 10**6 + i,
-            "name": f"{random.choice(names)} {i}",
-            "region": ["EU", "NA", "APAC"][i % 3],
-            "score": round(random.random() * 100, 3),
-            "active": i % 2 == 0,
-            "owner": None if i % 5 == 0 else f"u{random.randint(0, 99999)}",
-        }
-        text = ("," if i else "") + json.dumps(item, ensure_ascii=False, separators=(",", ":"))
-        f.write(text)
-        total += len(text.encode())
-        i += 1
-    f.write("]" + (f',"total":{i}' if total_member else "") + ("}" if envelope else ""))
+    count = write_items(f, lambda i: {
+        "id": 10**6 + i,
+        "name": f"{random.choice(names)} {i}",
+        "region": ["EU", "NA", "APAC"][i % 3],
+        "score": round(random.random() * 100, 3),
+        "active": i % 2 == 0,
+        "owner": None if i % 5 == 0 else f"u{random.randint(0, 99999)}",
+    })
+    f.write("]" + (f',"total":{count}' if total_member else "") + ("}" if envelope else ""))
 
 
 def write_tab_page(f, sparse_columns):
     """Writes a page of rows whose names and notes hold tabs, some rows adding a column of their own."""
     names = ["Ærø", "café", "日本語", "доступ", "naïve", "Smith & Co"]
-    f.write('{"data":[')
-    i, total = 0, 0
     extra_every = max(1, int(size / 130 / (sparse_columns + 1))) if sparse_columns else 0
-    while total < size:
+
+    def row(i):
         item = {
             "id": 10**6 + i,
             "name": f"{random.choice(names)}\t{i}",
@@ -89,11 +93,11 @@ def write_tab_page(f, sparse_columns):
         }
         if extra_every and i % extra_every == extra_every // 2 and i // extra_every < sparse_columns:
             item[f"extra_{i // extra_every}"] = f"x\t{i}"
-        text = ("," if i else "") + json.dumps(item, ensure_ascii=False, separators=(",", ":"))
-        f.write(text)
-        total += len(text.encode())
-        i += 1
-    f.write(f'],"total":{i}}}')
+        return item
+
+    f.write('{"data":[')
+    count = write_items(f, row)
+    f.write(f'],"total":{count}}}')
 
 
 def keyed_map():
