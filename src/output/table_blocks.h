@@ -69,7 +69,6 @@ class BlockTable {
 
   // Where the lines of the i-th merged run start.
   const BlockState& startOf(std::size_t run) const { return starts_.at(run); }
-  std::size_t runs() const { return starts_.size(); }
   // A block's widest cell plus the padding.
   std::size_t width(std::size_t block) const { return widths_[block]; }
 
