@@ -73,6 +73,17 @@ class Outline {
 // Appends the decoded text of a string token of a checked text (quotes included).
 void appendDecoded(std::string& out, std::string_view token);
 
+// The decoded text of a string token of a checked text: its body where that is the text
+// (no copy), else decoded into scratch.
+inline std::string_view decodedText(std::string_view token, std::string& scratch,
+                                    utf8::Status status = utf8::Status::unchecked) {
+  const std::string_view body = token.substr(1, token.size() - 2);
+  if (Outline::isPlainString(body, status)) return body;
+  scratch.clear();
+  appendDecoded(scratch, token);
+  return scratch;
+}
+
 // Calls piece(text) with the decoded text of a string token of a checked text, in pieces cut
 // between characters, so that a long text is never held decoded whole.
 void forEachDecodedPiece(std::string_view token, const std::function<void(std::string_view)>& piece);

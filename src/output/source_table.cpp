@@ -29,22 +29,11 @@ using json::SourceValue;
 constexpr std::size_t padding = 2;
 constexpr std::size_t pieceSize = 64 * 1024;
 
-// A member's name as decoded text: a view of the answer where it needs no decoding, else
-// decoded into `decoded`.
-std::string_view nameOf(std::string_view keyToken, std::string& decoded,
-                        json::utf8::Status status = json::utf8::Status::unchecked) {
-  const std::string_view body = keyToken.substr(1, keyToken.size() - 2);
-  if (json::Outline::isPlainString(body, status)) return body;
-  decoded.clear();
-  json::appendDecoded(decoded, keyToken);
-  return decoded;
-}
-
 // Member names that stay valid while the names of one object are taken.
 class Names {
  public:
   std::string_view of(std::string_view keyToken) {
-    const std::string_view name = nameOf(keyToken, scratch_);
+    const std::string_view name = json::decodedText(keyToken, scratch_);
     return name.data() == scratch_.data() ? decoded_.emplace_back(name) : name;
   }
 
@@ -344,14 +333,14 @@ class Columns {
   std::size_t find(std::string_view keyToken, std::size_t at, std::string& decoded) const {
     if (at < asIs_.size() && asIs_[at].spelledAsIs && asIs_[at].name == keyToken.substr(1, keyToken.size() - 2))
       return at;
-    const auto it = column_.find(nameOf(keyToken, decoded, stringBytes_));
+    const auto it = column_.find(json::decodedText(keyToken, decoded, stringBytes_));
     return it != column_.end() ? it->second : size();
   }
 
   // The same, a new column where the name is new.
   std::size_t findOrAdd(std::string_view keyToken, std::size_t at) {
     const std::size_t j = find(keyToken, at, decoded_);
-    return j < size() ? j : add(nameOf(keyToken, decoded_, stringBytes_));
+    return j < size() ? j : add(json::decodedText(keyToken, decoded_, stringBytes_));
   }
 
   // The column named `name`, a new one of width 0 where it is new.

@@ -40,7 +40,7 @@ class YamlSourceWriter : public json::SourceWalk<YamlSourceWriter, text::Natural
   }
   void endArray() { w_.endSeq(); }
 
-  void string(std::string_view token) { w_.text(decoded(token)); }
+  void string(std::string_view token) { w_.text(json::decodedText(token, text_, outline().stringBytes())); }
   void null() { w_.plain("null"); }
   void boolean(bool value) { w_.plain(value ? "true" : "false"); }
   void number(std::string_view literal) { w_.number(literal); }
@@ -60,15 +60,6 @@ class YamlSourceWriter : public json::SourceWalk<YamlSourceWriter, text::Natural
     };
     json::walkItemsInParallel(outline(), array, *parallel_, walkChunk,
                               [this](std::string& block) { w_.splice(block); });
-  }
-
-  // A string token's text: its body where that is the text, else decoded into a scratch.
-  std::string_view decoded(std::string_view token) {
-    const std::string_view body = token.substr(1, token.size() - 2);
-    if (json::Outline::isPlainString(body, outline().stringBytes())) return body;
-    text_.clear();
-    json::appendDecoded(text_, token);
-    return text_;
   }
 
   YamlWriter& w_;
