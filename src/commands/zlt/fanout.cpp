@@ -369,13 +369,10 @@ FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Cli
 }
 
 std::string fanoutReportPath(const std::string& fanoutDir) {
-  // The folder's parent: its normal path without a trailing separator, less its last name; the
-  // root's parent is the root.
+  // Beside the folder: its normal path without a trailing separator names it, not its inside.
   std::string folder = files::normalPath(fanoutDir);
   if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  const std::size_t slash = folder.rfind('/');
-  const std::string parent = slash == std::string::npos ? "." : folder.substr(0, std::max<std::size_t>(slash, 1));
-  return files::normalPath(parent + "/_fanout_report.json");
+  return files::normalPath(files::folderOf(folder) + "/_fanout_report.json");
 }
 
 void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome) {
