@@ -37,7 +37,7 @@ class BodyStore {
 
   // Flushes the file to disk; a failure is kept like a failed write.
   void finish() {
-    if (::fsync(file_.fd()) != 0) failure_ = std::make_exception_ptr(osError(errno, "sync", file_.path()));
+    if (::fsync(file_.fd()) != 0) failure_ = std::make_exception_ptr(files::systemError("sync", file_.path()));
   }
 
   const std::exception_ptr& failure() const { return failure_; }
