@@ -19,10 +19,6 @@ constexpr std::string_view kFrontMatterFence = "---";
 
 bool isFence(std::string_view line) { return text::trimSpace(line) == kFrontMatterFence; }
 
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 // The entry names of the folder, in byte order; nullopt when it does not exist.
 std::optional<std::vector<std::string>> folderEntries(const std::string& dir) {
   DIR* folder = ::opendir(dir.c_str());
@@ -90,7 +86,7 @@ std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& 
   std::vector<std::string> pending;
   for (const std::string& name : *names) {
     const std::string path = dir + "/" + name;
-    if (endsWith(name, ".md") && isPending(path)) pending.push_back(path);
+    if (name.ends_with(".md") && isPending(path)) pending.push_back(path);
   }
   return pending;
 }

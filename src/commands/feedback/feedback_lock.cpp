@@ -1,6 +1,5 @@
 #include "commands/feedback/feedback_lock.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +23,8 @@ FeedbackFileLock::FeedbackFileLock(int fd, std::string path, files::FileLock loc
 // marker and is skipped.
 std::optional<FeedbackFileLock> FeedbackFileLock::tryLock(const std::string& path) {
   for (;;) {
-    // O_NONBLOCK: a FIFO put in the file's place must not hang the run.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Opened as the reader opens it: a FIFO put in the file's place must not hang the run.
+    const int fd = files::openLocalFile(path);
     if (fd < 0) throw files::systemError("open", path);
     std::optional<files::FileLock> lock;
     try {

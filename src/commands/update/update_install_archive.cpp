@@ -11,8 +11,8 @@
 
 #include <fmt/format.h>
 
-#include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "files/system_error.h"
 #include "platform/libarchive_loader.h"
 
 namespace tovi::commands {
@@ -89,7 +89,7 @@ std::string writeMember(archive* a, archive_entry* entry, const std::string& nam
   // Exclusive and without following links: nothing planted in the folder can redirect the write.
   FileDescriptor file(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, la.entryPerm(entry) & 0755));
-  if (file.get() < 0) throw errors::Error(fmt::format("extract {}: {}", name, osError(errno, "open", path).what()));
+  if (file.get() < 0) throw errors::Error(fmt::format("extract {}: {}", name, files::systemError("open", path).what()));
 
   char buffer[65536];
   for (;;) {
@@ -97,12 +97,12 @@ std::string writeMember(archive* a, archive_entry* entry, const std::string& nam
     if (n == 0) break;
     if (n < 0) throw errors::Error(fmt::format("write {}: {}", name, archiveError(a)));
     if (!writeAll(file.get(), buffer, static_cast<std::size_t>(n))) {
-      throw errors::Error(fmt::format("write {}: {}", name, osError(errno, "write", path).what()));
+      throw errors::Error(fmt::format("write {}: {}", name, files::systemError("write", path).what()));
     }
   }
   static_cast<void>(::fchmod(file.get(), 0755));  // the program must run; a failure is no reason to stop
   if (::fsync(file.get()) != 0 || !file.close()) {
-    throw errors::Error(fmt::format("write {}: {}", name, osError(errno, "close", path).what()));
+    throw errors::Error(fmt::format("write {}: {}", name, files::systemError("close", path).what()));
   }
   return path;
 }
@@ -110,7 +110,7 @@ std::string writeMember(archive* a, archive_entry* entry, const std::string& nam
 // A reader over the archive from its first byte; the archive must be gzip-compressed.
 std::unique_ptr<archive, ArchiveFree> openArchive(int fd) {
   const platform::LibArchive& la = platform::libarchive();
-  if (::lseek(fd, 0, SEEK_SET) != 0) throw osError(errno, "seek", "archive");
+  if (::lseek(fd, 0, SEEK_SET) != 0) throw files::systemError("seek", "archive");
   std::unique_ptr<archive, ArchiveFree> reader(la.readNew());
   if (!reader) throw errors::Error("gzip read: cannot start the decompressor");
   archive* a = reader.get();

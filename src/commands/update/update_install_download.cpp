@@ -21,17 +21,12 @@ namespace {
 // Where the body goes: the file and the digest, and the first failure to store it.
 class BodyStore {
  public:
-  BodyStore(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  explicit BodyStore(files::TempFile& file) : file_(file) {}
 
   bool take(std::string_view chunk) {
     try {
       digest_.update(chunk);
-      for (std::string_view rest = chunk; !rest.empty();) {
-        const ssize_t n = ::write(fd_, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw osError(errno, "write", path_);
-        rest.remove_prefix(static_cast<std::size_t>(n));
-      }
+      file_.write(chunk);
       bytes_ += static_cast<std::int64_t>(chunk.size());
       return true;
     } catch (const std::exception&) {
@@ -42,15 +37,14 @@ class BodyStore {
 
   // Flushes the file to disk; a failure is kept like a failed write.
   void finish() {
-    if (::fsync(fd_) != 0) failure_ = std::make_exception_ptr(osError(errno, "sync", path_));
+    if (::fsync(file_.fd()) != 0) failure_ = std::make_exception_ptr(files::systemError("sync", file_.path()));
   }
 
   const std::exception_ptr& failure() const { return failure_; }
   Download result() { return {bytes_, digest_.hexDigest()}; }
 
  private:
-  int fd_;
-  std::string path_;
+  files::TempFile& file_;
   platform::Sha256 digest_;
   std::int64_t bytes_ = 0;
   std::exception_ptr failure_;
@@ -58,8 +52,8 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const AccountClient& via, const std::string& url, const files::TempFile& into) {
-  BodyStore store(into.fd(), into.path());
+Download downloadTo(const AccountClient& via, const std::string& url, files::TempFile& into) {
+  BodyStore store(into);
 
   client::HTTPRequest request = via.plainGet(url);
   request.bodySink = [&store](std::string_view chunk) { return store.take(chunk); };

@@ -18,7 +18,7 @@ struct Download {
 // stores whatever body arrives, whatever the status, in the file, flushed to disk; the digest
 // is of exactly the bytes written. Throws "download failed: ..." (no answer) or "download
 // interrupted: ..." (the body broke off or could not be stored).
-Download downloadTo(const AccountClient& via, const std::string& url, const files::TempFile& into);
+Download downloadTo(const AccountClient& via, const std::string& url, files::TempFile& into);
 
 // The file a download of the program at dest is stored in: a temporary beside dest, mode 0755
 // less the umask. Throws the not-writable error for dest's folder, or "cannot create temp file: ...".

@@ -16,10 +16,6 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause) 
                   folder, cause));
 }
 
-files::SystemError osError(int err, std::string_view op, std::string_view path) {
-  return files::SystemError(err, op, path);
-}
-
 void throwFileFailure(const files::SystemError& cause, const std::string& folder, std::string_view context) {
   if (cause.code() == EACCES || cause.code() == EPERM) throw permissionHint(folder, cause.what());
   errors::throwWrapped(context, std::make_exception_ptr(cause));
@@ -27,7 +23,7 @@ void throwFileFailure(const files::SystemError& cause, const std::string& folder
 
 void throwFileFailure(int err, std::string_view op, std::string_view path, const std::string& folder,
                       std::string_view context) {
-  throwFileFailure(osError(err, op, path), folder, context);
+  throwFileFailure(files::SystemError(err, op, path), folder, context);
 }
 
 }  // namespace tovi::commands

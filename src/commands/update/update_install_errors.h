@@ -23,7 +23,4 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause);
 [[noreturn]] void throwFileFailure(const files::SystemError& cause, const std::string& folder,
                                    std::string_view context);
 
-// "<op> <path>: <reason>" for that errno.
-files::SystemError osError(int err, std::string_view op, std::string_view path);
-
 }  // namespace tovi::commands

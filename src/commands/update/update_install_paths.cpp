@@ -44,11 +44,11 @@ std::string currentBinary() {
   std::error_code ec;
   const fs::path running = fs::read_symlink("/proc/self/exe", ec);
   if (ec) {
-    throw errors::Error(
-        fmt::format("cannot find current binary: {}", osError(ec.value(), "readlink", "/proc/self/exe").what()));
+    throw errors::Error(fmt::format("cannot find current binary: {}",
+                                    files::SystemError(ec.value(), "readlink", "/proc/self/exe").what()));
   }
   const fs::path resolved = fs::canonical(running, ec);
-  if (ec) throw osError(ec.value(), "lstat", running.string());
+  if (ec) throw files::SystemError(ec.value(), "lstat", running.string());
   return resolved.string();
 }
 
@@ -62,7 +62,7 @@ std::string expandUser(const std::string& path, const std::string& home) {
   }
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
-  if (ec) throw osError(ec.value(), "getwd", path);
+  if (ec) throw files::SystemError(ec.value(), "getwd", path);
   return withoutTrailingSeparator(files::normalPath(absolute.string()));
 }
 

@@ -11,6 +11,7 @@
 
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "files/system_error.h"
 
 namespace tovi::commands {
 namespace {
@@ -47,10 +48,10 @@ bool replaceBinary(const std::string& newProgram, const std::string& dest) {
   if (std::rename(newProgram.c_str(), dest.c_str()) == 0) return true;
   const int err = errno;
   if (std::rename(backup.c_str(), dest.c_str()) != 0) {
-    const errors::Error restore = osError(errno, "rename", backup + " " + dest);
+    const errors::Error restore = files::systemError("rename", backup + " " + dest);
     throw errors::Error(
         fmt::format("cannot replace binary: {}; restoring the old binary failed too ({}), it is kept at {}",
-                    osError(err, "rename", newProgram + " " + dest).what(), restore.what(), backup));
+                    files::SystemError(err, "rename", newProgram + " " + dest).what(), restore.what(), backup));
   }
   failReplacement(err, newProgram, dest);
 }
