@@ -26,29 +26,32 @@ std::optional<bool> lockEnforced(int fd, int operation, const std::string& pathF
 
 }  // namespace
 
-FileLock FileLock::acquire(int fd, const std::string& pathForErrors) {
-  return FileLock(fd, *lockEnforced(fd, LOCK_EX, pathForErrors));
+FileLock FileLock::acquire(UniqueFd fd, const std::string& pathForErrors) {
+  const bool enforced = *lockEnforced(fd.get(), LOCK_EX, pathForErrors);
+  return FileLock(std::move(fd), enforced);
 }
 
-std::optional<FileLock> FileLock::tryAcquire(int fd, const std::string& pathForErrors) {
-  const auto enforced = lockEnforced(fd, LOCK_EX | LOCK_NB, pathForErrors);
+std::optional<FileLock> FileLock::tryAcquire(UniqueFd fd, const std::string& pathForErrors) {
+  const auto enforced = lockEnforced(fd.get(), LOCK_EX | LOCK_NB, pathForErrors);
   if (!enforced) return std::nullopt;
-  return FileLock(fd, *enforced);
+  return FileLock(std::move(fd), *enforced);
 }
-
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)), enforced_(other.enforced_) {}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0 && enforced_) ::flock(fd_, LOCK_UN);
-    fd_ = std::exchange(other.fd_, -1);
+    release();
+    fd_ = std::move(other.fd_);
     enforced_ = other.enforced_;
   }
   return *this;
 }
 
-FileLock::~FileLock() {
-  if (fd_ >= 0 && enforced_) ::flock(fd_, LOCK_UN);
+FileLock::~FileLock() { release(); }
+
+// Before the close, as a copy of the descriptor that a starting child process holds for a
+// moment would keep the lock.
+void FileLock::release() {
+  if (fd_ && enforced_) ::flock(fd_.get(), LOCK_UN);
 }
 
 }  // namespace tovi::files

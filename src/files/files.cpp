@@ -8,6 +8,8 @@
 #include <climits>
 #include <filesystem>
 
+#include "files/unique_fd.h"
+
 namespace tovi::files {
 namespace {
 
@@ -45,25 +47,16 @@ void makeDirs(const std::string& dir, mode_t mode) {
 }
 
 void writeFile(const std::string& path, std::string_view content, mode_t mode) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) throw systemError("open", path);
-  if (!writeAll(fd, content)) {
-    const auto failure = systemError("write", path);
-    ::close(fd);
-    throw failure;
-  }
-  if (::close(fd) != 0) throw systemError("close", path);
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+  if (!fd) throw systemError("open", path);
+  if (!writeAll(fd.get(), content)) throw systemError("write", path);
+  if (!fd.close()) throw systemError("close", path);
 }
 
 void syncFolder(const std::string& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) throw systemError("open", dir);
-  if (::fsync(fd) != 0) {
-    const auto failure = systemError("sync", dir);
-    ::close(fd);
-    throw failure;
-  }
-  ::close(fd);
+  const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) throw systemError("open", dir);
+  if (::fsync(fd.get()) != 0) throw systemError("sync", dir);
 }
 
 std::string followLinks(const std::string& path) {

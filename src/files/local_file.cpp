@@ -11,15 +11,10 @@
 
 #include "errors/errors.h"
 #include "files/system_error.h"
+#include "files/unique_fd.h"
 
 namespace tovi::files {
 namespace {
-
-// Closes the descriptor when it goes.
-struct ClosedOnExit {
-  int fd;
-  ~ClosedOnExit() { ::close(fd); }
-};
 
 // "16 MiB", "64 KiB" or "100 bytes": the bound as a person would write it.
 std::string sizeText(std::size_t bytes) {
@@ -65,19 +60,18 @@ std::string readBounded(int fd, const std::string& path, std::size_t maxSize) {
 
 }  // namespace
 
-int openLocalFile(const std::string& path) {
+UniqueFd openLocalFile(const std::string& path) {
   // O_NONBLOCK: opening a FIFO would wait for a writer; reads of a regular file never block anyway.
-  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  return UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 }
 
 std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize) {
-  const int fd = openLocalFile(path);
-  if (fd < 0) {
+  const UniqueFd fd = openLocalFile(path);
+  if (!fd) {
     if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
     throw systemError("open", path);
   }
-  const ClosedOnExit closed{fd};
-  return readLocalFile(fd, path, maxSize);
+  return readLocalFile(fd.get(), path, maxSize);
 }
 
 std::string readLocalFile(int fd, const std::string& pathForErrors, std::size_t maxSize) {
@@ -87,11 +81,10 @@ std::string readLocalFile(int fd, const std::string& pathForErrors, std::size_t 
 
 std::string readUserInput(const std::string& path, std::size_t maxSize) {
   // Blocking: a pipe's writer may start after us.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) throw systemError("open", path);
-  const ClosedOnExit closed{fd};
-  checkKind(fd, path, maxSize, true);
-  return readBounded(fd, path, maxSize);
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd) throw systemError("open", path);
+  checkKind(fd.get(), path, maxSize, true);
+  return readBounded(fd.get(), path, maxSize);
 }
 
 }  // namespace tovi::files

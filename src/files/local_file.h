@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "files/unique_fd.h"
+
 namespace tovi::files {
 
 // The whole file at path, or nullopt when nothing is there (ENOENT, or ENOTDIR on the way).
@@ -18,8 +20,8 @@ namespace tovi::files {
 std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize);
 // A descriptor open for reading the file at path as readLocalFile opens it (without blocking on a
 // FIFO, never becoming the controlling terminal), for a caller that must look at the file before
-// reading it; -1 with errno set when it cannot be opened.
-int openLocalFile(const std::string& path);
+// reading it; none, with errno set, when it cannot be opened.
+UniqueFd openLocalFile(const std::string& path);
 // The same checks and read for a file the caller already holds open (for example under a lock).
 std::string readLocalFile(int fd, const std::string& pathForErrors, std::size_t maxSize);
 // A path the user named as input: may be a pipe or a process substitution, read as a stream to

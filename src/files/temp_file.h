@@ -1,10 +1,10 @@
-// The one maker of temporaries: files written beside their target and renamed over it, private
-// folders, and the sweep that removes what killed runs left of them.
+// The one maker of temporaries: files written beside their target and renamed over it, and
+// private folders.
 //
-// A temporary's name is "." + its target's file name + ".tovi-tmp-" + six random letters or
-// digits. The marker word never appears in a user's file by chance, so a sweep cannot take one.
-// Each temporary is locked (flock) from its creation until it is renamed or removed, so that a
-// sweep can tell a running write's temporary from an abandoned one.
+// A temporary has a marked name (temp_name.h). Each is locked (flock) from its creation until it
+// is renamed or removed, so that a sweep (temp_sweep.h) can tell a running write's temporary from
+// an abandoned one, and recorded while it lives (live_temps.h), so that a run that a signal ends
+// can remove it first.
 #pragma once
 
 #include <sys/types.h>
@@ -20,8 +20,9 @@ namespace tovi::files {
 // A new file beside a target, open for reading and writing. Removed when it goes uncommitted.
 class TempFile {
  public:
-  // Created exclusive (never through a planted link) in the target's folder with the mode less
-  // the umask. Throws files::SystemError "open <temporary>: <reason>".
+  // First removes what killed writes of the target left beside it, then creates the temporary
+  // exclusive (never through a planted link) in the target's folder with the mode less the
+  // umask. Throws files::SystemError "open <temporary>: <reason>".
   static TempFile beside(const std::string& target, mode_t mode);
 
   TempFile(TempFile&& other) noexcept;
@@ -29,7 +30,7 @@ class TempFile {
   TempFile(const TempFile&) = delete;
   ~TempFile();
 
-  int fd() const { return fd_; }
+  int fd() const { return lock_ ? lock_->fd() : -1; }
   const std::string& path() const { return path_; }
   // All of the bytes, or throws "write <temporary>: <reason>".
   void write(std::string_view bytes);
@@ -41,11 +42,10 @@ class TempFile {
   void movedIntoPlace();
 
  private:
-  TempFile(int fd, std::string path, std::string target, FileLock lock);
-  int fd_;
-  std::string path_;
+  TempFile(FileLock lock, std::string path, std::string target);
+  std::optional<FileLock> lock_;  // held until the temporary is renamed
+  std::string path_;              // empty once it is no longer the temporary's
   std::string target_;
-  std::optional<FileLock> lock_;
 };
 
 // Writes the content beside the path and renames it over the path, so that a reader never sees
@@ -67,16 +67,9 @@ class TempFolder {
   const std::string& path() const { return path_; }
 
  private:
-  TempFolder(int fd, std::string path, FileLock lock);
-  int fd_;
-  std::string path_;
-  std::optional<FileLock> lock_;
+  TempFolder(FileLock lock, std::string path);
+  FileLock lock_;
+  std::string path_;  // empty once moved away
 };
-
-// Removes from the folder what killed runs left: entries whose names carry the marker, that are
-// regular files (or folders, as TempFolder makes them), and whose lock it can take at once on a
-// file system that keeps locks. Never follows a link; a held temporary, a FIFO, a link and every
-// unmarked name stay. A folder that cannot be listed is left as it is.
-void sweepAbandonedTemps(const std::string& folder);
 
 }  // namespace tovi::files

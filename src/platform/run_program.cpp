@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "files/unique_fd.h"
 #include "text/utf8.h"
 
 extern char** environ;
@@ -41,10 +42,12 @@ bool exitedCleanly(pid_t pid) {
 std::string runTrim(const std::string& program, const std::vector<std::string>& args) {
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return {};
+  const files::UniqueFd readEnd(pipeFds[0]);
+  files::UniqueFd writeEnd(pipeFds[1]);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, writeEnd.get(), 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
   std::vector<std::string> words{program};
@@ -57,13 +60,9 @@ std::string runTrim(const std::string& program, const std::vector<std::string>& 
   const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   // Our copy of the write end goes first, so that the read below ends when the child exits.
-  ::close(pipeFds[1]);
-  if (rc != 0) {
-    ::close(pipeFds[0]);
-    return {};
-  }
-  const std::string output = drain(pipeFds[0]);
-  ::close(pipeFds[0]);
+  static_cast<void>(writeEnd.close());
+  if (rc != 0) return {};
+  const std::string output = drain(readEnd.get());
   if (!exitedCleanly(pid)) return {};
   return std::string(text::trimSpace(output));
 }

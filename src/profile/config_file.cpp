@@ -54,11 +54,8 @@ void saveConfig(const std::string& folder, const Config& config) {
   }
   try {
     // Through a link, so that a config.yaml kept with the user's dotfiles stays a link.
-    const std::string target = files::followLinks(path);
-    // A temporary of an earlier save that no save holds is a killed run's, holding a copy of the
-    // keys.
-    files::sweepAbandonedTemps(files::folderOf(target));
-    files::replaceFile(target, content, 0600);
+    // The write first removes what killed saves left beside the file, copies of the keys among them.
+    files::replaceFile(files::followLinks(path), content, 0600);
   } catch (const std::exception&) {
     errors::rethrowWrapped(fmt::format("failed to write config file {}", path));
   }

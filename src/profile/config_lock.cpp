@@ -1,20 +1,22 @@
 #include "profile/config_lock.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <exception>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/system_error.h"
+#include "files/unique_fd.h"
 #include "profile/config_path.h"
 
 namespace tovi::profile {
+namespace {
 
-ConfigLock::ConfigLock(const std::string& folder) {
+files::FileLock lockConfigIn(const std::string& folder) {
   const std::string path = configFileIn(folder);
   try {
     files::makeDirs(files::folderOf(path), 0700);
@@ -22,23 +24,18 @@ ConfigLock::ConfigLock(const std::string& folder) {
     errors::rethrowWrapped("failed to create config directory");
   }
   const std::string lockPath = path + ".lock";
-  const std::string context = fmt::format("failed to lock config file {}", path);
-  // O_NOFOLLOW: a link planted at the lock's name must not make us create a file elsewhere.
-  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd_ < 0) errors::throwWrapped(context, std::make_exception_ptr(files::systemError("open", lockPath)));
   try {
-    lock_ = files::FileLock::acquire(fd_, lockPath);
+    // O_NOFOLLOW: a link planted at the lock's name must not make us create a file elsewhere.
+    files::UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) throw files::systemError("open", lockPath);
+    return files::FileLock::acquire(std::move(fd), lockPath);
   } catch (const std::exception&) {
-    ::close(fd_);
-    errors::rethrowWrapped(context);
+    errors::rethrowWrapped(fmt::format("failed to lock config file {}", path));
   }
 }
 
-// The file stays: removing it would let a waiting process lock a file that the next one no
-// longer sees.
-ConfigLock::~ConfigLock() {
-  lock_.reset();
-  ::close(fd_);
-}
+}  // namespace
+
+ConfigLock::ConfigLock(const std::string& folder) : lock_(lockConfigIn(folder)) {}
 
 }  // namespace tovi::profile

@@ -1,5 +1,5 @@
-// Temporaries: their names, their lock until the rename, and the sweep that removes only what
-// killed runs left of them.
+// Temporaries: their names, their place, their mode, and the sweep of their own name that a
+// write does first.
 #include "files/temp_file.h"
 
 #include <fcntl.h>
@@ -8,34 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "errors/errors.h"
 #include "files/scratch_folder.h"
-#include "support/without_locks.h"
 
 namespace tovi::files {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What a killed run leaves: the temporary's name, with nobody holding its lock.
-std::string abandonedTemp(const ScratchFolder& dir, const std::string& target) {
-  std::string path;
-  {
-    TempFile temp = TempFile::beside(dir.at(target), 0600);
-    path = temp.path();
-    fs::copy_file(path, path + ".kept");
-  }
-  fs::rename(path + ".kept", path);
-  return path;
-}
 
 TEST(TempFileTest, LivesBesideItsTargetUnderAMarkedName) {
   const ScratchFolder dir;
@@ -89,79 +74,23 @@ TEST(TempFolderTest, IsPrivateMarkedAndGoesWithItsContent) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(SweepTest, RemovesOnlyAbandonedTemporaries) {
+// A write of a name first removes what killed writes of that name left, and nothing else.
+TEST(TempFileTest, AWriteRemovesItsNamesAbandonedTemporaries) {
   const ScratchFolder dir;
-  const std::string abandoned = abandonedTemp(dir, "config.yaml");
-  const TempFile held = TempFile::beside(dir.at("config.yaml"), 0600);
-  const std::string abandonedFolder = dir.at(".tovi-cli-unpack.tovi-tmp-ab12cd");
-  fs::create_directories(abandonedFolder + "/bin");
-  std::ofstream(abandonedFolder + "/bin/tovi-cli") << "program";
-  const TempFolder heldFolder = TempFolder::inside(dir.path(), "tovi-cli-unpack");
+  const TempFile held = TempFile::beside(dir.at("a.json"), 0644);
+  // What a killed write leaves: a marked file that nobody holds.
+  const std::string abandoned = dir.at(".a.json.tovi-tmp-ab12cd");
+  const std::vector<std::string> others = {".b.json.tovi-tmp-ab12cd", ".a.json.tovi-tmp-AB12CD", ".a.json.backup"};
+  for (const std::string& name : others) std::ofstream(dir.at(name)) << "mine";
+  fs::create_directories(dir.at(".a.json.tovi-tmp-dir001/inside"));
+  std::ofstream(abandoned) << "half";
 
-  // A user's files, and entries under a marked name that are no temporary of ours.
-  const std::vector<std::string> users = {
-      "config.yaml",      ".config.yaml.backup", ".config.yaml.mine01",          ".5.json.backup",
-      ".a.json.Ab3dE9",   "a.tovi-tmp-ab12cd",   ".config.yaml.tovi-tmp-AB12CD", ".config.yaml.tovi-tmp-ab12c",
-      ".tovi-tmp-ab12cd",
-  };
-  for (const std::string& name : users) std::ofstream(dir.at(name)) << "mine";
-  fs::create_directories(dir.at(".tovi-cli-download-Ab3dE9/full"));
-  fs::create_directories(dir.at("dotfiles"));
-  std::ofstream(dir.at("dotfiles/keep")) << "mine";
-  const std::string fifo = dir.at(".config.yaml.tovi-tmp-fifo01");
-  const std::string link = dir.at(".config.yaml.tovi-tmp-link01");
-  const std::string linkToFolder = dir.at(".dotfiles.tovi-tmp-link02");
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  fs::create_symlink(dir.at("config.yaml"), link);
-  fs::create_symlink(dir.at("dotfiles"), linkToFolder);
-
-  sweepAbandonedTemps(dir.path());
+  replaceFile(dir.at("a.json"), "{}", 0644);
 
   EXPECT_FALSE(fs::exists(abandoned));
-  EXPECT_FALSE(fs::exists(abandonedFolder));
-  EXPECT_TRUE(fs::is_regular_file(held.path()));
-  EXPECT_TRUE(fs::is_directory(heldFolder.path()));
-  for (const std::string& name : users) EXPECT_TRUE(fs::is_regular_file(dir.at(name))) << name;
-  EXPECT_TRUE(fs::is_directory(dir.at(".tovi-cli-download-Ab3dE9/full")));
-  EXPECT_TRUE(fs::is_fifo(fifo));
-  EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_TRUE(fs::is_symlink(linkToFolder));
-  EXPECT_TRUE(fs::is_regular_file(dir.at("dotfiles/keep")));
-  EXPECT_NO_THROW(sweepAbandonedTemps(dir.at("missing")));
-}
-
-// A sweep running beside the writes never takes a temporary from under one of them.
-TEST(SweepTest, WritesInProgressKeepTheirTemporaries) {
-  const ScratchFolder dir;
-  std::atomic<bool> writing{true};
-  std::thread sweeper([&] {
-    while (writing) sweepAbandonedTemps(dir.path());
-  });
-  int failures = 0;
-  for (int i = 0; i < 200; ++i) {
-    try {
-      replaceFile(dir.at("a.json"), std::string(4096, 'x'), 0644);
-    } catch (const std::exception&) {
-      ++failures;
-    }
-  }
-  writing = false;
-  sweeper.join();
-  EXPECT_EQ(failures, 0);
-  EXPECT_EQ(fs::file_size(dir.at("a.json")), 4096u);
-}
-
-// Where locks exclude nobody, a running write's temporary looks abandoned: the sweep leaves all.
-TEST(SweepTest, WithoutLocksWritesWorkAndNothingIsSwept) {
-  const ScratchFolder dir;
-  const std::string abandoned = abandonedTemp(dir, "config.yaml");
-  testing::withoutLocks([&] {
-    replaceFile(dir.at("config.yaml"), "a: 1\n", 0600);
-    const TempFolder folder = TempFolder::inside(dir.path(), "unpack");
-    sweepAbandonedTemps(dir.path());
-  });
-  EXPECT_TRUE(fs::is_regular_file(abandoned));
-  EXPECT_EQ(fs::file_size(dir.at("config.yaml")), 5u);
+  EXPECT_TRUE(fs::is_regular_file(held.path())) << "a running write keeps its temporary";
+  for (const std::string& name : others) EXPECT_TRUE(fs::is_regular_file(dir.at(name))) << name;
+  EXPECT_TRUE(fs::is_directory(dir.at(".a.json.tovi-tmp-dir001/inside"))) << "a folder is never a file's temporary";
 }
 
 }  // namespace

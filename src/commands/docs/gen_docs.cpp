@@ -91,18 +91,17 @@ std::vector<std::string> markdownEntries(const fs::path& dir) {
 // A page goes only when this run did not write it, it is older than the run,
 // and its front matter marks it as generated.
 bool isStalePage(const std::string& path, std::time_t start) {
-  const int fd = files::openLocalFile(path);
-  if (fd < 0) return false;
+  const files::UniqueFd fd = files::openLocalFile(path);
+  if (!fd) return false;
   struct stat status {};
   bool stale = false;
   try {
     // The age and the text of one and the same file.
-    stale = ::fstat(fd, &status) == 0 && status.st_mtim.tv_sec < start &&
-            hasGeneratedMarker(files::readLocalFile(fd, path, kMaxPageSize));
+    stale = ::fstat(fd.get(), &status) == 0 && status.st_mtim.tv_sec < start &&
+            hasGeneratedMarker(files::readLocalFile(fd.get(), path, kMaxPageSize));
   } catch (const std::exception&) {
     // An unreadable page, or what is no page (a FIFO, a device, a huge file), is left alone.
   }
-  ::close(fd);
   return stale;
 }
 

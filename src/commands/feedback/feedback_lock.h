@@ -12,6 +12,7 @@
 
 namespace tovi::commands {
 
+// Releases the lock, then closes the file, when it goes.
 class FeedbackFileLock {
  public:
   // The lock on the file the path leads to now (after links), taken without waiting; nullopt
@@ -27,18 +28,10 @@ class FeedbackFileLock {
   // The locked file's permission bits.
   mode_t mode() const;
 
-  FeedbackFileLock(FeedbackFileLock&& other) noexcept;
-  FeedbackFileLock& operator=(FeedbackFileLock&& other) noexcept;
-  FeedbackFileLock(const FeedbackFileLock&) = delete;
-  FeedbackFileLock& operator=(const FeedbackFileLock&) = delete;
-  // Releases the lock, then closes the file.
-  ~FeedbackFileLock();
-
  private:
-  FeedbackFileLock(int fd, std::string path, files::FileLock lock);
-  int fd_;
+  FeedbackFileLock(files::FileLock lock, std::string path);
+  files::FileLock lock_;
   std::string path_;  // for error texts
-  std::optional<files::FileLock> lock_;
 };
 
 }  // namespace tovi::commands

@@ -19,6 +19,7 @@
 #include "errors/errors.h"
 #include "files/same_file.h"
 #include "files/temp_file.h"
+#include "files/temp_sweep.h"
 #include "text/controls.h"
 #include "text/quote.h"
 
@@ -27,6 +28,9 @@ namespace {
 
 constexpr std::string_view kPlatform = "linux-amd64";
 constexpr std::string_view kArchiveKey = "linux-amd64.tar.gz";
+// The folder an archive is unpacked into, a temporary beside the program: the only folders a
+// sweep of the install folder takes.
+constexpr std::string_view kUnpackFolderName = "tovi-cli-unpack";
 
 double megabytes(std::int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
@@ -88,7 +92,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   const std::string folder = std::filesystem::path(dest).parent_path().string();
   checkWritableDir(folder);
   const InstallLock lock(folder);
-  files::sweepAbandonedTemps(folder);
+  files::sweepAbandonedTemps(folder, kUnpackFolderName);
 
   if (logger) {
     logger->info("downloading", {{"url", asset->url}, {"size", asset->size}, {"archive", isArchive}, {"dest", dest}});
@@ -105,7 +109,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   std::string program = downloaded.path();
   if (isArchive) {
     try {
-      unpacked.emplace(files::TempFolder::inside(folder, "tovi-cli-unpack"));
+      unpacked.emplace(files::TempFolder::inside(folder, kUnpackFolderName));
       program = extractTarGz(downloaded.fd(), *unpacked);
     } catch (const std::exception&) {
       errors::rethrowWrapped("failed to extract archive");

@@ -13,6 +13,7 @@
 
 #include "errors/errors.h"
 #include "files/system_error.h"
+#include "files/unique_fd.h"
 #include "platform/libarchive_loader.h"
 
 namespace tovi::commands {
@@ -23,26 +24,6 @@ constexpr std::string_view kProgramName = "tovi-cli";
 
 struct ArchiveFree {
   void operator()(archive* a) const { platform::libarchive().readFree(a); }
-};
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now, reporting the failure; false with errno set.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
 };
 
 std::string archiveError(archive* a) {
@@ -87,9 +68,9 @@ std::string writeMember(archive* a, archive_entry* entry, const std::string& nam
   if (base.empty() || base == ".") throw errors::Error(fmt::format("extract {}: member has no file name", name));
   const std::string path = folder + "/" + base;
   // Exclusive and without following links: nothing planted in the folder can redirect the write.
-  FileDescriptor file(
+  files::UniqueFd file(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, la.entryPerm(entry) & 0755));
-  if (file.get() < 0) throw errors::Error(fmt::format("extract {}: {}", name, files::systemError("open", path).what()));
+  if (!file) throw errors::Error(fmt::format("extract {}: {}", name, files::systemError("open", path).what()));
 
   char buffer[65536];
   for (;;) {

@@ -1,44 +1,44 @@
 #include "commands/update/update_install_lock.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "errors/errors.h"
 #include "files/system_error.h"
+#include "files/unique_fd.h"
 
 namespace tovi::commands {
 namespace {
 
-// Inside the catch-all of a folder that cannot be installed into.
-[[noreturn]] void cannotLock(const std::string& folder, const std::exception_ptr& cause) {
-  errors::throwWrapped(fmt::format("install directory {} is not usable: cannot lock it", folder), cause);
+// nullopt while another install holds the folder.
+std::optional<files::FileLock> tryLockFolder(const std::string& folder) {
+  try {
+    // A descriptor for reading is what flock needs: one opened with O_PATH, which a folder without
+    // read permission would allow, is refused with EBADF.
+    files::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) throw files::systemError("open", folder);
+    return files::FileLock::tryAcquire(std::move(fd), folder);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped(fmt::format("install directory {} is not usable: cannot lock it", folder));
+  }
+}
+
+files::FileLock lockFolder(const std::string& folder) {
+  std::optional<files::FileLock> lock = tryLockFolder(folder);
+  if (!lock) {
+    throw errors::Error(
+        fmt::format("another tovi-cli update install is running in {}; try again when it has finished", folder));
+  }
+  return std::move(*lock);
 }
 
 }  // namespace
 
-// A descriptor for reading is what flock needs: one opened with O_PATH, which a folder without
-// read permission would allow, is refused with EBADF.
-InstallLock::InstallLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  if (fd_ < 0) cannotLock(folder, std::make_exception_ptr(files::systemError("open", folder)));
-  try {
-    lock_ = files::FileLock::tryAcquire(fd_, folder);
-  } catch (const std::exception&) {
-    ::close(fd_);
-    cannotLock(folder, std::current_exception());
-  }
-  if (lock_) return;
-  ::close(fd_);
-  throw errors::Error(
-      fmt::format("another tovi-cli update install is running in {}; try again when it has finished", folder));
-}
-
-InstallLock::~InstallLock() {
-  lock_.reset();
-  ::close(fd_);
-}
+InstallLock::InstallLock(const std::string& folder) : lock_(lockFolder(folder)) {}
 
 }  // namespace tovi::commands

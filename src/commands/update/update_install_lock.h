@@ -1,7 +1,6 @@
 // One `update install` at a time per destination folder.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "files/file_lock.h"
@@ -18,13 +17,9 @@ class InstallLock {
   // the folder cannot be locked (for example when it is not readable). On a file system without
   // locks the install goes ahead unlocked.
   explicit InstallLock(const std::string& folder);
-  ~InstallLock();
-  InstallLock(const InstallLock&) = delete;
-  InstallLock& operator=(const InstallLock&) = delete;
 
  private:
-  int fd_ = -1;
-  std::optional<files::FileLock> lock_;
+  files::FileLock lock_;
 };
 
 }  // namespace tovi::commands

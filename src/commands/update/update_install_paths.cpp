@@ -14,6 +14,7 @@
 #include "files/files.h"
 #include "files/normal_path.h"
 #include "files/system_error.h"
+#include "files/unique_fd.h"
 
 namespace tovi::commands {
 namespace {
@@ -81,12 +82,11 @@ std::string installDest(const std::string& dir, const std::string& home) {
 
 void checkWritableDir(const std::string& folder) {
   std::string probe = (fs::path(folder) / kWriteProbePrefix).string() + "XXXXXX";
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) {
+  const files::UniqueFd fd(::mkstemp(probe.data()));
+  if (!fd) {
     throwFileFailure(errno, "open", (fs::path(folder) / kWriteProbePrefix).string() + "*", folder,
                      fmt::format("install directory {} is not usable", folder));
   }
-  ::close(fd);
   ::unlink(probe.c_str());
 }
 

@@ -23,6 +23,7 @@
 #include "files/local_file.h"
 #include "files/normal_path.h"
 #include "files/temp_file.h"
+#include "files/temp_sweep.h"
 #include "json/json.h"
 #include "text/controls.h"
 

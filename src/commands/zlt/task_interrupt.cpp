@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "commands/zlt/task_errors.h"
+#include "files/live_temps.h"
 
 namespace tovi::zlt {
 namespace {
@@ -97,6 +98,7 @@ void InterruptNotice::watch() {
         stream.rdbuf()->pubsync();
       },
       text);
+  files::removeLiveTemps();
   // Ending by the signal itself tells a calling shell that the user interrupted.
   ::signal(sig, SIG_DFL);
   sigset_t only;
