@@ -68,7 +68,9 @@ UniqueFd openLocalFile(const std::string& path) {
 std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize) {
   const UniqueFd fd = openLocalFile(path);
   if (!fd) {
-    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    // Only a file that does not exist is missing: a file where a folder should be on the way is a
+    // failure to read it.
+    if (errno == ENOENT) return std::nullopt;
     throw systemError("open", path);
   }
   return readLocalFile(fd.get(), path, maxSize);

@@ -10,7 +10,8 @@
 
 namespace tovi::files {
 
-// The whole file at path, or nullopt when nothing is there (ENOENT, or ENOTDIR on the way).
+// The whole file at path, or nullopt when nothing is there (ENOENT; a file where a folder should
+// be on the way, ENOTDIR, throws "open <path>: not a directory").
 // Opened without blocking and checked on the descriptor, so that a FIFO or a device there is
 // refused instead of waited on or read without end. A FIFO, a device or a socket throws
 // "not a regular file"; more than maxSize bytes (at open or while reading) throws

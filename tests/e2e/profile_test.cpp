@@ -315,6 +315,26 @@ TEST_F(ProfileTest, ConfigThatIsNoRegularFileOrTooLargeEndsAtOnce) {
   EXPECT_TRUE(mock.requests().empty());
 }
 
+// A config folder that is a file is no missing configuration: reading it fails, and so does a
+// change, with nothing written.
+TEST_F(ProfileTest, AConfigFolderThatIsAFileFails) {
+  const std::string xdg = home.path() + "/xdg-file";
+  writeFile(xdg, "mine\n");
+  const std::string path = xdg + "/tovi/config.yaml";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"profile", "list"}, "Error: failed to read config file " + path + ": open " + path + ": not a directory\n"},
+      {{"profile", "add", "work", "--key", kShortKey},
+       "Error: failed to create config directory: mkdir " + xdg + ": not a directory\n"},
+  };
+  for (const auto& [args, err] : cases) {
+    const RunResult r = run(args, {{"XDG_CONFIG_HOME", xdg}});
+    EXPECT_EQ(r.status, 1) << joined(args);
+    EXPECT_EQ(r.out, "") << joined(args);
+    EXPECT_EQ(r.err, err) << joined(args);
+  }
+  EXPECT_EQ(readFile(xdg), "mine\n");
+}
+
 // A save killed before its rename leaves a copy of the keys beside the file, under the
 // temporaries' marked name: the next save removes it, and never a user's file of a like name.
 TEST_F(ProfileTest, SaveRemovesWhatKilledSavesLeftAndNothingElse) {

@@ -64,7 +64,8 @@ TEST_F(LocalFileTest, ReadsOnlyARegularFileWithinTheBound) {
       {at("full"), std::string(kReadBound, 'x'), ""},
       {at("link"), "a: 1\n", ""},
       {at("missing"), std::nullopt, ""},
-      {at("config.yaml/below"), std::nullopt, ""},
+      // A file where a folder should be is no missing file but a failure to read.
+      {at("config.yaml/below"), std::nullopt, "open " + at("config.yaml/below") + ": not a directory"},
       {at("over"), std::nullopt, "larger than 1 KiB"},
       {at("fifo"), std::nullopt, "not a regular file"},
       {at("zero"), std::nullopt, "not a regular file"},
