@@ -39,18 +39,18 @@ std::optional<FileLock> FileLock::tryAcquire(UniqueFd fd, const std::string& pat
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
-    release();
+    unlock();
     fd_ = std::move(other.fd_);
     enforced_ = other.enforced_;
   }
   return *this;
 }
 
-FileLock::~FileLock() { release(); }
+FileLock::~FileLock() { unlock(); }
 
 // Before the close, as a copy of the descriptor that a starting child process holds for a
 // moment would keep the lock.
-void FileLock::release() {
+void FileLock::unlock() {
   if (fd_ && enforced_) ::flock(fd_.get(), LOCK_UN);
 }
 

@@ -35,7 +35,7 @@ class FileLock {
 
  private:
   FileLock(UniqueFd fd, bool enforced) : fd_(std::move(fd)), enforced_(enforced) {}
-  void release();
+  void unlock();
   UniqueFd fd_;
   bool enforced_;
 };
