@@ -55,8 +55,8 @@ SubmittedRewrite::SubmittedRewrite(const FeedbackFileLock& held, std::string tar
 
 std::optional<SubmittedRewrite> SubmittedRewrite::prepare(const FeedbackFileLock& held, const std::string& path,
                                                           const std::string& sentText) {
-  if (!held.isNamedBy(path) || held.text() != sentText) return std::nullopt;
   std::string target = files::followLinks(path);
+  if (readableText(target) != sentText) return std::nullopt;
   const mode_t mode = held.mode();
   files::TempFile temp = files::TempFile::beside(target, mode);
   temp.write(markSubmitted(sentText));
@@ -70,18 +70,11 @@ bool SubmittedRewrite::commit() {
   return replaceByRename();
 }
 
-bool SubmittedRewrite::isSentFile(const std::string& name) const {
-  if (!held_.isNamedBy(name)) return false;
-  try {
-    return held_.text() == sentText_;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+bool SubmittedRewrite::holdsSentText(const std::string& name) const { return readableText(name) == sentText_; }
 
 // The new text stands at the target, and what stood there at the displaced name.
 bool SubmittedRewrite::settleExchanged(const std::string& displaced) {
-  if (isSentFile(displaced)) {
+  if (holdsSentText(displaced)) {
     ::unlink(displaced.c_str());
     return true;
   }

@@ -33,11 +33,14 @@ constexpr const char* kSent = "---\nremote: pending\n---\nfirst\n";
 // When the edit lands on the file, seen from the rewrite's two steps.
 enum class EditAt { none, beforePrepare, beforeCommit };
 
-// The edit: appended through the path, as `echo EDIT >> f.md` does, or saved by rename.
+// The edit: appended through the path, as `echo EDIT >> f.md` does, or saved by rename, with a
+// new text or without a change.
+enum class Edit { append, saveNew, saveUnchanged };
+
 struct Case {
   std::string label;
   EditAt at;
-  bool byRename;
+  Edit edit;
   bool prepared;     // whether prepare gave a rewrite
   bool marked;       // what commit said
   std::string file;  // the file's text at the end
@@ -46,13 +49,17 @@ struct Case {
   bool keptOnlyByExchange = false;
 };
 
+constexpr const char* kMarked = "---\nremote: submitted\n---\nfirst\n";
+
 const std::vector<Case> kCases = {
-    {"no edit", EditAt::none, false, true, true, "---\nremote: submitted\n---\nfirst\n"},
-    {"appended while sent", EditAt::beforePrepare, false, false, false, std::string(kSent) + "EDIT\n"},
-    {"saved by rename while sent", EditAt::beforePrepare, true, false, false, "saved by rename\n"},
+    {"no edit", EditAt::none, Edit::append, true, true, kMarked},
+    {"appended while sent", EditAt::beforePrepare, Edit::append, false, false, std::string(kSent) + "EDIT\n"},
+    {"saved by rename while sent", EditAt::beforePrepare, Edit::saveNew, false, false, "saved by rename\n"},
+    {"saved unchanged by rename while sent", EditAt::beforePrepare, Edit::saveUnchanged, true, true, kMarked},
     // Between the last read and the rename: only the check after the rename sees it.
-    {"appended before the rename", EditAt::beforeCommit, false, true, false, std::string(kSent) + "EDIT\n"},
-    {"saved by rename before the rename", EditAt::beforeCommit, true, true, false, "saved by rename\n", true},
+    {"appended before the rename", EditAt::beforeCommit, Edit::append, true, false, std::string(kSent) + "EDIT\n"},
+    {"saved by rename before the rename", EditAt::beforeCommit, Edit::saveNew, true, false, "saved by rename\n", true},
+    {"saved unchanged by rename before the rename", EditAt::beforeCommit, Edit::saveUnchanged, true, true, kMarked},
 };
 
 // Runs the function where no file system can exchange names, as on NFS.
@@ -64,13 +71,13 @@ void withoutExchange(Function&& function) {
 class SubmittedRewriteTest : public ::testing::Test {
  protected:
   std::string path() const { return dir_.path() + "/f.md"; }
-  void edit(bool byRename) {
-    if (byRename) {
-      writeFile(path() + ".swp", "saved by rename\n");
-      fs::rename(path() + ".swp", path());
-    } else {
+  void edit(Edit how) {
+    if (how == Edit::append) {
       std::ofstream(path(), std::ios::app) << "EDIT\n";
+      return;
     }
+    writeFile(path() + ".swp", how == Edit::saveNew ? "saved by rename\n" : kSent);
+    fs::rename(path() + ".swp", path());
   }
   std::vector<std::string> names() const {
     std::vector<std::string> found;
@@ -84,15 +91,15 @@ class SubmittedRewriteTest : public ::testing::Test {
     const auto held = FeedbackFileLock::tryLock(path());
     ASSERT_TRUE(held.has_value()) << c.label;
     const std::string sent = held->text();
-    if (c.at == EditAt::beforePrepare) edit(c.byRename);
+    if (c.at == EditAt::beforePrepare) edit(c.edit);
     auto rewrite = SubmittedRewrite::prepare(*held, path(), sent);
     EXPECT_EQ(rewrite.has_value(), c.prepared) << c.label;
     if (rewrite) {
-      if (c.at == EditAt::beforeCommit) edit(c.byRename);
+      if (c.at == EditAt::beforeCommit) edit(c.edit);
       EXPECT_EQ(rewrite->commit(), c.marked) << c.label;
     }
     EXPECT_EQ(readFile(path()), c.file) << c.label;
-    if (!c.byRename) {
+    if (c.edit != Edit::saveNew) {
       EXPECT_EQ(fs::status(path()).permissions(), fs::perms(0640)) << c.label;
     }
     EXPECT_EQ(names(), std::vector<std::string>{"f.md"}) << c.label;  // no temporary or kept file left
@@ -140,7 +147,7 @@ TEST_F(SubmittedRewriteTest, AnEditThatCannotBeReadBackIsKept) {
         EXPECT_EQ(std::string(e.what()), "larger than 16 MiB; its text is kept in " + path() + ".kept");
       }
     });
-    EXPECT_EQ(readFile(path()), "---\nremote: submitted\n---\nfirst\n");
+    EXPECT_EQ(readFile(path()), kMarked);
     EXPECT_EQ(readFile(path() + ".kept"), kSent + edit);
     EXPECT_EQ(names(), (std::vector<std::string>{"f.md", "f.md.kept"}));
   }
@@ -162,7 +169,7 @@ TEST_F(SubmittedRewriteTest, WritesALinksTargetAndKeepsTheLink) {
       withoutExchange([&] { EXPECT_TRUE(rewrite->commit()); });
     }
     EXPECT_TRUE(fs::is_symlink(path()));
-    EXPECT_EQ(readFile(target), "---\nremote: submitted\n---\nfirst\n");
+    EXPECT_EQ(readFile(target), kMarked);
     EXPECT_EQ(names(), (std::vector<std::string>{"f.md", "f.md.real"}));
   }
 }
