@@ -289,7 +289,6 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
        "---\nremote: submitted\n---\nfirst\nadded while sending\n"},
       {"saved by rename", "---\ntitle: A\nremote: pending\n---\nrewritten\n", true, "rewritten",
        "---\ntitle: A\nremote: submitted\n---\nrewritten\n"},
-      {"saved by rename unchanged", before, true, "first", "---\nremote: submitted\n---\nfirst\n"},
       {"marker taken away", "---\nremote: submitted\n---\nsent by hand\n", false, "",
        "---\nremote: submitted\n---\nsent by hand\n"},
   };
@@ -321,6 +320,34 @@ TEST_F(FeedbackTest, ResendLeavesAFileEditedWhileItWasSentPending) {
     EXPECT_EQ(bodies(), sent) << c.label;
     EXPECT_EQ(readFile(inWork(path)), c.after) << c.label;
   }
+}
+
+// An editor's save by rename without a change puts another file there with the very text that
+// was sent: it is marked like the sent file, and not sent again.
+TEST_F(FeedbackTest, ResendMarksAFileSavedUnchangedWhileItWasSent) {
+  const std::string path = ".zando/feedback/a.md";
+  const std::string before = "---\nremote: pending\n---\nfirst\n";
+  writeWork(path, before);
+  mock.reset();
+  std::atomic<bool> editing = true;  // during the first send only
+  mock.onPrefix("POST", kFeedbackPath, [&](const RecordedRequest&) {
+    if (editing.exchange(false)) {
+      writeFile(inWork(path) + ".swp", before);
+      fs::rename(inWork(path) + ".swp", inWork(path));
+    }
+    return dataReply(kReceipt);
+  });
+  const RunResult first = run({"feedback", "resend"}, knownAccount());
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(first.out,
+            "Found 1 pending file(s) in .zando/feedback:\n  " + path + "\n  ✓ " + path + "\n\nSent: 1, Failed: 0\n");
+  EXPECT_EQ(readFile(inWork(path)), "---\nremote: submitted\n---\nfirst\n");
+
+  const RunResult second = run({"feedback", "resend"}, knownAccount());
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(second.out, "No pending feedback files found in .zando/feedback\n");
+  EXPECT_EQ(bodies(), std::vector<std::string>{body(knownAccountText(), "first", "unknown")});
 }
 
 TEST_F(FeedbackTest, ResendFailsAFileSwappedForAFifoWhileAnotherWasSent) {

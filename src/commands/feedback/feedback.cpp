@@ -122,10 +122,6 @@ struct Resender {
 
 enum class ResendOutcome { sent, failed, skipped };
 
-// Why a sent file was not marked: the send went through, and the edit made meanwhile is kept,
-// so that the next resend delivers it.
-constexpr std::string_view kChangedWhileSent = "changed while it was being sent";
-
 // Sends one pending file and marks it submitted, holding its lock throughout; a file that
 // another run is sending or has sent meanwhile is skipped.
 ResendOutcome resendFile(const Resender& resender, const std::string& path) {

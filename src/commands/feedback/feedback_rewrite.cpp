@@ -1,14 +1,53 @@
 #include "commands/feedback/feedback_rewrite.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "commands/feedback/feedback_file.h"
+#include "errors/errors.h"
+#include "files/exchange.h"
 #include "files/files.h"
+#include "files/kept_name.h"
+#include "files/local_file.h"
+#include "files/same_file.h"
 #include "files/system_error.h"
 
 namespace tovi::commands {
+namespace {
+
+// The text of the file at the name; nullopt when it cannot be read, so that a file that cannot be
+// examined is never taken for one that may go.
+std::optional<std::string> readableText(const std::string& name) {
+  try {
+    return files::readLocalFile(name, kMaxFeedbackSize);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The failure that left a file's text away from the path, with the name that keeps it.
+errors::Error keptFailure(std::string_view cause, std::string_view what, const std::string& kept) {
+  return errors::Error(fmt::format("{}; {} is kept in {}", cause, what, kept));
+}
+
+// Moves the file at a temporary's name, which a sweep would take, under a kept name beside the
+// target; the temporary's name itself where no kept name can be given.
+std::string keepFile(const std::string& at, const std::string& target) {
+  try {
+    std::string kept = files::linkKept(at, target);
+    ::unlink(at.c_str());
+    return kept;
+  } catch (const std::exception&) {
+    return at;
+  }
+}
+
+}  // namespace
 
 SubmittedRewrite::SubmittedRewrite(const FeedbackFileLock& held, std::string target, std::string sentText,
                                    files::TempFile temp)
@@ -16,8 +55,8 @@ SubmittedRewrite::SubmittedRewrite(const FeedbackFileLock& held, std::string tar
 
 std::optional<SubmittedRewrite> SubmittedRewrite::prepare(const FeedbackFileLock& held, const std::string& path,
                                                           const std::string& sentText) {
-  if (!held.isNamedBy(path) || held.text() != sentText) return std::nullopt;
   std::string target = files::followLinks(path);
+  if (readableText(target) != sentText) return std::nullopt;
   const mode_t mode = held.mode();
   files::TempFile temp = files::TempFile::beside(target, mode);
   temp.write(markSubmitted(sentText));
@@ -27,11 +66,57 @@ std::optional<SubmittedRewrite> SubmittedRewrite::prepare(const FeedbackFileLock
 }
 
 bool SubmittedRewrite::commit() {
-  temp_.commit();
-  const std::string afterRename = held_.text();
-  if (afterRename == sentText_) return true;
-  files::replaceFile(target_, afterRename, held_.mode());
+  if (const auto displaced = files::exchangeIntoPlace(temp_, target_)) return settleExchanged(*displaced);
+  return replaceByRename();
+}
+
+bool SubmittedRewrite::holdsSentText(const std::string& name) const { return readableText(name) == sentText_; }
+
+// The new text stands at the target, and what stood there at the displaced name.
+bool SubmittedRewrite::settleExchanged(const std::string& displaced) {
+  if (holdsSentText(displaced)) {
+    ::unlink(displaced.c_str());
+    return true;
+  }
+  try {
+    if (!files::exchangeNames(displaced, target_)) throw files::SystemError(EOPNOTSUPP, "exchange", displaced);
+  } catch (const std::exception& e) {
+    throw keptFailure(e.what(), "its text", keepFile(displaced, target_));
+  }
+  // A save by rename that took the new text's place before it went back came out instead.
+  if (!files::namesOpenFile(displaced, temp_.fd()) || readableText(displaced) != markSubmitted(sentText_)) {
+    throw keptFailure(kChangedWhileSent, "a later save", keepFile(displaced, target_));
+  }
+  ::unlink(displaced.c_str());
   return false;
+}
+
+bool SubmittedRewrite::replaceByRename() {
+  // The rename takes the old file's only name, and with it what an edit put there if the file
+  // cannot be read or written back afterwards: a second name keeps it meanwhile, where the file
+  // system has hard links.
+  std::optional<std::string> kept;
+  try {
+    kept = files::linkKept(target_, target_);
+  } catch (const std::exception&) {
+    // Without one, the rename goes ahead as it always has.
+  }
+  try {
+    temp_.commit();
+  } catch (const std::exception&) {
+    if (kept) ::unlink(kept->c_str());  // the old file is still in place
+    throw;
+  }
+  try {
+    const std::string afterRename = held_.text();
+    const bool unchanged = afterRename == sentText_;
+    if (!unchanged) files::replaceFile(target_, afterRename, held_.mode());
+    if (kept) ::unlink(kept->c_str());
+    return unchanged;
+  } catch (const std::exception& e) {
+    if (!kept) throw;
+    throw keptFailure(e.what(), "its text", *kept);
+  }
 }
 
 }  // namespace tovi::commands

@@ -1,11 +1,16 @@
 // feedback submit with the account and version given: the body it posts and the receipt it prints;
 // service texts and file names shown escaped; the group's help.
+#include <sys/syscall.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "support/failing_syscall.h"
 #include "support/in_process_test.h"
 
 namespace tovi::testing {
@@ -116,6 +121,51 @@ TEST_F(FeedbackTest, ResendShowsFileNamesEscaped) {
   EXPECT_EQ(r.out,
             "Found 1 pending file(s) in " + dir + ":\n  " + shown + "\n  ✓ " + shown + "\n\nSent: 1, Failed: 0\n");
   EXPECT_EQ(readFile(dir + "/" + name), "remote: submitted\nA\n");  // the file itself under its own name
+}
+
+// An editor's save by rename while the file is sent, where the file system can exchange names and
+// where it cannot: a new text stays, pending; the very text that was sent is marked.
+TEST_F(FeedbackTest, ResendKeepsASaveByRenameWithOrWithoutExchange) {
+  const std::string dir = runner.homeDir() + "/feedback";
+  const std::string path = dir + "/a.md";
+  const std::string sent = "remote: pending\nA\n";
+  struct Case {
+    std::string label;
+    std::string saved;
+    std::string line;  // the file's line in the report
+    std::string file;  // the file's text afterwards
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", sent, "  ✓ " + path + "\n", "remote: submitted\nA\n"},
+      {"new text", "remote: pending\nB\n",
+       "  ⚠ " + path + ": sent but failed to update local file: changed while it was being sent\n",
+       "remote: pending\nB\n"},
+  };
+  for (const bool exchange : {true, false}) {
+    for (const Case& c : cases) {
+      const std::string label = c.label + (exchange ? "" : ", without exchange");
+      writeFile(path, sent);
+      mock.reset();
+      mock.onPrefix("POST", kFeedbackPath, [&](const RecordedRequest&) {
+        writeFile(path + ".swp", c.saved);
+        std::filesystem::rename(path + ".swp", path);
+        return dataReply(kReceipt);
+      });
+      InProcessResult r;
+      const auto resend = [&] { r = run({"feedback", "resend", "--dir", dir}); };
+      if (exchange) {
+        resend();
+      } else {
+        withFailingSyscall(SYS_renameat2, EINVAL, resend);
+      }
+      EXPECT_EQ(r.status, 0) << label << r.err;
+      EXPECT_EQ(r.out, "Found 1 pending file(s) in " + dir + ":\n  " + path + "\n" + c.line + "\nSent: 1, Failed: 0\n")
+          << label;
+      EXPECT_EQ(readFile(path), c.file) << label;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+          << label;  // nothing left beside it
+    }
+  }
 }
 
 TEST_F(FeedbackTest, GroupPrintsItsHelp) {
