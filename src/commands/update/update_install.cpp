@@ -45,7 +45,9 @@ std::string_view trimBlanks(std::string_view s) {
 void verifyChecksum(std::string_view expected, const std::string& actual) {
   expected = trimBlanks(expected);
   if (expected == actual) return;
-  throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)", expected.substr(0, 16),
+  // The expected text comes from the service: shown on its line, its controls escaped.
+  throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)",
+                                  text::escapeControls(expected.substr(0, 16), text::Newlines::escape),
                                   std::string_view(actual).substr(0, 16)));
 }
 
@@ -96,7 +98,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
   files::TempFile downloaded = createDownloadFile(dest);
-  const Download download = downloadTo(accountClient(context), asset->url, downloaded);
+  const Download download = downloadTo(accountClient(context), *asset, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
