@@ -1,6 +1,5 @@
 #include "commands/update/update_install.h"
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "commands/update/update_install_paths.h"
 #include "commands/update/update_install_replace.h"
 #include "errors/errors.h"
+#include "files/files.h"
 #include "files/same_file.h"
 #include "files/temp_file.h"
 #include "text/controls.h"
@@ -87,7 +87,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   if (!asset) throw noBinary(shownVersion);
   const bool isArchive = asset->type == "archive";
   const std::string dest = installDest(options.dir, context.homeDir);
-  const std::string folder = std::filesystem::path(dest).parent_path().string();
+  const std::string folder = files::folderOf(dest);
   checkWritableDir(folder);
   const InstallLock lock(folder);
   files::sweepAbandonedTemps(folder);

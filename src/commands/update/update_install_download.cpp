@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -15,6 +14,7 @@
 #include "commands/update/release.h"
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "files/files.h"
 #include "files/system_error.h"
 #include "platform/libcrypto_loader.h"
 
@@ -94,7 +94,7 @@ files::TempFile createDownloadFile(const std::string& dest) {
   try {
     return files::TempFile::beside(dest, 0755);
   } catch (const files::SystemError& e) {
-    throwFileFailure(e, std::filesystem::path(dest).parent_path().string(), "cannot create temp file");
+    throwFileFailure(e, files::folderOf(dest), "cannot create temp file");
   }
 }
 
