@@ -26,11 +26,11 @@ struct LoginTiming {
   std::chrono::milliseconds limit{300000};
 };
 
-// How long the account endpoint's shared client (release lookup and download) waits. A
-// connection must open within 30 s; a transfer that moves under 1 KiB/s for a whole minute ends,
-// which stops a server that trickles a byte a second yet passes the slowest real line (a modem
-// moves 5 KiB/s) and a stall of less than a minute; the release record, a small answer, gets a
-// minute in all, the download no limit of the whole, so that a large archive on a slow line ends.
+// How long the account endpoint's shared client (release lookup and download) waits: 30 s to
+// connect; a transfer that moves under 1 KiB/s for a whole minute is ended, which stops a server
+// that trickles a byte a second yet passes a modem's 5 KiB/s and a stall shorter than a minute;
+// a minute in all for the release record, a small answer, and no limit of the whole for the
+// download, so that a large archive on a slow line can finish.
 struct AccountTiming {
   std::chrono::milliseconds connect{30000};
   client::SpeedFloor speedFloor{1024, std::chrono::seconds{60}};
