@@ -75,9 +75,17 @@ void loadCurl(Curl& api) {
 
 const Curl& curl() { return platform::loadOnce<Curl, TransportError>(loadCurl); }
 
+// A body sink and the handle whose answer it receives, which tells the answer's status.
+struct SinkTarget {
+  const std::function<bool(int, std::string_view)>* sink;
+  CURL* handle;
+};
+
 size_t passBody(char* data, size_t size, size_t count, void* target) {
-  const auto& sink = *static_cast<const std::function<bool(std::string_view)>*>(target);
-  return sink(std::string_view(data, size * count)) ? size * count : 0;
+  const auto& [sink, handle] = *static_cast<const SinkTarget*>(target);
+  long status = 0;
+  curl().easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  return (*sink)(static_cast<int>(status), std::string_view(data, size * count)) ? size * count : 0;
 }
 
 bool startsWithFold(std::string_view text, std::string_view prefix) {
@@ -105,9 +113,10 @@ constexpr std::size_t kMaxPresizedBody = std::size_t{256} << 20;
 // a few hundred calls instead of thousands.
 constexpr long kReceiveBuffer = 512L * 1024;
 
-// Sizes the body buffer once from Content-Length, so a large answer is not copied as it grows.
-void presizeBody(std::size_t length, std::string& body) {
-  if (length > kMaxPresizedBody) return;
+// Sizes the body buffer once from Content-Length, so a large answer is not copied as it grows;
+// never beyond the body's limit (0: none), which such an answer would fail at.
+void presizeBody(std::size_t length, std::size_t limit, std::string& body) {
+  if (length > kMaxPresizedBody || (limit > 0 && length > limit)) return;
   // Fewer page faults as the body arrives: each freshly touched small page costs far more than its copy.
   body.reserve(json::hugePageRoom(length));
   json::preferHugePages(body.data(), body.capacity());
@@ -118,8 +127,10 @@ void presizeBody(std::size_t length, std::string& body) {
 struct Receipt {
   HTTPResponse* response;
   bool keepBody;                               // the body is kept in the response, not handed to a sink
+  std::size_t bodyLimit;                       // the most the kept body may hold; 0: no limit
   std::optional<std::size_t> announcedLength;  // the current answer's Content-Length
   bool outOfMemory = false;
+  bool tooLarge = false;  // the kept body would have passed bodyLimit
 };
 
 std::optional<std::size_t> parseLength(std::string_view value) {
@@ -132,8 +143,13 @@ std::optional<std::size_t> parseLength(std::string_view value) {
 
 size_t appendBody(char* data, size_t size, size_t count, void* target) {
   auto& receipt = *static_cast<Receipt*>(target);
+  std::string& body = receipt.response->body;
+  if (receipt.bodyLimit > 0 && size * count > receipt.bodyLimit - body.size()) {
+    receipt.tooLarge = true;
+    return 0;
+  }
   try {
-    receipt.response->body.append(data, size * count);
+    body.append(data, size * count);
     return size * count;
   } catch (const std::bad_alloc&) {
     receipt.outOfMemory = true;
@@ -156,7 +172,9 @@ size_t readHeader(char* data, size_t size, size_t count, void* target) {
       response.requestID = std::string(trim(line.substr(kRequestID.size())));
     } else if (startsWithFold(line, kLength)) {
       receipt.announcedLength = parseLength(line.substr(kLength.size()));
-      if (receipt.keepBody && receipt.announcedLength) presizeBody(*receipt.announcedLength, response.body);
+      if (receipt.keepBody && receipt.announcedLength) {
+        presizeBody(*receipt.announcedLength, receipt.bodyLimit, response.body);
+      }
     }
   } catch (const std::bad_alloc&) {
     receipt.outOfMemory = true;
@@ -270,10 +288,11 @@ HTTPResponse perform(const HTTPRequest& request) {
   c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
   c.easySetopt(h, CURLOPT_HTTPHEADER, headers.get());
   c.easySetopt(h, CURLOPT_ERRORBUFFER, errorText);
-  Receipt receipt{&response, !request.bodySink, std::nullopt, false};
+  Receipt receipt{&response, !request.bodySink, request.bodyLimit, std::nullopt, false, false};
+  const SinkTarget sinkTarget{&request.bodySink, h};
   if (request.bodySink) {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, passBody);
-    c.easySetopt(h, CURLOPT_WRITEDATA, &request.bodySink);
+    c.easySetopt(h, CURLOPT_WRITEDATA, &sinkTarget);
   } else {
     c.easySetopt(h, CURLOPT_WRITEFUNCTION, appendBody);
     c.easySetopt(h, CURLOPT_WRITEDATA, &receipt);
@@ -285,9 +304,9 @@ HTTPResponse perform(const HTTPRequest& request) {
   if (request.connectTimeout.count() > 0) {
     c.easySetopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
   }
-  if (request.stallTimeout.count() > 0) {
-    c.easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    c.easySetopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.stallTimeout.count()));
+  if (request.speedFloor.window.count() > 0) {
+    c.easySetopt(h, CURLOPT_LOW_SPEED_LIMIT, request.speedFloor.bytesPerSecond);
+    c.easySetopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.speedFloor.window.count()));
   }
   if (request.method == "POST") {
     c.easySetopt(h, CURLOPT_POST, 1L);
@@ -308,6 +327,7 @@ HTTPResponse perform(const HTTPRequest& request) {
   c.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
   if (code != CURLE_OK) {
     if (receipt.outOfMemory) throw ReadError(outOfMemoryText(receipt));
+    if (receipt.tooLarge) throw BodyTooLarge("answer larger than " + std::to_string(request.bodyLimit) + " bytes");
     std::string text = errorText[0] != '\0' ? errorText : c.easyStrerror(code);
     // A status means the answer had begun: the failure happened while reading its body.
     if (status > 0) throw ReadError(text);

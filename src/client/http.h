@@ -3,13 +3,21 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace tovi::client {
+
+// Ends a transfer that moves fewer than bytesPerSecond for a whole window; a zero window: never.
+struct SpeedFloor {
+  long bytesPerSecond = 0;
+  std::chrono::seconds window{0};
+};
 
 struct HTTPRequest {
   std::string method;  // "GET", "POST", "DELETE"
@@ -18,10 +26,12 @@ struct HTTPRequest {
   const std::string* body = nullptr;                         // none: no body
   std::chrono::milliseconds timeout{0};                      // over the whole exchange; 0: none
   std::chrono::milliseconds connectTimeout{0};               // until connected; 0: libcurl's default
-  std::chrono::seconds stallTimeout{0};  // ends a transfer that moves no byte for this long; 0: never
-  // Receives the answer's body chunk by chunk instead of HTTPResponse::body; returning false
-  // aborts the transfer, which then fails with ReadError.
-  std::function<bool(std::string_view chunk)> bodySink{};
+  SpeedFloor speedFloor{};
+  // The most bytes HTTPResponse::body may hold; a longer body fails with BodyTooLarge. 0: no limit.
+  std::size_t bodyLimit = 0;
+  // Receives the answer's body chunk by chunk, with the answer's status, instead of
+  // HTTPResponse::body; returning false aborts the transfer, which then fails with ReadError.
+  std::function<bool(int status, std::string_view chunk)> bodySink{};
 };
 
 struct HTTPResponse {
@@ -38,6 +48,12 @@ class TransportError : public std::runtime_error {
 
 // The answer's status arrived but its body could not be read to its end.
 class ReadError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The answer's body passed the request's bodyLimit; nothing of it is kept.
+class BodyTooLarge : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

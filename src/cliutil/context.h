@@ -26,6 +26,17 @@ struct LoginTiming {
   std::chrono::milliseconds limit{300000};
 };
 
+// How long the account endpoint's shared client (release lookup and download) waits: 30 s to
+// connect; a transfer that moves under 1 KiB/s for a whole minute is ended, which stops a server
+// that trickles a byte a second yet passes a modem's 5 KiB/s and a stall shorter than a minute;
+// a minute in all for the release record, a small answer, and no limit of the whole for the
+// download, so that a large archive on a slow line can finish.
+struct AccountTiming {
+  std::chrono::milliseconds connect{30000};
+  client::SpeedFloor speedFloor{1024, std::chrono::seconds{60}};
+  std::chrono::milliseconds smallAnswer{60000};
+};
+
 // The value of an environment variable; nullopt when it is not set.
 using Environment = std::function<std::optional<std::string>(std::string_view name)>;
 
@@ -64,6 +75,7 @@ struct Context {
   Environment environment = [](std::string_view) { return std::optional<std::string>(); };  // none set
   Clock clock;
   LoginTiming loginTiming;
+  AccountTiming accountTiming;
   GlobalOptions options;                // set by the root's pre-run hook
   std::shared_ptr<log::Logger> logger;  // made by the root's pre-run hook; none before it ran
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -82,7 +83,9 @@ class UpdateInstallTest : public CliTest {
   RunResult installRun(const std::vector<std::string>& extra, const RunOptions& options) {
     std::vector<std::string> args{"update", "install"};
     args.insert(args.end(), extra.begin(), extra.end());
-    RunResult r = run(args, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}}, options);
+    std::map<std::string, std::string> env = testBuildEnv;
+    env["TOVI_TEST_ACCOUNT_URL"] = mock.url();
+    RunResult r = run(args, env, options);
     // The background check runs beside the command and may or may not print its notice in time.
     if (const auto at = r.err.find(kNotice); at != std::string::npos) r.err.erase(at, kNotice.size());
     return r;
@@ -122,6 +125,7 @@ class UpdateInstallTest : public CliTest {
 
   TempDir install;
   std::string original;
+  std::map<std::string, std::string> testBuildEnv;  // the test build's settings for the next runs
 };
 
 TEST_F(UpdateInstallTest, PlainFileReplacesTheProgramAndKeepsTheOldOne) {
@@ -339,6 +343,8 @@ TEST_F(UpdateInstallTest, ChecksumMismatchesLeaveTheProgramAlone) {
       {"wrong", sha256Hex("other"), Reply(200, file),
        sha256Hex("other").substr(0, 16) + "..., got " + right.substr(0, 16)},
       {"error page", right, Reply(502, page), right.substr(0, 16) + "..., got " + sha256Hex(page).substr(0, 16)},
+      {"control characters", "\\u001b]0;pwned\\u0007\\nError: forged", Reply(200, file),
+       "\\u001b]0;pwned\\u0007\\u000aError..., got " + right.substr(0, 16)},
   };
   for (const auto& c : cases) {
     mock.on("GET", "/dl/tovi-cli", c.reply);
@@ -373,6 +379,51 @@ TEST_F(UpdateInstallTest, TransferFailuresLeaveNoFileBehind) {
     EXPECT_EQ(readFile(program()), original) << c.name;
     EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
   }
+}
+
+TEST_F(UpdateInstallTest, ABodyPastItsBoundEndsTheDownload) {
+  // Far more than any bound, and yet a bound on the test's own run.
+  constexpr std::size_t kEndless = std::size_t{128} << 20;
+  Reply endlessPage = Reply::streamed(std::string(65536, 'e'), kEndless);
+  endlessPage.status = 502;
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::string cause;
+  };
+  const std::string longer = "the file is longer than the 1000 bytes the release announced";
+  const std::vector<Case> cases = {
+      {"announced longer", Reply(200, std::string(100000, 'x')), longer},
+      {"endless", Reply::streamed(std::string(65536, 'x'), kEndless), longer},
+      {"endless error page", endlessPage, "the answer of status 502 is longer than 4194304 bytes"},
+  };
+  for (const auto& c : cases) {
+    mock.reset();
+    mock.on("GET", "/dl/tovi-cli", c.reply);
+    serveRelease({{kPlainKey, "/dl/tovi-cli", sha256Hex(std::string(1000, 'x')), "binary", 1000}});
+    const RunResult r = installRun();
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.err, "Error: download interrupted: " + c.cause + "\n") << c.name;
+    EXPECT_LT(mock.bytesStreamed(), std::size_t{32} << 20) << c.name;
+    EXPECT_EQ(readFile(program()), original) << c.name;
+    EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"})) << c.name;
+  }
+}
+
+TEST_F(UpdateInstallTest, ATricklingDownloadIsEnded) {
+  // A byte every 0.9 s never stalls the transfer outright; the test build judges its speed over
+  // a second instead of a minute.
+  const std::string bytes(30, 't');
+  mock.on("GET", "/dl/tovi-cli", Reply::streamed("t", bytes.size(), std::chrono::milliseconds(900)));
+  serveRelease({{kPlainKey, "/dl/tovi-cli", sha256Hex(bytes), "binary", static_cast<std::int64_t>(bytes.size())}});
+  testBuildEnv["TOVI_TEST_ACCOUNT_SPEED_WINDOW_SECONDS"] = "1";
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult r = installRun();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("Error: download interrupted: Operation too slow. ", 0), 0u) << r.err;
+  EXPECT_EQ(readFile(program()), original);
+  EXPECT_EQ(namesIn(binDir()), (std::set<std::string>{"tovi-cli"}));
 }
 
 TEST_F(UpdateInstallTest, DirFlagInstallsBesideTheRunningProgram) {

@@ -2,6 +2,7 @@
 // the account endpoint of the test build.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,38 @@ TEST_F(UpdateTest, CheckShowsTheServiceTextsWithControlsEscaped) {
     EXPECT_EQ(r.err, "\n💡 tovi-cli " + version +
                          " is available (you have v1.3.13). Run 'tovi-cli update install' to upgrade.\n\n");
   }
+}
+
+// Far more than the client may hold of an answer, and yet a bound on the test's own run.
+constexpr std::size_t kEndless = std::size_t{128} << 20;
+// What a client that stops at its bound can have taken in besides, in the sockets' buffers.
+constexpr std::size_t kReadAtMost = std::size_t{32} << 20;
+
+TEST_F(UpdateTest, AnEndlessReleaseAnswerFailsTheCheckAtItsBound) {
+  mock.on("GET", "/api/v1/cli/releases/latest", Reply::streamed(std::string(65536, 'x'), kEndless));
+  const RunResult r = runAt(TOVI_CLI_ACCOUNT_TEST_PATH, {"update", "check"}, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "Error: failed to check for updates: failed to fetch release info: answer larger than 4194304 bytes\n");
+  EXPECT_LT(mock.bytesStreamed(), kReadAtMost);
+}
+
+TEST_F(UpdateTest, TheBackgroundCheckStopsSilentlyOnAnEndlessAnswer) {
+  useTestProfile();
+  mock.on("GET", "/api/v1/cli/releases/latest", Reply::streamed(std::string(65536, 'x'), kEndless));
+  // A command that waits for its answer while the check reads beside it.
+  Reply slow = dataReply(R"({"app_id":730})");
+  slow.delay = std::chrono::milliseconds(1500);
+  mock.on("GET", "/api/v1/apps/730", slow);
+  const RunResult r =
+      runAt(TOVI_CLI_ACCOUNT_TEST_PATH, {"apps", "get", "730", "-o", "json"}, {{"TOVI_TEST_ACCOUNT_URL", mock.url()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  int lookups = 0;
+  for (const auto& request : mock.requests()) lookups += request.path == "/api/v1/cli/releases/latest";
+  EXPECT_EQ(lookups, 1);
+  EXPECT_LT(mock.bytesStreamed(), kReadAtMost);
 }
 
 TEST_F(UpdateTest, GroupTakesNoArguments) {

@@ -37,7 +37,7 @@ struct InProcessRunner::Recorder {
     if (reply.hangUp) throw client::TransportError("connection broken");
     const std::string requestID = headerValue(reply.headers, "X-Request-Id");
     if (request.bodySink) {
-      if (!request.bodySink(reply.body)) throw client::ReadError("transfer aborted");
+      if (!request.bodySink(reply.status, reply.body)) throw client::ReadError("transfer aborted");
       return {reply.status, "", requestID};
     }
     return {reply.status, reply.body, requestID};

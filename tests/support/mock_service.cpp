@@ -7,7 +7,10 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -20,6 +23,7 @@ struct MockService::Impl {
   int port = 0;
   mutable std::mutex mutex;
   std::set<std::pair<std::string, int>> peers;  // one client address and port per connection
+  std::shared_ptr<std::atomic<std::size_t>> streamed = std::make_shared<std::atomic<std::size_t>>(0);
 
   void serve(ScriptedService& script, const httplib::Request& in, httplib::Response& out) {
     RecordedRequest req;
@@ -44,6 +48,22 @@ struct MockService::Impl {
     }
     out.status = reply.status;
     for (const auto& [k, v] : reply.headers) out.set_header(k, v);
+    if (reply.stream) {
+      // Chunked: the client learns no length and must judge the body as it comes.
+      out.set_chunked_content_provider(
+          "application/json", [stream = *reply.stream, streamed = streamed](std::size_t sent, httplib::DataSink& sink) {
+            if (sent >= stream.limit) {
+              sink.done();
+              return true;
+            }
+            if (stream.pause.count() > 0) std::this_thread::sleep_for(stream.pause);
+            const std::size_t n = std::min(stream.piece.size(), stream.limit - sent);
+            if (!sink.write(stream.piece.data(), n)) return false;
+            *streamed += n;
+            return true;
+          });
+      return;
+    }
     out.set_content(reply.body, "application/json");
   }
 };
@@ -93,10 +113,13 @@ std::size_t MockService::connections() const {
   return impl_->peers.size();
 }
 
+std::size_t MockService::bytesStreamed() const { return *impl_->streamed; }
+
 void MockService::reset() {
   ScriptedService::reset();
   std::lock_guard lock(impl_->mutex);
   impl_->peers.clear();
+  *impl_->streamed = 0;
 }
 
 }  // namespace tovi::testing

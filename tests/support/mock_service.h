@@ -20,6 +20,9 @@ class MockService : public ScriptedService {
   // How many connections the requests arrived on.
   std::size_t connections() const;
 
+  // How many bytes of streamed bodies went out to clients (Reply::streamed).
+  std::size_t bytesStreamed() const;
+
   // Forgets every route, recorded request and connection, so that the cases of a table can
   // each start from a clean service without a server of their own.
   void reset() override;

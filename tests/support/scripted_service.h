@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -39,6 +40,21 @@ struct Reply {
     return r;
   }
 
+  // A body with no announced length that goes out one piece after another, with a pause before
+  // each, until `limit` bytes went out or the client left.
+  struct Stream {
+    std::string piece;
+    std::size_t limit = 0;
+    std::chrono::milliseconds pause{0};
+  };
+  // An answer that streams its body: an endless one (no pause) or a trickling one. Honoured by
+  // the loopback mock only.
+  static Reply streamed(std::string piece, std::size_t limit, std::chrono::milliseconds pause = {}) {
+    Reply r;
+    r.stream = Stream{std::move(piece), limit, pause};
+    return r;
+  }
+
   int status = 200;
   std::string body;
   Headers headers;
@@ -46,6 +62,7 @@ struct Reply {
   // Breaks the connection in the middle of the answer (after the delay).
   bool hangUp = false;
   std::size_t announcedBytes = 64;  // the body length a broken answer announces
+  std::optional<Stream> stream;     // set: the body is streamed, not `body`
 };
 
 // Reply to a request with a JSON body under the envelope member "data".

@@ -1,16 +1,8 @@
 #include "commands/account/account_client.h"
 
-#include <chrono>
-
 #include "client/client.h"
 
 namespace tovi::commands {
-namespace {
-
-constexpr std::chrono::milliseconds kConnectTimeout{30000};
-constexpr std::chrono::seconds kStallTimeout{60};
-
-}  // namespace
 
 std::string AccountClient::url(std::string_view path) const { return baseURL + std::string(path); }
 
@@ -19,14 +11,19 @@ client::HTTPRequest AccountClient::plainGet(const std::string& url) const {
   request.method = "GET";
   request.url = url;
   request.headers = {{"User-Agent", userAgent}};
-  request.connectTimeout = kConnectTimeout;
-  request.stallTimeout = kStallTimeout;
+  request.connectTimeout = timing.connect;
+  request.speedFloor = timing.speedFloor;
   return request;
+}
+
+client::HTTPResponse AccountClient::readAnswer(client::HTTPRequest request) const {
+  request.bodyLimit = kAccountAnswerLimit;
+  return transport(request);
 }
 
 AccountClient accountClient(const cliutil::Context& context) {
   return {client::withoutTrailingSlashes(context.accountBaseURL), client::userAgentFor(context.version),
-          context.transport};
+          context.transport, context.accountTiming};
 }
 
 }  // namespace tovi::commands

@@ -87,9 +87,10 @@ client::HTTPRequest accountRequest(const AccountClient& account, std::string met
 std::string doUnwrap(const AccountClient& account, const client::HTTPRequest& request) {
   client::HTTPResponse response;
   try {
-    response = account.transport(request);
+    response = account.readAnswer(request);
   } catch (const std::exception&) {
-    // Also an answer that broke off: the transport keeps neither its status nor its partial body.
+    // Also an answer that broke off or passed the client's bound: the transport keeps neither
+    // its status nor its partial body.
     errors::rethrowWrapped("connection failed");
   }
 
@@ -98,14 +99,19 @@ std::string doUnwrap(const AccountClient& account, const client::HTTPRequest& re
     envelope = json::decode<APIEnvelope>(response.body);
   } catch (const errors::Error&) {
   }
+  // The service's texts enter the messages on one line, their controls shown.
   if (response.status < 400) {
-    if (!envelope) throw errors::Error("unexpected response: " + response.body);
+    if (!envelope) {
+      throw errors::Error("unexpected response: " + text::escapeControls(response.body, text::Newlines::escape));
+    }
     return envelope->data.text;
   }
   if (!envelope || envelope->error.msg.empty()) {
-    throw errors::Error(fmt::format("server error ({}): {}", response.status, response.body));
+    throw errors::Error(fmt::format("server error ({}): {}", response.status,
+                                    text::escapeControls(response.body, text::Newlines::escape)));
   }
-  throw errors::Error(fmt::format("API error ({}): {}", response.status, envelope->error.msg));
+  throw errors::Error(fmt::format("API error ({}): {}", response.status,
+                                  text::escapeControls(envelope->error.msg, text::Newlines::escape)));
 }
 
 std::string cliPost(const AccountClient& account, const std::string& path) {
@@ -120,7 +126,7 @@ R decodePayload(const std::string& payload) {
   try {
     return json::decode<R>(payload);
   } catch (const errors::Error&) {
-    throw errors::Error("unexpected response: " + payload);
+    throw errors::Error("unexpected response: " + text::escapeControls(payload, text::Newlines::escape));
   }
 }
 

@@ -1,7 +1,6 @@
 #include "commands/update/release.h"
 
 #include <charconv>
-#include <chrono>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -14,9 +13,6 @@
 
 namespace tovi::commands {
 namespace {
-
-// The record is small; a lookup that takes longer than this has stalled.
-constexpr std::chrono::milliseconds kReleaseLookupTimeout{60000};
 
 struct ReleaseAnswer {
   CliRelease data;
@@ -57,10 +53,10 @@ std::int64_t versionPiece(std::string_view piece) {
 
 CliRelease fetchLatest(const AccountClient& account) {
   client::HTTPRequest request = account.plainGet(account.url("/api/v1/cli/releases/latest"));
-  request.timeout = kReleaseLookupTimeout;
+  request.timeout = account.timing.smallAnswer;
   client::HTTPResponse response;
   try {
-    response = account.transport(request);
+    response = account.readAnswer(request);
   } catch (const client::ReadError&) {
     errors::rethrowWrapped("failed to parse release info");
   } catch (const std::exception&) {

@@ -1,6 +1,5 @@
 #include "commands/update/update_install.h"
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "commands/update/update_install_paths.h"
 #include "commands/update/update_install_replace.h"
 #include "errors/errors.h"
+#include "files/files.h"
 #include "files/same_file.h"
 #include "files/temp_file.h"
 #include "files/temp_sweep.h"
@@ -49,7 +49,9 @@ std::string_view trimBlanks(std::string_view s) {
 void verifyChecksum(std::string_view expected, const std::string& actual) {
   expected = trimBlanks(expected);
   if (expected == actual) return;
-  throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)", expected.substr(0, 16),
+  // The expected text comes from the service: shown on its line, its controls escaped.
+  throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)",
+                                  text::escapeControls(expected.substr(0, 16), text::Newlines::escape),
                                   std::string_view(actual).substr(0, 16)));
 }
 
@@ -89,7 +91,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   if (!asset) throw noBinary(shownVersion);
   const bool isArchive = asset->type == "archive";
   const std::string dest = installDest(options.dir, context.homeDir);
-  const std::string folder = std::filesystem::path(dest).parent_path().string();
+  const std::string folder = files::folderOf(dest);
   checkWritableDir(folder);
   const InstallLock lock(folder);
   files::sweepAbandonedTemps(folder, kUnpackFolderName);
@@ -100,7 +102,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
   files::TempFile downloaded = createDownloadFile(dest);
-  const Download download = downloadTo(accountClient(context), asset->url, downloaded);
+  const Download download = downloadTo(accountClient(context), *asset, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));

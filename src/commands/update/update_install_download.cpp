@@ -3,15 +3,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "client/client.h"
 #include "client/http.h"
 #include "commands/update/release.h"
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "files/files.h"
 #include "files/system_error.h"
 #include "platform/libcrypto_loader.h"
 
@@ -21,10 +24,11 @@ namespace {
 // Where the body goes: the file and the digest, and the first failure to store it.
 class BodyStore {
  public:
-  explicit BodyStore(files::TempFile& file) : file_(file) {}
+  BodyStore(files::TempFile& file, std::int64_t announcedSize) : file_(file), announcedSize_(announcedSize) {}
 
-  bool take(std::string_view chunk) {
+  bool take(int status, std::string_view chunk) {
     try {
+      checkRoom(status, chunk.size());
       digest_.update(chunk);
       file_.write(chunk);
       bytes_ += static_cast<std::int64_t>(chunk.size());
@@ -44,7 +48,22 @@ class BodyStore {
   Download result() { return {bytes_, digest_.hexDigest()}; }
 
  private:
+  // A server that keeps sending must not fill the disk: the file may be no longer than the
+  // release announced (when it did); an answer that is no success, and so not the file, no
+  // longer than any other answer of the endpoint.
+  void checkRoom(int status, std::size_t more) const {
+    const auto after = static_cast<std::uint64_t>(bytes_) + more;
+    if (status >= 200 && status < 300) {
+      if (announcedSize_ > 0 && after > static_cast<std::uint64_t>(announcedSize_)) {
+        throw errors::Error(fmt::format("the file is longer than the {} bytes the release announced", announcedSize_));
+      }
+    } else if (after > kAccountAnswerLimit) {
+      throw errors::Error(fmt::format("the answer of status {} is longer than {} bytes", status, kAccountAnswerLimit));
+    }
+  }
+
   files::TempFile& file_;
+  std::int64_t announcedSize_;  // 0 or less: not announced
   platform::Sha256 digest_;
   std::int64_t bytes_ = 0;
   std::exception_ptr failure_;
@@ -52,11 +71,11 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const AccountClient& via, const std::string& url, files::TempFile& into) {
-  BodyStore store(into);
+Download downloadTo(const AccountClient& via, const CliReleaseAsset& asset, files::TempFile& into) {
+  BodyStore store(into, asset.size);
 
-  client::HTTPRequest request = via.plainGet(url);
-  request.bodySink = [&store](std::string_view chunk) { return store.take(chunk); };
+  client::HTTPRequest request = via.plainGet(asset.url);
+  request.bodySink = [&store](int status, std::string_view chunk) { return store.take(status, chunk); };
   try {
     via.transport(request);
   } catch (const client::TransportError&) {
@@ -75,7 +94,7 @@ files::TempFile createDownloadFile(const std::string& dest) {
   try {
     return files::TempFile::beside(dest, 0755);
   } catch (const files::SystemError& e) {
-    throwFileFailure(e, std::filesystem::path(dest).parent_path().string(), "cannot create temp file");
+    throwFileFailure(e, files::folderOf(dest), "cannot create temp file");
   }
 }
 

@@ -14,11 +14,13 @@ struct Download {
   std::string sha256;  // 64 lower-case hexadecimal digits
 };
 
-// GETs the address through the account client (its plain GET and transport) and
+// GETs the asset's address through the account client (its plain GET and transport) and
 // stores whatever body arrives, whatever the status, in the file, flushed to disk; the digest
 // is of exactly the bytes written. Throws "download failed: ..." (no answer) or "download
-// interrupted: ..." (the body broke off or could not be stored).
-Download downloadTo(const AccountClient& via, const std::string& url, files::TempFile& into);
+// interrupted: ..." (the body broke off, moved too slowly, passed its bound, or could not be
+// stored). The bound of a successful answer is the asset's size, when the release gives one; of
+// any other answer, which is not the file, that of the account endpoint's answers.
+Download downloadTo(const AccountClient& via, const CliReleaseAsset& asset, files::TempFile& into);
 
 // The file a download of the program at dest is stored in: a temporary beside dest, mode 0755
 // less the umask. Throws the not-writable error for dest's folder, or "cannot create temp file: ...".

@@ -5,26 +5,25 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
 #include <fmt/format.h>
 
 #include "commands/update/update_install_errors.h"
 #include "errors/errors.h"
+#include "files/files.h"
 #include "files/system_error.h"
 
 namespace tovi::commands {
 namespace {
 
 [[noreturn]] void failReplacement(int err, const std::string& newProgram, const std::string& dest) {
-  throwFileFailure(err, "rename", newProgram + " " + dest, std::filesystem::path(dest).parent_path().string(),
-                   "cannot replace binary");
+  throwFileFailure(err, "rename", newProgram + " " + dest, files::folderOf(dest), "cannot replace binary");
 }
 
 }  // namespace
 
 bool replaceBinary(const std::string& newProgram, const std::string& dest) {
-  const std::string folder = std::filesystem::path(dest).parent_path().string();
+  const std::string folder = files::folderOf(dest);
   const std::string backup = dest + ".old";
   struct stat st {};
   if (::lstat(dest.c_str(), &st) != 0) {

@@ -127,6 +127,17 @@ TEST_F(ReleaseTest, FetchLatestReadsTheRecord) {
   EXPECT_EQ(sent[0].body, nullptr);
 }
 
+TEST_F(ReleaseTest, TheLookupIsBoundedInSizeAndTime) {
+  reply.body = release("v1.4.0");
+  fetchLatest(endpoint());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].bodyLimit, std::size_t{4} << 20);
+  EXPECT_EQ(sent[0].timeout, 60s);
+  EXPECT_EQ(sent[0].connectTimeout, 30s);
+  EXPECT_EQ(sent[0].speedFloor.bytesPerSecond, 1024);
+  EXPECT_EQ(sent[0].speedFloor.window, 60s);
+}
+
 TEST_F(ReleaseTest, FetchLatestFailures) {
   struct Case {
     const char* name;
