@@ -19,7 +19,10 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
+#include "files/normal_path.h"
 #include "files/system_error.h"
+#include "files/temp_file.h"
+#include "text/controls.h"
 
 namespace tovi::commands {
 namespace {
@@ -62,7 +65,8 @@ bool hasGeneratedMarker(std::string_view content) {
   return false;  // never closed: not a front matter
 }
 
-// Writes one page per documented command; returns the file names written.
+// Writes one page per documented command, each renamed over whatever stands at its name (a FIFO
+// is not waited on, a link not written through); returns the file names written.
 std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
   cli::addDefaultCommands(root);
   std::set<std::string> written;
@@ -71,7 +75,7 @@ std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
     std::ostringstream page;
     page << docsFrontMatter(fileName);
     cli::writeMarkdownPage(*command, page, docsLinkHandler);
-    files::writeFile((dir / fileName).string(), page.str(), 0666);
+    files::replaceFile((dir / fileName).string(), page.str(), 0644);
     written.insert(fileName);
   }
   return written;
@@ -117,7 +121,7 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
   std::vector<std::string> pruned;
   for (const std::string& name : names) {
     if (written.contains(name)) continue;
-    const std::string path = (dir / name).lexically_normal().string();
+    const std::string path = files::normalPath((dir / name).string());
     if (!isStalePage(path, start)) continue;
     if (::unlink(path.c_str()) != 0) {
       errors::throwWrapped(fmt::format("failed to prune stale doc {}", path),
@@ -126,6 +130,16 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
     pruned.push_back(name);
   }
   return pruned;
+}
+
+// The names as the folder holds them, each kept on its line.
+std::string shownNames(const std::vector<std::string>& names) {
+  std::string shown;
+  for (const std::string& name : names) {
+    if (!shown.empty()) shown += ", ";
+    text::appendControlsEscaped(shown, name, text::Newlines::escape);
+  }
+  return shown;
 }
 
 void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
@@ -147,7 +161,7 @@ void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
 
   cmd.out() << "Docs generated in " << given << "\n";
   if (!pruned.empty()) {
-    cmd.out() << fmt::format("Pruned {} stale page(s): {}\n", pruned.size(), fmt::join(pruned, ", "));
+    cmd.out() << fmt::format("Pruned {} stale page(s): {}\n", pruned.size(), shownNames(pruned));
   }
 }
 

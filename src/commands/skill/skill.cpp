@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
 #include "errors/errors.h"
+#include "files/normal_path.h"
 #include "skill/copy.h"
 #include "skill/description.h"
 #include "skill/file_tree.h"
@@ -35,7 +35,7 @@ constexpr const char* kInstallLongHelp =
     "--agent copilot installs into GitHub Copilot's skill directory (~/.copilot/skills/).";
 
 std::string joinPath(const std::string& folder, const std::string& name) {
-  return (std::filesystem::path(folder) / name).lexically_normal().string();
+  return files::normalPath(folder + "/" + name);
 }
 
 std::string skillPath(const std::string& name) { return std::string(kSkillsFolder) + "/" + name; }
