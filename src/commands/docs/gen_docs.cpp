@@ -12,10 +12,12 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
@@ -132,6 +134,10 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
   return pruned;
 }
 
+struct GenDocsOptions {
+  cli::Command* command = nullptr;  // gen-docs itself: its root is the tree it documents
+};
+
 // The names as the folder holds them, each kept on its line.
 std::string shownNames(const std::vector<std::string>& names) {
   std::string shown;
@@ -142,7 +148,7 @@ std::string shownNames(const std::vector<std::string>& names) {
   return shown;
 }
 
-void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
+void runGenDocs(const cliutil::Context& context, const GenDocsOptions& options, const cliutil::Args& args) {
   const std::string& given = args[0];
   const fs::path dir(given);
   try {
@@ -153,24 +159,24 @@ void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
   const std::time_t start = std::time(nullptr);
   std::set<std::string> written;
   try {
-    written = generatePages(cmd.root(), dir);
+    written = generatePages(options.command->root(), dir);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to generate docs");
   }
   const std::vector<std::string> pruned = pruneStalePages(dir, start, written);
 
-  cmd.out() << "Docs generated in " << given << "\n";
-  if (!pruned.empty()) {
-    cmd.out() << fmt::format("Pruned {} stale page(s): {}\n", pruned.size(), shownNames(pruned));
-  }
+  std::ostream& out = *context.out;
+  out << "Docs generated in " << given << "\n";
+  if (!pruned.empty()) out << fmt::format("Pruned {} stale page(s): {}\n", pruned.size(), shownNames(pruned));
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newGenDocsCommand() {
+std::unique_ptr<cli::Command> newGenDocsCommand(const cliutil::Context& context) {
   auto cmd = std::make_unique<cli::Command>("gen-docs <output-dir>", "Generate Markdown command reference docs");
   cmd->hidden = true;
-  cmd->run = runGenDocs;
+  cmd->args = cli::exactArgs(1);
+  cliutil::runWithOptions(*cmd, context, runGenDocs).command = cmd.get();
   return cmd;
 }
 
