@@ -72,8 +72,7 @@ std::unique_ptr<cli::Command> inHelpGroup(std::unique_ptr<cli::Command> command,
 
 // In the order of attachment.
 constexpr TopLevelCommand kTopLevelCommands[] = {
-    {"profile",
-     [](const cliutil::Context& c) { return inHelpGroup(commands::newProfileCommand(c.configDir), "config"); }},
+    {"profile", [](const cliutil::Context& c) { return inHelpGroup(commands::newProfileCommand(c), "config"); }},
     {"auth", commands::newAuthCommand},
     {"update", commands::newUpdateCommand},
     {"apps", commands::newAppsCommand},
@@ -88,13 +87,8 @@ constexpr TopLevelCommand kTopLevelCommands[] = {
     {"analytics", commands::newAnalyticsCommand},
     {"feedback", commands::newFeedbackCommand},
     {"zlt", [](const cliutil::Context& c) { return inHelpGroup(zlt::newZltCommand(c), "zlt"); }},
-    {"skill", [](const cliutil::Context& c) { return inHelpGroup(commands::newSkillCommand(c.homeDir), "config"); }},
-    {"gen-docs",
-     [](const cliutil::Context&) {
-       auto genDocs = commands::newGenDocsCommand();
-       genDocs->args = cli::exactArgs(1);
-       return genDocs;
-     }},
+    {"skill", [](const cliutil::Context& c) { return inHelpGroup(commands::newSkillCommand(c), "config"); }},
+    {"gen-docs", commands::newGenDocsCommand},
 };
 
 }  // namespace

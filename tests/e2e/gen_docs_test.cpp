@@ -34,6 +34,13 @@ class GenDocsTest : public CliTest {
     return names;
   }
 
+  // Every entry of the folder is a page: no temporary of a page's write is left.
+  void expectNoTemporaries() const {
+    for (const auto& entry : fs::directory_iterator(docs())) {
+      EXPECT_TRUE(entry.path().filename().string().ends_with(".md")) << entry.path();
+    }
+  }
+
   // Writes a file and dates it relative to now.
   static void writeDated(const std::string& path, const std::string& content, fs::file_time_type::duration age) {
     writeFile(path, content);
@@ -168,6 +175,32 @@ TEST_F(GenDocsTest, PrunesOnlyOlderPagesMarkedInTheirFrontMatter) {
   EXPECT_EQ(fs::file_size(docs() + "/huge.md"), (std::uintmax_t{16} << 20) + 1);
 }
 
+TEST_F(GenDocsTest, WhatStandsAtAPageNameIsReplacedNotWrittenThrough) {
+  fs::create_directories(docs());
+  ASSERT_EQ(::mkfifo((docs() + "/tovi-cli.md").c_str(), 0600), 0);  // never waited on
+  writeFile(workDir() + "/notes.txt", "my notes\n");
+  fs::create_symlink("../notes.txt", docs() + "/tovi-cli_apps.md");  // never written through
+  const RunResult r = run({"gen-docs", "docs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Docs generated in docs\n");
+  for (const std::string title : {"tovi-cli", "tovi-cli_apps"}) {
+    const std::string page = docs() + "/" + title + ".md";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(page))) << title;
+    EXPECT_TRUE(readFile(page).starts_with("---\ntitle: " + title + "\nauto_generated: true\n")) << title;
+    EXPECT_EQ(fileMode(page), 0644u) << title;
+  }
+  EXPECT_EQ(readFile(workDir() + "/notes.txt"), "my notes\n");
+  expectNoTemporaries();
+}
+
+TEST_F(GenDocsTest, PrunedNamesStayOnTheirLine) {
+  writeDated(docs() + "/x\x1b]0;pwned\a\nError: forged.md", kMarked, hours(1));
+  const RunResult r = run({"gen-docs", "docs"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Docs generated in docs\nPruned 1 stale page(s): x\\u001b]0;pwned\\u0007\\u000aError: forged.md\n");
+  EXPECT_FALSE(fileExists(docs() + "/x\x1b]0;pwned\a\nError: forged.md"));
+}
+
 TEST_F(GenDocsTest, Failures) {
   struct Case {
     const char* name;
@@ -183,9 +216,10 @@ TEST_F(GenDocsTest, Failures) {
       {"folder is a file",
        {"gen-docs", "taken/docs"},
        "Error: failed to create output directory: mkdir taken: not a directory\n"},
+      // A page is renamed over its name, which a folder cannot be.
       {"page is a folder",
        {"gen-docs", "docs"},
-       "Error: failed to generate docs: open docs/tovi-cli_profile.md: is a directory\n"},
+       "Error: failed to generate docs: rename docs/tovi-cli_profile.md: is a directory\n"},
   };
   for (const auto& c : cases) {
     const RunResult r = run(c.args);
@@ -194,6 +228,7 @@ TEST_F(GenDocsTest, Failures) {
     EXPECT_EQ(r.err, c.err) << c.name;
   }
   EXPECT_FALSE(fileExists(workDir() + "/one"));
+  expectNoTemporaries();
   // A failed generation prunes nothing.
   EXPECT_EQ(readFile(docs() + "/tovi-cli_apps_gone.md"), kMarked);
 }

@@ -89,5 +89,18 @@ TEST_F(ZltFilesTest, PlantedLinksAreReplacedNotFollowed) {
   }
 }
 
+// "lnk/.." is the folder above the link's target: the task file goes there, beside the result, not
+// into the working folder, where the text "lnk/.." normalised would lead.
+TEST_F(ZltFilesTest, TaskFileGoesBesideTheResultThroughALink) {
+  fs::create_directories(workDir() + "/a/b");
+  fs::create_directory_symlink("a/b", workDir() + "/lnk");
+  const RunResult r = run({"zlt", "brief", "submit", "--request-file", "req.json", "--out", "lnk/../r.json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(workDir() + "/a/r.json"), R"({"task_id":5})");
+  ASSERT_TRUE(fileExists(workDir() + "/a/_task.json"));
+  EXPECT_NE(readFile(workDir() + "/a/_task.json").find("\"task_id\": 5"), std::string::npos);
+  EXPECT_FALSE(fileExists(workDir() + "/_task.json"));
+}
+
 }  // namespace
 }  // namespace tovi::testing

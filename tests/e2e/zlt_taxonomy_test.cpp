@@ -234,6 +234,57 @@ TEST_F(ZltTaxonomyTest, CheckReportsWithoutWriting) {
             "taxonomy cache " + cacheDir() + ": missing — run 'zlt taxonomy sync'\n");
 }
 
+TEST_F(ZltTaxonomyTest, StatusLinesEscapeTheVersionTexts) {
+  // As JSON sends it: it would retitle the terminal, clear it and forge an error line.
+  const std::string hostile = R"(12\u001b]0;pwned\u0007\u001b[2J\nError: forged)";
+  const std::string hostileVersions = R"({"layer1": ")" + hostile + R"(", "layer2": "7", "languages": "3"})";
+  const std::string shown = R"(map[languages:3 layer1:12\u001b]0;pwned\u0007\u001b[2J\u000aError: forged layer2:7])";
+  struct Case {
+    std::string name;
+    std::string remote;  // the version answer
+    std::string cached;  // meta.json's versions; empty: no cache
+    std::vector<std::string> flags;
+    std::string before;  // the line before the folder
+    std::string after;   // and after it
+  };
+  const std::vector<Case> cases = {
+      {"synced", hostileVersions, "", {}, "taxonomy cache synced: ", " (version " + shown + ")\n"},
+      {"fresh",
+       hostileVersions,
+       hostileVersions,
+       {},
+       "taxonomy cache already up-to-date: ",
+       " (version " + shown + ")\n"},
+      {"stale, remote",
+       hostileVersions,
+       kVersions,
+       {"--check"},
+       "taxonomy cache ",
+       ": stale — local " + std::string(kVersionsText) + ", remote " + shown + "; run 'zlt taxonomy sync'\n"},
+      {"stale, local",
+       kVersions,
+       hostileVersions,
+       {"--check"},
+       "taxonomy cache ",
+       ": stale — local " + shown + ", remote " + kVersionsText + "; run 'zlt taxonomy sync'\n"},
+  };
+  useTestProfile();
+  for (const auto& c : cases) {
+    mock.reset();
+    mock.on("GET", kVersionPath, dataReply(c.remote));
+    mock.on("GET", kFilesPath,
+            dataReply(R"({"version": )" + c.remote + R"(, "files": {"layer1": [1], "layer2": [2], "languages": {}}})"));
+    std::filesystem::remove_all(cacheDir());
+    if (!c.cached.empty()) writeCache(c.cached, iso(std::chrono::system_clock::now()));
+    std::vector<std::string> args = {"zlt", "taxonomy", "sync"};
+    args.insert(args.end(), c.flags.begin(), c.flags.end());
+    const auto r = run(args);
+    EXPECT_EQ(r.status, 0) << c.name << r.err;
+    EXPECT_EQ(r.err, "") << c.name;
+    EXPECT_EQ(r.out, c.before + cacheDir() + c.after) << c.name;
+  }
+}
+
 TEST_F(ZltTaxonomyTest, VersionRefreshesAnOldCacheInPassing) {
   using std::chrono::hours;
   const auto now = std::chrono::system_clock::now();

@@ -12,14 +12,19 @@
 #include <ctime>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <system_error>
 
+#include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
+#include "files/normal_path.h"
 #include "files/system_error.h"
+#include "files/temp_file.h"
+#include "text/controls.h"
 
 namespace tovi::commands {
 namespace {
@@ -62,7 +67,8 @@ bool hasGeneratedMarker(std::string_view content) {
   return false;  // never closed: not a front matter
 }
 
-// Writes one page per documented command; returns the file names written.
+// Writes one page per documented command, each renamed over whatever stands at its name (a FIFO
+// is not waited on, a link not written through); returns the file names written.
 std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
   cli::addDefaultCommands(root);
   std::set<std::string> written;
@@ -71,7 +77,7 @@ std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
     std::ostringstream page;
     page << docsFrontMatter(fileName);
     cli::writeMarkdownPage(*command, page, docsLinkHandler);
-    files::writeFile((dir / fileName).string(), page.str(), 0666);
+    files::replaceFile((dir / fileName).string(), page.str(), 0644);
     written.insert(fileName);
   }
   return written;
@@ -116,7 +122,7 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
   std::vector<std::string> pruned;
   for (const std::string& name : names) {
     if (written.contains(name)) continue;
-    const std::string path = (dir / name).lexically_normal().string();
+    const std::string path = files::normalPath((dir / name).string());
     if (!isStalePage(path, start)) continue;
     if (::unlink(path.c_str()) != 0) {
       errors::throwWrapped(fmt::format("failed to prune stale doc {}", path),
@@ -127,7 +133,21 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
   return pruned;
 }
 
-void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
+struct GenDocsOptions {
+  cli::Command* command = nullptr;  // gen-docs itself: its root is the tree it documents
+};
+
+// The names as the folder holds them, each kept on its line.
+std::string shownNames(const std::vector<std::string>& names) {
+  std::string shown;
+  for (const std::string& name : names) {
+    if (!shown.empty()) shown += ", ";
+    text::appendControlsEscaped(shown, name, text::Newlines::escape);
+  }
+  return shown;
+}
+
+void runGenDocs(const cliutil::Context& context, const GenDocsOptions& options, const cliutil::Args& args) {
   const std::string& given = args[0];
   const fs::path dir(given);
   try {
@@ -138,24 +158,24 @@ void runGenDocs(cli::Command& cmd, const std::vector<std::string>& args) {
   const std::time_t start = std::time(nullptr);
   std::set<std::string> written;
   try {
-    written = generatePages(cmd.root(), dir);
+    written = generatePages(options.command->root(), dir);
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to generate docs");
   }
   const std::vector<std::string> pruned = pruneStalePages(dir, start, written);
 
-  cmd.out() << "Docs generated in " << given << "\n";
-  if (!pruned.empty()) {
-    cmd.out() << fmt::format("Pruned {} stale page(s): {}\n", pruned.size(), fmt::join(pruned, ", "));
-  }
+  std::ostream& out = *context.out;
+  out << "Docs generated in " << given << "\n";
+  if (!pruned.empty()) out << fmt::format("Pruned {} stale page(s): {}\n", pruned.size(), shownNames(pruned));
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newGenDocsCommand() {
+std::unique_ptr<cli::Command> newGenDocsCommand(const cliutil::Context& context) {
   auto cmd = std::make_unique<cli::Command>("gen-docs <output-dir>", "Generate Markdown command reference docs");
   cmd->hidden = true;
-  cmd->run = runGenDocs;
+  cmd->args = cli::exactArgs(1);
+  cliutil::runWithOptions(*cmd, context, runGenDocs).command = cmd.get();
   return cmd;
 }
 

@@ -4,9 +4,10 @@
 #include <memory>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 
-std::unique_ptr<cli::Command> newGenDocsCommand();
+std::unique_ptr<cli::Command> newGenDocsCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "profile/check_api_key.h"
 #include "profile/config.h"
@@ -43,8 +44,8 @@ struct ProfileOptions {
   std::string key;  // add --key
 };
 
-void runProfileAdd(const std::string& folder, const ProfileOptions& options, std::ostream& out,
-                   const std::vector<std::string>& args) {
+void runProfileAdd(const cliutil::Context& context, const ProfileOptions& options, const cliutil::Args& args) {
+  const std::string& folder = context.configDir;
   const std::string& name = args[0];
   const std::string& key = options.key;
   profile::checkAPIKey(key);
@@ -57,13 +58,13 @@ void runProfileAdd(const std::string& folder, const ProfileOptions& options, std
   config.profiles[name] = profile::Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
   profile::saveConfig(folder, config);
-  out << "profile " << text::quote(name) << " added" << (config.defaultProfile == name ? " (set as default)" : "")
-      << "\n";
+  *context.out << "profile " << text::quote(name) << " added"
+               << (config.defaultProfile == name ? " (set as default)" : "") << "\n";
 }
 
-void runProfileList(const std::string& folder, const ProfileOptions&, std::ostream& out,
-                    const std::vector<std::string>&) {
-  const profile::Config config = profile::loadConfig(folder);
+void runProfileList(const cliutil::Context& context, const ProfileOptions&, const cliutil::Args&) {
+  std::ostream& out = *context.out;
+  const profile::Config config = profile::loadConfig(context.configDir);
   if (config.profiles.empty()) {
     out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
     return;
@@ -79,19 +80,20 @@ void runProfileList(const std::string& folder, const ProfileOptions&, std::ostre
   }
 }
 
-void runProfileSetDefault(const std::string& folder, const ProfileOptions&, std::ostream& out,
-                          const std::vector<std::string>& args) {
+void runProfileSetDefault(const cliutil::Context& context, const ProfileOptions&, const cliutil::Args& args) {
+  const std::string& folder = context.configDir;
   const std::string& name = args[0];
   const profile::ConfigLock lock(folder);
   profile::Config config = profile::loadConfig(folder);
   if (!config.profiles.contains(name)) throw notFound(name);
   config.defaultProfile = name;
   profile::saveConfig(folder, config);
-  out << "\u2713 Default profile set to " << text::quote(name) << "\n";
+  *context.out << "\u2713 Default profile set to " << text::quote(name) << "\n";
 }
 
-void runProfileRemove(const std::string& folder, const ProfileOptions&, std::ostream& out,
-                      const std::vector<std::string>& args) {
+void runProfileRemove(const cliutil::Context& context, const ProfileOptions&, const cliutil::Args& args) {
+  std::ostream& out = *context.out;
+  const std::string& folder = context.configDir;
   const std::string& name = args[0];
   const profile::ConfigLock lock(folder);
   profile::Config config = profile::loadConfig(folder);
@@ -107,39 +109,31 @@ void runProfileRemove(const std::string& folder, const ProfileOptions&, std::ost
   }
 }
 
-// A profile command's run: the config folder, the group's options, where its output goes and its arguments.
-using ProfileRun = void (*)(const std::string& folder, const ProfileOptions& options, std::ostream& out,
-                            const std::vector<std::string>& args);
-
+// A profile command with its argument check, run on the context and its own options.
 std::unique_ptr<cli::Command> newCommand(std::string use, std::string shortHelp, cli::ArgsCheck args,
-                                         const std::string& folder, std::shared_ptr<const ProfileOptions> options,
-                                         ProfileRun run) {
+                                         const cliutil::Context& context, cliutil::OptionsRunFn<ProfileOptions> run) {
   auto command = std::make_unique<cli::Command>(std::move(use), std::move(shortHelp));
   command->args = std::move(args);
-  // The command gives only its output stream: the group has no context of its own.
-  command->run = [folder, options, run](cli::Command& cmd, const std::vector<std::string>& words) {
-    run(folder, *options, cmd.out(), words);
-  };
+  cliutil::runWithOptions(*command, context, run);
   return command;
 }
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir) {
+std::unique_ptr<cli::Command> newProfileCommand(const cliutil::Context& context) {
   auto group = std::make_unique<cli::Command>("profile", "Manage API connection profiles", kProfileLongHelp);
 
-  auto options = std::make_shared<ProfileOptions>();
-
-  auto add = newCommand("add <name>", "Add a new profile", cli::exactArgs(1), configDir, options, runProfileAdd);
-  add->longHelp = "Add a new API connection profile with a name and API key.";
-  add->flags().addText("key", '\0', "", "API key (required)").bind(&options->key).markRequired("key");
+  auto add = std::make_unique<cli::Command>("add <name>", "Add a new profile",
+                                            "Add a new API connection profile with a name and API key.");
+  add->args = cli::exactArgs(1);
+  ProfileOptions& addOptions = cliutil::runWithOptions(*add, context, runProfileAdd);
+  add->flags().addText("key", '\0', "", "API key (required)").bind(&addOptions.key).markRequired("key");
 
   group->addCommand(std::move(add));
-  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), configDir, options, runProfileList));
-  group->addCommand(newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), configDir, options,
-                               runProfileSetDefault));
+  group->addCommand(newCommand("list", "List all profiles", cli::noArgs(), context, runProfileList));
   group->addCommand(
-      newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), configDir, options, runProfileRemove));
+      newCommand("set-default <name>", "Set default profile", cli::exactArgs(1), context, runProfileSetDefault));
+  group->addCommand(newCommand("remove <name>", "Remove a profile", cli::exactArgs(1), context, runProfileRemove));
   return group;
 }
 

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 
-// The group's commands read and write config.yaml in configDir.
-std::unique_ptr<cli::Command> newProfileCommand(const std::string& configDir);
+// The group's commands read and write config.yaml in the context's config folder.
+std::unique_ptr<cli::Command> newProfileCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "cliutil/handler.h"
 #include "errors/errors.h"
+#include "files/normal_path.h"
 #include "skill/copy.h"
 #include "skill/description.h"
 #include "skill/file_tree.h"
@@ -35,7 +36,7 @@ constexpr const char* kInstallLongHelp =
     "--agent copilot installs into GitHub Copilot's skill directory (~/.copilot/skills/).";
 
 std::string joinPath(const std::string& folder, const std::string& name) {
-  return (std::filesystem::path(folder) / name).lexically_normal().string();
+  return files::normalPath(folder + "/" + name);
 }
 
 std::string skillPath(const std::string& name) { return std::string(kSkillsFolder) + "/" + name; }
@@ -52,7 +53,8 @@ std::vector<std::string> allSkills(const skill::FileTree& tree) {
   return names;
 }
 
-void runSkillList(std::ostream& out) {
+void runSkillList(const cliutil::Context& context) {
+  std::ostream& out = *context.out;
   const skill::FileTree& tree = skill::embeddedSkills();
   const auto skills = allSkills(tree);
   out << "Built-in Skills:\n"
@@ -106,13 +108,13 @@ struct InstallOptions {
   std::string agent;
 };
 
-void runSkillInstall(const std::string& home, const InstallOptions& options, std::ostream& out,
-                     const std::vector<std::string>& args) {
+void runSkillInstall(const cliutil::Context& context, const InstallOptions& options, const cliutil::Args& args) {
+  std::ostream& out = *context.out;
   const skill::FileTree& tree = skill::embeddedSkills();
   const std::string& dir = options.dir;
   const std::string& agent = options.agent;
   std::string agentTarget;
-  if (!agent.empty()) agentTarget = agentFolder(home, agent);
+  if (!agent.empty()) agentTarget = agentFolder(context.homeDir, agent);
   if (!dir.empty() && !agentTarget.empty()) {
     throw errors::Error(
         fmt::format("--dir and --agent both set; pass only one (--agent {} resolves to {})", agent, agentTarget));
@@ -136,24 +138,20 @@ void runSkillInstall(const std::string& home, const InstallOptions& options, std
 
 }  // namespace
 
-std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir) {
+std::unique_ptr<cli::Command> newSkillCommand(const cliutil::Context& context) {
   auto group = std::make_unique<cli::Command>("skill", "Manage TOVI Skill documentation", kSkillLongHelp);
 
   auto list = std::make_unique<cli::Command>("list", "List built-in skills",
                                              "List all skill documentation built into tovi-cli.");
   list->args = cli::noArgs();
-  list->run = [](cli::Command& cmd, const std::vector<std::string>&) { runSkillList(cmd.out()); };
+  list->run = [&context](cli::Command&, const cliutil::Args&) { runSkillList(context); };
 
   auto install =
       std::make_unique<cli::Command>("install [skill-name]", "Install skills to a target directory", kInstallLongHelp);
   install->args = cli::maximumNArgs(1);
-  auto options = std::make_shared<InstallOptions>();
-  // The command gives only its output stream: the group has no context of its own.
-  install->run = [homeDir, options](cli::Command& cmd, const std::vector<std::string>& args) {
-    runSkillInstall(homeDir, *options, cmd.out(), args);
-  };
-  install->flags().addText("dir", 'd', "", "target install directory").bind(&options->dir).markTakesFolder("dir");
-  install->flags().addText("agent", 'a', "", "target agent: claude, copilot").bind(&options->agent);
+  InstallOptions& options = cliutil::runWithOptions(*install, context, runSkillInstall);
+  install->flags().addText("dir", 'd', "", "target install directory").bind(&options.dir).markTakesFolder("dir");
+  install->flags().addText("agent", 'a', "", "target agent: claude, copilot").bind(&options.agent);
 
   group->addCommand(std::move(list));
   group->addCommand(std::move(install));

@@ -2,14 +2,14 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "cli/command.h"
+#include "cliutil/context.h"
 
 namespace tovi::commands {
 
 // "skill" with "list" and "install"; the root gives it its help group.
-// Installing for an agent writes under homeDir (empty: not defined).
-std::unique_ptr<cli::Command> newSkillCommand(const std::string& homeDir);
+// Installing for an agent writes under the context's home folder (empty: not defined).
+std::unique_ptr<cli::Command> newSkillCommand(const cliutil::Context& context);
 
 }  // namespace tovi::commands

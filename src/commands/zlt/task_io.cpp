@@ -9,7 +9,6 @@
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
-#include "files/normal_path.h"
 #include "files/temp_file.h"
 #include "json/json.h"
 
@@ -58,7 +57,9 @@ void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::strin
   w.integer(taskID);
   w.endObject();
   try {
-    files::replaceFile(files::normalPath(files::folderOf(out) + "/_task.json"), content, 0644);
+    // Joined as text: the folder that holds the result is where "a/.." leads, which a
+    // normalised text would not name when "a" is a link.
+    files::replaceFile(files::folderOf(out) + "/_task.json", content, 0644);
   } catch (const std::exception&) {
   }
 }

@@ -27,6 +27,7 @@
 #include "files/local_file.h"
 #include "files/temp_file.h"
 #include "json/json.h"
+#include "text/controls.h"
 #include "types/cells.h"
 #include "types/zlt_types.h"
 
@@ -154,12 +155,15 @@ bool cacheFilesExist(const std::string& dir) {
   return true;
 }
 
-// "map[languages:3 layer1:12 layer2:7]": the entries in key order.
+// "map[languages:3 layer1:12 layer2:7]": the entries in key order, as a status line shows them:
+// the names and versions come from the service or meta.json, so their controls are escaped.
 std::string versionsText(const TaxonomyVersions& versions) {
   std::string out = "map[";
   for (const auto& [name, version] : versions) {
     if (out.size() > 4) out += ' ';
-    out += name + ":" + version;
+    text::appendControlsEscaped(out, name, text::Newlines::escape);
+    out += ':';
+    text::appendControlsEscaped(out, version, text::Newlines::escape);
   }
   return out + "]";
 }
