@@ -14,9 +14,11 @@ class FailedWriteTest : public CliTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    // The running version: the background check prints no notice.
+    // The running version: the background check prints no notice. `update check` reads it; beside
+    // any other command the background check may not have asked yet when the command ends.
     mock.on("GET", "/api/v1/cli/releases/latest",
-            dataReply(R"({"version":"v1.3.13","released_at":"2026-12-01","platforms":{}})"));
+            dataReply(R"({"version":"v1.3.13","released_at":"2026-12-01","platforms":{}})"))
+        .optional();
     mock.on("POST", "/api/v1/zando/feedback", dataReply(R"({"ok":true,"id":"fb-1","timestamp":"t"})"));
     mock.on("GET", "/api/v1/zlt/sessions/7", dataReply(R"({"profiles_used": "[1]", "report_json": null})"));
     mock.on("GET", "/api/v1/zlt/ask/7/feedback/1",

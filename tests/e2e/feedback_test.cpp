@@ -43,7 +43,8 @@ class FeedbackTest : public CliTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    mock.on("POST", kFeedbackPath, dataReply(kReceipt));
+    // The receipt of every send unless a test scripts another; refused and empty runs send nothing.
+    mock.on("POST", kFeedbackPath, dataReply(kReceipt)).optional();
   }
 
   // A folder of its own, first on PATH, whose `git` runs the script.

@@ -79,8 +79,9 @@ TEST_F(TerminalTextTest, ServiceTextInAnErrorStaysOnItsLine) {
   };
   for (const Case& c : cases) {
     mock.reset();
-    mock.on("GET", "/api/v1/apps/730", c.reply);
-    mock.on("GET", "/api/v1/zlt/ask/9", c.reply);
+    // A case's command reads one of the two.
+    mock.on("GET", "/api/v1/apps/730", c.reply).optional();
+    mock.on("GET", "/api/v1/zlt/ask/9", c.reply).optional();
     const RunResult r = run(c.args);
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.err, c.err);

@@ -30,13 +30,20 @@ constexpr const char* kArchiveKey = "linux-amd64.tar.gz";
 const std::string kNotice =
     "\n💡 tovi-cli v1.4.0 is available (you have v1.3.13). Run 'tovi-cli update install' to upgrade.\n\n";
 
+// A release file, named with its digest and size.
 struct Asset {
   std::string key;
-  std::string path;  // where the mock serves it
+  std::string path;  // where the mock serves it, if it does
   std::string sha256;
   std::string type = "binary";
   std::int64_t size = 0;
 };
+
+// The release's entry for these bytes at the path, which the mock does not serve: for a file
+// that the run must not download.
+Asset assetFor(const std::string& key, const std::string& path, const std::string& bytes, std::string type = "binary") {
+  return {key, path, sha256Hex(bytes), std::move(type), static_cast<std::int64_t>(bytes.size())};
+}
 
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
@@ -72,7 +79,7 @@ class UpdateInstallTest : public CliTest {
   Asset serveFile(const std::string& key, const std::string& path, const std::string& bytes,
                   std::string type = "binary") {
     mock.on("GET", path, Reply(200, bytes));
-    return {key, path, sha256Hex(bytes), std::move(type), static_cast<std::int64_t>(bytes.size())};
+    return assetFor(key, path, bytes, std::move(type));
   }
 
   RunResult installRun(const std::vector<std::string>& extra = {}, const std::string& binary = "") {
@@ -154,7 +161,7 @@ TEST_F(UpdateInstallTest, ArchiveIsPreferredAndOnlyItsProgramIsWritten) {
       {"tovi-cli-1.4.0/README.md", "read me"},
       {"tovi-cli", "a second file with the program's name"},
   });
-  serveRelease({serveFile(kArchiveKey, "/dl/archive", archive, "archive"), serveFile(kPlainKey, "/dl/plain", "plain")});
+  serveRelease({serveFile(kArchiveKey, "/dl/archive", archive, "archive"), assetFor(kPlainKey, "/dl/plain", "plain")});
 
   const RunResult r = installRun({"-v"});
   EXPECT_EQ(r.status, 0) << r.err;
@@ -260,7 +267,7 @@ TEST_F(UpdateInstallTest, AFolderThatCannotBeLockedIsRefusedBeforeAnyDownload) {
   const std::string folder = fs::canonical(install.path()).string() + "/write-only";
   fs::create_directories(folder);
   ::chmod(folder.c_str(), 0333);
-  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+  serveRelease({assetFor(kPlainKey, "/dl/tovi-cli", "new program")});
   RunOptions asAUser;
   asAUser.binary = program();
   asAUser.obeyFileModes = true;
@@ -482,7 +489,7 @@ TEST_F(UpdateInstallTest, UnwritableFolderFailsBeforeAnyDownload) {
       {locked, "open " + locked + "/.tovi-cli-write-probe-*: permission denied"},
       {locked + "/new", "mkdir " + locked + "/new: " + mkdirReason},
   };
-  serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")});
+  serveRelease({assetFor(kPlainKey, "/dl/tovi-cli", "new program")});
   for (const auto& c : cases) {
     const RunResult r = installRun({"--dir", c.folder});
     EXPECT_EQ(r.status, 1) << c.folder;
@@ -557,7 +564,7 @@ TEST_F(UpdateInstallTest, NothingToDoWithoutANewerRelease) {
   };
   for (const auto& c : cases) {
     for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--dry-run"}}) {
-      serveRelease({serveFile(kPlainKey, "/dl/tovi-cli", "new program")}, c.served);
+      serveRelease({assetFor(kPlainKey, "/dl/tovi-cli", "new program")}, c.served);
       const RunResult r = installRun(extra);
       EXPECT_EQ(r.status, 0) << c.served;
       EXPECT_EQ(r.out, "✓ Already at the latest version (" + c.shown + ")\n") << c.served;

@@ -249,9 +249,11 @@ TEST_F(ZltFanoutTest, RemovesWhatKilledRunsLeft) {
     mock.reset();
     std::filesystem::remove_all(workDir());
     useTestProfile();
-    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[228]})"));
+    // The session fan-out reads the session's players, the resumed ask its task's.
+    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[228]})")).optional();
     mock.on("GET", "/api/v1/zlt/ask/41",
-            dataReply(R"({"status":"done","session_id":41,"feedback_by_player":[{"canonical_id":228}]})"));
+            dataReply(R"({"status":"done","session_id":41,"feedback_by_player":[{"canonical_id":228}]})"))
+        .optional();
     SlowFeedback feedback(mock, 41, 0ms);
     const std::string dir = workDir() + "/players/";
     for (const std::string& name : kept) writeFile(dir + name, "{}");

@@ -167,7 +167,7 @@ TEST_F(ZltTaxonomyTest, SyncFailuresLeaveTheCacheAlone) {
   for (const auto& c : cases) {
     mock.reset();
     mock.on("GET", kVersionPath, c.version);
-    mock.on("GET", kFilesPath, c.files);
+    mock.on("GET", kFilesPath, c.files).optional();  // a refused or undecodable version stops before the files
     for (std::string flags : {"", "--check"}) {
       std::vector<std::string> args = {"zlt", "taxonomy", "sync"};
       if (!flags.empty()) args.push_back(flags);
@@ -306,7 +306,7 @@ TEST_F(ZltTaxonomyTest, VersionRefreshesAnOldCacheInPassing) {
   for (const auto& c : cases) {
     mock.reset();
     mock.on("GET", kVersionPath, dataReply(kVersions));
-    mock.on("GET", kFilesPath, dataReply(kFiles));
+    mock.on("GET", kFilesPath, dataReply(kFiles)).optional();  // a cache kept as it is fetches no files
     std::filesystem::remove_all(cacheDir());
     if (!c.fetchedAt.empty()) writeCache(c.cachedVersions, c.fetchedAt);
     auto r = run({"zlt", "taxonomy", "version", "--response-language", "zh"});

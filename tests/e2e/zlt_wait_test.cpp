@@ -19,11 +19,12 @@ namespace {
 const std::string kRunning = R"({"status":"running","progress":{"done":1,"total":2}})";
 const std::string kDone = R"({"status":"done","progress":{"done":2,"total":2}})";
 
-// Every panel task kind: submitted as task 9, running once, then done.
+// Every panel task kind: submitted as task 9, running once, then done. A run uses one kind's
+// routes, and a result command sends no submit: the rest stay unused.
 void serveTasks(MockService& service) {
   for (const std::string task : {"audit", "brief/mirror", "brief", "ask"}) {
-    service.on("POST", "/api/v1/zlt/" + task, dataReply(R"({"task_id":9})"));
-    service.on("GET", "/api/v1/zlt/" + task + "/9", {dataReply(kRunning), dataReply(kDone)});
+    service.on("POST", "/api/v1/zlt/" + task, dataReply(R"({"task_id":9})")).optional();
+    service.on("GET", "/api/v1/zlt/" + task + "/9", {dataReply(kRunning), dataReply(kDone)}).optional();
   }
 }
 
@@ -31,7 +32,6 @@ class AsyncFlowWaitTest : public PanelTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    serveTasks(mock);
     writeFile(workDir() + "/req.json", R"({"reference_games":[730],"gdd_context":"ctx"})");
   }
 };
@@ -98,13 +98,12 @@ TEST_F(AsyncFlowWaitTest, InterruptedWaitTellsHowToReattach) {
   };
   for (const Case& c : cases) {
     mock.reset();
-    for (const std::string task : {"audit", "brief", "ask"}) {
-      mock.on("POST", "/api/v1/zlt/" + task, dataReply(R"({"task_id":9})"));
-      Reply running = dataReply(kRunning);
-      running.delay = std::chrono::milliseconds(100);
-      mock.on("GET", "/api/v1/zlt/" + task + "/9", running);
-    }
     const std::string polled = "/api/v1/zlt" + c.taskPath;
+    const std::string submitted = polled.substr(0, polled.rfind('/'));
+    mock.on("POST", submitted, dataReply(R"({"task_id":9})")).optional();  // result sends no submit
+    Reply running = dataReply(kRunning);
+    running.delay = std::chrono::milliseconds(100);
+    mock.on("GET", polled, running);
     const auto firstPollSeen = [&] {
       for (const RecordedRequest& req : mock.requests()) {
         if (req.method == "GET" && req.path == polled) return true;
@@ -176,7 +175,7 @@ TEST_F(AsyncFlowWaitTest, InterruptedDeliveryToAStalledOutputEnds) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const Case& c : cases) {
     mock.reset();
-    mock.on("POST", "/api/v1/zlt/" + c.task, dataReply(R"({"task_id":9})"));
+    mock.on("POST", "/api/v1/zlt/" + c.task, dataReply(R"({"task_id":9})")).optional();  // result sends no submit
     mock.on("GET", "/api/v1/zlt/" + c.task + "/9", dataReply(R"({"status":"done","report":")" + report + "\"}"));
     // Opened for reading and never read: the program's writes stop once the pipe is full.
     const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -254,7 +253,7 @@ TEST_F(AsyncFlowWaitTest, ARefusedPollTellsHowToReattach) {
   };
   for (const Case& c : cases) {
     mock.reset();
-    mock.on("POST", "/api/v1/zlt/" + c.taskPath, dataReply(R"({"task_id":9})"));
+    mock.on("POST", "/api/v1/zlt/" + c.taskPath, dataReply(R"({"task_id":9})")).optional();  // result sends no submit
     mock.on("GET", "/api/v1/zlt/" + c.taskPath + "/9", {dataReply(kRunning), c.refusal});
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--poll-interval", "1s"});
@@ -347,8 +346,9 @@ TEST_F(AsyncFlowWaitTest, ServiceTextCannotForgeALine) {
   };
   for (const Case& c : cases) {
     mock.reset();
-    mock.on("POST", "/api/v1/zlt/" + c.task, c.submit);
-    mock.on("GET", "/api/v1/zlt/" + c.task + "/9", c.poll);
+    // A result command sends no submit, and a rejected submit is never polled.
+    mock.on("POST", "/api/v1/zlt/" + c.task, c.submit).optional();
+    mock.on("GET", "/api/v1/zlt/" + c.task + "/9", c.poll).optional();
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--poll-interval", "1s"});
     const RunResult r = run(args);

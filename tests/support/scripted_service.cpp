@@ -24,14 +24,24 @@ Reply dataReply(const std::string& dataJSON, int status) {
   return r;
 }
 
-void ScriptedService::on(const std::string& method, const std::string& path, std::vector<Reply> replies) {
-  std::lock_guard lock(mutex_);
-  routes_[{method, path}] = Route{std::move(replies), 0};
+void ScriptedService::ScriptedRoute::optional() {
+  std::lock_guard lock(service_.mutex_);
+  route_.optional = true;
 }
 
-void ScriptedService::onPrefix(const std::string& method, const std::string& prefix, Handler handler) {
+ScriptedService::~ScriptedService() { failUnusedRoutes(); }
+
+ScriptedService::ScriptedRoute ScriptedService::on(const std::string& method, const std::string& path,
+                                                   std::vector<Reply> replies, std::source_location where) {
   std::lock_guard lock(mutex_);
-  prefixes_.emplace_back(method, prefix, std::move(handler));
+  const auto [it, added] = routes_.insert_or_assign({method, path}, Route(method, path, std::move(replies), {}, where));
+  return {*this, it->second};
+}
+
+ScriptedService::ScriptedRoute ScriptedService::onPrefix(const std::string& method, const std::string& prefix,
+                                                         Handler handler, std::source_location where) {
+  std::lock_guard lock(mutex_);
+  return {*this, prefixes_.emplace_back(method, prefix, std::vector<Reply>{}, std::move(handler), where)};
 }
 
 Reply ScriptedService::answer(const RecordedRequest& request) {
@@ -39,16 +49,18 @@ Reply ScriptedService::answer(const RecordedRequest& request) {
   received_.push_back(request);
   if (auto it = routes_.find({request.method, request.path}); it != routes_.end()) {
     Route& route = it->second;
+    ++route.requests;
     Reply reply = route.replies[std::min(route.next, route.replies.size() - 1)];
     ++route.next;
     return reply;
   }
-  for (const auto& [method, prefix, handler] : prefixes_) {
-    if (method == request.method && request.path.rfind(prefix, 0) == 0) {
+  for (Route& route : prefixes_) {
+    if (route.method == request.method && request.path.starts_with(route.path)) {
+      ++route.requests;
       // A handler may take its time or look at the service: it runs unlocked.
-      Handler h = handler;
+      Handler handler = route.handler;
       lock.unlock();
-      return h(request);
+      return handler(request);
     }
   }
   return Reply{404, R"({"detail":"no mock route"})"};
@@ -65,7 +77,20 @@ RecordedRequest ScriptedService::onlyRequest() const {
   return all.empty() ? RecordedRequest{} : all.front();
 }
 
+void ScriptedService::failUnusedRoutes() const {
+  std::lock_guard lock(mutex_);
+  auto check = [](const Route& route, const char* shape) {
+    if (route.requests != 0 || route.optional) return;
+    ADD_FAILURE_AT(route.where.file_name(), static_cast<int>(route.where.line()))
+        << "scripted route " << route.method << ' ' << route.path << shape
+        << " received no request: remove it, or mark it .optional() if the test means to leave it unused";
+  };
+  for (const auto& [key, route] : routes_) check(route, "");
+  for (const Route& route : prefixes_) check(route, "*");
+}
+
 void ScriptedService::reset() {
+  failUnusedRoutes();
   std::lock_guard lock(mutex_);
   received_.clear();
   routes_.clear();

@@ -23,7 +23,8 @@ class FeedbackTest : public InProcessTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    mock.on("POST", kFeedbackPath, dataReply(kReceipt));
+    // The receipt of every send unless a test scripts another; the group's help sends nothing.
+    mock.on("POST", kFeedbackPath, dataReply(kReceipt)).optional();
   }
 };
 

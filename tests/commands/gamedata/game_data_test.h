@@ -18,8 +18,10 @@ class GameDataTest : public InProcessTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    mock.onPrefix("GET", "/", [this](const RecordedRequest&) { return dataReply(data); });
-    mock.onPrefix("POST", "/", [this](const RecordedRequest&) { return dataReply(data); });
+    // Answers for whatever the commands send, not a script: the tests check the requests
+    // themselves, and a test of a GET command, of help or of a refused line leaves one or both unused.
+    mock.onPrefix("GET", "/", [this](const RecordedRequest&) { return dataReply(data); }).optional();
+    mock.onPrefix("POST", "/", [this](const RecordedRequest&) { return dataReply(data); }).optional();
   }
 
   // Runs args, expecting success and exactly one request; returns that request.

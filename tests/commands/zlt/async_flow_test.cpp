@@ -369,7 +369,7 @@ TEST_F(AsyncFlowTest, ResultFetchFailures) {
   for (const auto& c : cases) {
     tovi::testing::MockService service;
     context.dataBaseURL = service.url();
-    service.on("GET", "/api/v1/zlt/audit/3", c.reply);
+    service.on("GET", "/api/v1/zlt/audit/3", c.reply).optional();  // a refused command line sends nothing
     std::vector<std::string> args = {"zlt", "probe", "result"};
     args.insert(args.end(), c.words.begin(), c.words.end());
     const Outcome o = run(args);

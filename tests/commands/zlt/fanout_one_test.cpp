@@ -99,7 +99,7 @@ TEST(FanoutOneTest, CompleteFilesAreSkipped) {
     MockService mock;
     tovi::testing::TempDir dir;
     const std::string fresh = R"({"canonical_id": 5, "session_id": 9})";
-    mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(fresh));
+    mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(fresh)).optional();  // a complete file is not fetched
     tovi::testing::writeFile(dir.path() + "/5.json", c.existing);
     const FanoutConfig config{9, dir.path(), 8, "", "en"};
     EXPECT_EQ(fanoutOne(clientFor(mock), config, 5), c.fetched ? "ok" : "skip_existing") << c.name;

@@ -255,9 +255,12 @@ TEST_F(FanoutPoolTest, SessionPlayers) {
     MockService mock;
     tovi::testing::TempDir dir;
     mock.on("GET", "/api/v1/zlt/sessions/5", dataReply(c.detail));
-    mock.onPrefix("GET", "/api/v1/zlt/ask/5/feedback/", [](const RecordedRequest& req) {
-      return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + "}");
-    });
+    // A session detail that names no players fails before any feedback is fetched.
+    mock.onPrefix("GET", "/api/v1/zlt/ask/5/feedback/",
+                  [](const RecordedRequest& req) {
+                    return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + "}");
+                  })
+        .optional();
     const FanoutConfig config{5, dir.path() + "/p", 8, "", "zh"};
     try {
       const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config, "zh");

@@ -262,8 +262,9 @@ TEST_F(ZltQueryTest, Tables) {
   useTestProfile();
   for (const auto& c : cases) {
     mock.reset();
-    mock.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
-    mock.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
+    // Whichever of the two the case's command sends.
+    mock.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); }).optional();
+    mock.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); }).optional();
     auto r = run(queryArgs({}, c.args));
     EXPECT_EQ(r.status, 0) << c.data << r.err;
     EXPECT_EQ(r.err, "");
@@ -357,8 +358,9 @@ TEST_F(ZltQueryTest, JSONShowsTheDeclaredFields) {
   useTestProfile();
   for (const auto& c : cases) {
     mock.reset();
-    mock.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
-    mock.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); });
+    // Whichever of the two the case's command sends.
+    mock.onPrefix("GET", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); }).optional();
+    mock.onPrefix("POST", "/api/v1/zlt/", [&c](const RecordedRequest&) { return dataReply(c.data); }).optional();
     auto r = run(queryArgs({"-o", "json"}, c.args));
     EXPECT_EQ(r.status, 0) << c.data << r.err;
     EXPECT_EQ(r.out, c.out) << c.data;
