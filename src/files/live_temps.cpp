@@ -7,8 +7,6 @@
 #include <mutex>
 #include <system_error>
 
-#include "files/system_error.h"
-
 namespace tovi::files {
 namespace {
 
@@ -42,11 +40,12 @@ bool makeLiveTemp(const std::string& path, TempKind kind, const std::function<bo
   return true;
 }
 
-void renameLiveTemp(const std::string& path, const std::string& target) {
+bool moveLiveTemp(const std::string& path, const std::function<bool()>& move) {
   Registry& r = registry();
   const std::lock_guard hold(r.mutex);
-  if (::rename(path.c_str(), target.c_str()) != 0) throw systemError("rename", target);
+  if (!move()) return false;
   r.live.erase(path);
+  return true;
 }
 
 void removeLiveTemp(const std::string& path) {

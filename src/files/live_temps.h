@@ -18,9 +18,10 @@ void removeTempEntry(const std::string& path, TempKind kind);
 // Runs create, which makes the entry at path and returns whether it did (false: the name is
 // taken), and records the new entry.
 bool makeLiveTemp(const std::string& path, TempKind kind, const std::function<bool()>& create);
-// Renames the temporary over the target and forgets it. Throws "rename <target>: <reason>", and
-// the temporary stays recorded.
-void renameLiveTemp(const std::string& path, const std::string& target);
+// Runs move, which puts the temporary at path in place (a rename, an exchange) and returns
+// whether it did, and then forgets it. When move returns false or throws, the temporary stays
+// recorded.
+bool moveLiveTemp(const std::string& path, const std::function<bool()>& move);
 // Removes the temporary (a folder with all it holds) and forgets it.
 void removeLiveTemp(const std::string& path);
 // Forgets a temporary that is no longer there: a sweep took it before it was locked, or its

@@ -8,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "files/exchange.h"
 #include "files/files.h"
 #include "files/live_temps.h"
 #include "files/same_file.h"
@@ -84,7 +85,10 @@ void TempFile::write(std::string_view bytes) {
 void TempFile::commit() {
   if (::fsync(fd()) != 0) throw systemError("sync", path_);
   // Renamed while still locked, so that no sweep can take the temporary away before.
-  renameLiveTemp(path_, target_);
+  moveLiveTemp(path_, [&] {
+    if (::rename(path_.c_str(), target_.c_str()) != 0) throw systemError("rename", target_);
+    return true;
+  });
   path_.clear();
   lock_.reset();
   // The new name's durability: the content is in place already, and some file systems cannot
@@ -93,6 +97,13 @@ void TempFile::commit() {
     syncFolder(folderOf(target_));
   } catch (const std::exception&) {
   }
+}
+
+std::optional<std::string> TempFile::exchangeWithTarget() {
+  // The content first: a name must never lead to a file whose text a crash could still lose.
+  if (::fsync(fd()) != 0) throw systemError("sync", path_);
+  if (!moveLiveTemp(path_, [&] { return exchangeNames(path_, target_); })) return std::nullopt;
+  return std::exchange(path_, {});
 }
 
 void TempFile::movedIntoPlace() {

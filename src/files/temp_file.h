@@ -37,6 +37,12 @@ class TempFile {
   // Syncs the content, renames the temporary over the target, then closes it and syncs the folder.
   // Throws "sync <temporary>: ..." or "rename <target>: ..." (the temporary then goes).
   void commit();
+  // Syncs the content and exchanges the temporary with the target in one step, so that whatever
+  // stood there is never replaced. Returns the temporary's old name, which now holds what stood
+  // at the target and is the caller's to remove or exchange back; the descriptor stays open on
+  // the file now at the target. nullopt where the file system cannot exchange names, the
+  // temporary left as it was. Throws "sync <temporary>: ..." or "exchange <temporary>: ...".
+  std::optional<std::string> exchangeWithTarget();
   // The caller has renamed the file into place itself (the install, which keeps a backup on the
   // way): its old name is no longer the temporary's to remove.
   void movedIntoPlace();

@@ -31,11 +31,12 @@ class TemporariesTest : public PanelTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    mock.on("POST", "/api/v1/zlt/audit", dataReply(R"({"task_id":9})"));
-    mock.on("GET", "/api/v1/zlt/audit/9", dataReply(kDone));
-    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[41]})"));
-    mock.on("GET", "/api/v1/zlt/ask/41/feedback/41", dataReply(R"({"canonical_id":41,"session_id":41})"));
-    mock.on("POST", "/api/v1/zando/feedback", dataReply(R"({"ok":true,"id":"fb-42"})"));
+    // The service of the whole file: each test runs some of the commands that use it.
+    mock.on("POST", "/api/v1/zlt/audit", dataReply(R"({"task_id":9})")).optional();
+    mock.on("GET", "/api/v1/zlt/audit/9", dataReply(kDone)).optional();
+    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[41]})")).optional();
+    mock.on("GET", "/api/v1/zlt/ask/41/feedback/41", dataReply(R"({"canonical_id":41,"session_id":41})")).optional();
+    mock.on("POST", "/api/v1/zando/feedback", dataReply(R"({"ok":true,"id":"fb-42"})")).optional();
   }
 
   std::string inWork(const std::string& name) const { return workDir() + "/" + name; }

@@ -22,21 +22,25 @@ class ZltFilesTest : public PanelTest {
  protected:
   void SetUp() override {
     useTestProfile();
-    mock.on("POST", "/api/v1/zlt/ask", dataReply(R"({"task_id":77})"));
+    // The service of the whole file: each test runs some of the commands that use it.
+    mock.on("POST", "/api/v1/zlt/ask", dataReply(R"({"task_id":77})")).optional();
     mock.on("GET", "/api/v1/zlt/ask/77",
             {dataReply(R"({"status":"running","progress":{"completed_canonical_ids":[1]}})"),
              dataReply(R"({"status":"done","session_id":77,"feedback_by_player":[{"canonical_id":1},)"
-                       R"({"canonical_id":2}]})")});
-    mock.on("POST", "/api/v1/zlt/audit", dataReply(R"({"task_id":9})"));
-    mock.on("GET", "/api/v1/zlt/audit/9", dataReply(R"({"status":"done","report":"r"})"));
-    mock.on("POST", "/api/v1/zlt/brief", dataReply(R"({"task_id":5})"));
-    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[3]})"));
-    mock.onPrefix("GET", "/api/v1/zlt/ask/", [](const RecordedRequest& req) {
-      // /api/v1/zlt/ask/<session>/feedback/<cid>
-      const std::string rest = req.path.substr(std::string("/api/v1/zlt/ask/").size());
-      const int session = std::stoi(rest.substr(0, rest.find('/')));
-      return dataReply(feedbackOf(std::stoi(rest.substr(rest.rfind('/') + 1)), session));
-    });
+                       R"({"canonical_id":2}]})")})
+        .optional();
+    mock.on("POST", "/api/v1/zlt/audit", dataReply(R"({"task_id":9})")).optional();
+    mock.on("GET", "/api/v1/zlt/audit/9", dataReply(R"({"status":"done","report":"r"})")).optional();
+    mock.on("POST", "/api/v1/zlt/brief", dataReply(R"({"task_id":5})")).optional();
+    mock.on("GET", "/api/v1/zlt/sessions/41", dataReply(R"({"profiles_used":[3]})")).optional();
+    mock.onPrefix("GET", "/api/v1/zlt/ask/",
+                  [](const RecordedRequest& req) {
+                    // /api/v1/zlt/ask/<session>/feedback/<cid>
+                    const std::string rest = req.path.substr(std::string("/api/v1/zlt/ask/").size());
+                    const int session = std::stoi(rest.substr(0, rest.find('/')));
+                    return dataReply(feedbackOf(std::stoi(rest.substr(rest.rfind('/') + 1)), session));
+                  })
+        .optional();
     writeFile(workDir() + "/req.json", R"({"reference_games":[730],"gdd_context":"ctx"})");
   }
 };

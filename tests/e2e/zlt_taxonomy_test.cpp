@@ -272,8 +272,10 @@ TEST_F(ZltTaxonomyTest, StatusLinesEscapeTheVersionTexts) {
   for (const auto& c : cases) {
     mock.reset();
     mock.on("GET", kVersionPath, dataReply(c.remote));
+    // Fetched only by a sync that finds the cache stale.
     mock.on("GET", kFilesPath,
-            dataReply(R"({"version": )" + c.remote + R"(, "files": {"layer1": [1], "layer2": [2], "languages": {}}})"));
+            dataReply(R"({"version": )" + c.remote + R"(, "files": {"layer1": [1], "layer2": [2], "languages": {}}})"))
+        .optional();
     std::filesystem::remove_all(cacheDir());
     if (!c.cached.empty()) writeCache(c.cached, iso(std::chrono::system_clock::now()));
     std::vector<std::string> args = {"zlt", "taxonomy", "sync"};

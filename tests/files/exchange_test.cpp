@@ -14,6 +14,7 @@
 
 #include "files/scratch_folder.h"
 #include "files/system_error.h"
+#include "files/temp_file.h"
 #include "support/failing_syscall.h"
 
 namespace tovi::files {
@@ -44,7 +45,7 @@ TEST(ExchangeTest, PutsATemporaryInPlaceAndKeepsWhatStoodThere) {
   {
     TempFile temp = TempFile::beside(dir.at("f.md"), 0644);
     temp.write("new");
-    displaced = exchangeIntoPlace(temp, dir.at("f.md"));
+    displaced = temp.exchangeWithTarget();
     ASSERT_TRUE(displaced.has_value());
   }
   // The temporary's old name is the caller's now: it stays when the temporary goes.
@@ -59,7 +60,7 @@ TEST(ExchangeTest, WhereNamesCannotBeExchangedNothingChanges) {
     withFailingSyscall(SYS_renameat2, reason, [&] {
       TempFile temp = TempFile::beside(dir.at("f.md"), 0644);
       temp.write("new");
-      EXPECT_FALSE(exchangeIntoPlace(temp, dir.at("f.md")).has_value()) << reason;
+      EXPECT_FALSE(temp.exchangeWithTarget().has_value()) << reason;
       EXPECT_FALSE(exchangeNames(temp.path(), dir.at("f.md"))) << reason;
     });
     EXPECT_EQ(ScratchFolder::textOf(dir.at("f.md")), "old") << reason;

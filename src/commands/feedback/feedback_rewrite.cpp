@@ -66,7 +66,7 @@ std::optional<SubmittedRewrite> SubmittedRewrite::prepare(const FeedbackFileLock
 }
 
 bool SubmittedRewrite::commit() {
-  if (const auto displaced = files::exchangeIntoPlace(temp_, target_)) return settleExchanged(*displaced);
+  if (const auto displaced = temp_.exchangeWithTarget()) return settleExchanged(*displaced);
   return replaceByRename();
 }
 
