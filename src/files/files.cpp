@@ -21,19 +21,6 @@ bool isDirectory(const std::filesystem::path& dir) {
   return std::filesystem::is_directory(dir, ignored);
 }
 
-// Writes all of content to fd; false with errno set on failure.
-bool writeAll(int fd, std::string_view content) {
-  for (std::size_t done = 0; done < content.size();) {
-    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 void makeDirs(const std::string& dir, mode_t mode) {
@@ -46,11 +33,16 @@ void makeDirs(const std::string& dir, mode_t mode) {
   if (errno != EEXIST) throw systemError("mkdir", dir);
 }
 
-void writeFile(const std::string& path, std::string_view content, mode_t mode) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
-  if (!fd) throw systemError("open", path);
-  if (!writeAll(fd.get(), content)) throw systemError("write", path);
-  if (!fd.close()) throw systemError("close", path);
+bool writeAll(int fd, std::string_view content) {
+  for (std::size_t done = 0; done < content.size();) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 void syncFolder(const std::string& dir) {

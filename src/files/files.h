@@ -15,8 +15,9 @@ namespace tovi::files {
 
 // Creates the folder and its missing parents with the mode; existing folders are fine.
 void makeDirs(const std::string& dir, mode_t mode);
-// Writes the content, creating the file with the mode or replacing what an existing one held.
-void writeFile(const std::string& path, std::string_view content, mode_t mode);
+// Writes all of the bytes to the descriptor, going on after a signal interrupted a write; false
+// with errno set when a write fails.
+bool writeAll(int fd, std::string_view bytes);
 // Makes the folder's entries (the names that renames and creates put there) durable.
 void syncFolder(const std::string& dir);
 // Where a write to the path should land so that a symbolic link stays a link: the final target

@@ -72,14 +72,7 @@ TempFile::~TempFile() {
 }
 
 void TempFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd(), bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw systemError("write", path_);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  if (!writeAll(fd(), bytes)) throw systemError("write", path_);
 }
 
 void TempFile::commit() {

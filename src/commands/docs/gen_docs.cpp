@@ -125,8 +125,11 @@ std::vector<std::string> pruneStalePages(const fs::path& dir, std::time_t start,
     const std::string path = files::normalPath((dir / name).string());
     if (!isStalePage(path, start)) continue;
     if (::unlink(path.c_str()) != 0) {
-      errors::throwWrapped(fmt::format("failed to prune stale doc {}", path),
-                           std::make_exception_ptr(files::systemError("remove", path)));
+      const int reason = errno;
+      // A found name, kept on the error's line.
+      const std::string shown = text::escapeControls(path, text::Newlines::escape);
+      errors::throwWrapped(fmt::format("failed to prune stale doc {}", shown),
+                           std::make_exception_ptr(files::SystemError(reason, "remove", shown)));
     }
     pruned.push_back(name);
   }

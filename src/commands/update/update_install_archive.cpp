@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "errors/errors.h"
+#include "files/files.h"
 #include "files/system_error.h"
 #include "files/unique_fd.h"
 #include "platform/libarchive_loader.h"
@@ -48,19 +49,6 @@ bool leavesFolder(std::string_view name) {
   return false;
 }
 
-bool writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Writes the current member's content into a new file of the folder and returns its path.
 std::string writeMember(archive* a, archive_entry* entry, const std::string& name, const std::string& folder) {
   const platform::LibArchive& la = platform::libarchive();
@@ -77,7 +65,7 @@ std::string writeMember(archive* a, archive_entry* entry, const std::string& nam
     const la_ssize_t n = la.readData(a, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) throw errors::Error(fmt::format("write {}: {}", name, archiveError(a)));
-    if (!writeAll(file.get(), buffer, static_cast<std::size_t>(n))) {
+    if (!files::writeAll(file.get(), std::string_view(buffer, static_cast<std::size_t>(n)))) {
       throw errors::Error(fmt::format("write {}: {}", name, files::systemError("write", path).what()));
     }
   }
