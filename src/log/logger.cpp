@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "log/log.h"
+#include "text/controls.h"
 #include "text/duration.h"
 #include "text/number.h"
 #include "text/quote.h"
@@ -28,7 +29,7 @@ bool needsQuoting(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
-      if (b == ' ' || b == '=' || b == '"' || b < 0x20 || b == 0x7F) return true;
+      if (b == ' ' || b == '=' || b == '"' || text::isControl(b)) return true;
       ++i;
       continue;
     }

@@ -91,7 +91,7 @@ std::optional<std::size_t> plainWidth(std::string_view s) {
     }
     if (b < 0x80) return std::nullopt;  // C0, DEL
     const text::Rune r = text::decodeRune(s, i);
-    if (r.size == 1 || r.codePoint <= 0x9f) return std::nullopt;  // not UTF-8, or C1
+    if (r.size == 1 || text::isControl(r.codePoint)) return std::nullopt;  // not UTF-8, or C1
     i += r.size;
   }
   return width;
