@@ -1,5 +1,6 @@
 #include "root/root.h"
 
+#include "cli/args.h"
 #include "cliutil/context.h"
 #include "commands/account/account_client.h"
 #include "commands/account/auth.h"

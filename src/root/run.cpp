@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "errors/errors.h"
 #include "output/print.h"
 #include "root/root.h"

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "cli/default_commands.h"
+#include "cli/markdown.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"

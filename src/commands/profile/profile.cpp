@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/args.h"
 #include "errors/errors.h"
 #include "profile/check_api_key.h"
 #include "profile/config.h"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/args.h"
 #include "errors/errors.h"
 #include "skill/copy.h"
 #include "skill/description.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "client/client.h"
 #include "cliutil/context.h"
 #include "commands/zlt/panel.h"
@@ -75,7 +76,7 @@ class AsyncFlowTest : public ::testing::Test {
     auto typed = std::make_unique<cli::Command>("typed");
     typed->flags().addBool("post", '\0', false, "");
     typed->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
-      if (!cmd.getBool("post")) {
+      if (!cmd.changed("post")) {
         const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
         cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
         return;
