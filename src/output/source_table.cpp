@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "json/bind.h"
+#include "json/outline.h"
 #include "json/parallel_print.h"
+#include "json/value.h"
 #include "output/printed_json.h"
 #include "output/table.h"
 #include "output/table_blocks.h"
@@ -272,7 +273,7 @@ std::optional<SourceValue> memberFold(const json::Outline& outline, const Source
   std::string_view key;
   SourceValue value;
   while (c.next(key, value))
-    if (json::detail::equalFoldASCII(names.of(key), name)) hit = value;
+    if (json::equalFoldASCII(names.of(key), name)) hit = value;
   return hit;
 }
 
