@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "cli/execute.h"
 #include "errors/errors.h"
-#include "output/print.h"
+#include "output/write_out.h"
 #include "root/root.h"
 #include "text/controls.h"
 

@@ -39,8 +39,11 @@ struct Outcome {
 // An audit whose body is two of its flags and the response language.
 client::Body probeBody(const TaskRun& run) {
   client::Body body;
-  cliutil::setStr(body, run.rows, "gdd-text", "gdd_text");
-  cliutil::setInt(body, run.rows, "top-blindspots", "top_blindspots");
+  cliutil::applyParams(body, run.rows,
+                       std::to_array<cliutil::Param>({
+                           cliutil::textParam("gdd-text", "gdd_text", "", "").sent(cliutil::Send::ifSet),
+                           cliutil::intParam("top-blindspots", "top_blindspots", 3, ""),
+                       }));
   body.set("response_language", std::string_view(run.panel.language()));
   return body;
 }
