@@ -15,9 +15,11 @@
 #include <string_view>
 
 #include "json/error.h"
+#include "json/escape.h"
 #include "json/generic.h"
 #include "json/outline.h"
 #include "json/parallel_print.h"
+#include "json/reader.h"
 #include "json/source_print.h"
 #include "json/value.h"
 #include "output/answer.h"

@@ -1,6 +1,7 @@
+#include "cli/args.h"
+
 #include <fmt/format.h>
 
-#include "cli/command.h"
 #include "errors/errors.h"
 #include "text/quote.h"
 
@@ -29,22 +30,6 @@ ArgsCheck exactArgs(int n) {
 ArgsCheck maximumNArgs(int n) {
   return [n](const Command&, const std::vector<std::string>& args) {
     if (count(args) > n) throw errors::Error(fmt::format("accepts at most {} arg(s), received {}", n, count(args)));
-  };
-}
-
-ArgsCheck minimumNArgs(int n) {
-  return [n](const Command&, const std::vector<std::string>& args) {
-    if (count(args) < n) {
-      throw errors::Error(fmt::format("requires at least {} arg(s), only received {}", n, count(args)));
-    }
-  };
-}
-
-ArgsCheck rangeArgs(int min, int max) {
-  return [min, max](const Command&, const std::vector<std::string>& args) {
-    if (count(args) < min || count(args) > max) {
-      throw errors::Error(fmt::format("accepts between {} and {} arg(s), received {}", min, max, count(args)));
-    }
   };
 }
 

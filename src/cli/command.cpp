@@ -125,28 +125,12 @@ std::string Command::getString(std::string_view name) const {
   return std::get<std::string>(typedFlag(name, {FlagKind::Text}, "string").value);
 }
 
-bool Command::getBool(std::string_view name) const {
-  return std::get<bool>(typedFlag(name, {FlagKind::Bool}, "bool").value);
-}
-
-int64_t Command::getInt(std::string_view name) const {
-  return std::get<int64_t>(typedFlag(name, {FlagKind::Int}, "int").value);
-}
-
 int64_t Command::getInt64(std::string_view name) const {
   return std::get<int64_t>(typedFlag(name, {FlagKind::Int, FlagKind::Count}, "int64").value);
 }
 
 double Command::getFloat(std::string_view name) const {
   return std::get<double>(typedFlag(name, {FlagKind::Float}, "float64").value);
-}
-
-std::chrono::nanoseconds Command::getDuration(std::string_view name) const {
-  return std::get<std::chrono::nanoseconds>(typedFlag(name, {FlagKind::Duration}, "duration").value);
-}
-
-int Command::getCount(std::string_view name) const {
-  return static_cast<int>(std::get<int64_t>(typedFlag(name, {FlagKind::Count}, "count").value));
 }
 
 std::vector<std::string> Command::getStringList(std::string_view name) const {

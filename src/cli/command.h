@@ -1,7 +1,7 @@
-// The command framework: commands declared as data, their flags, parsing, dispatch and help.
+// The command framework's commands: each declared as data, with its flags, children, argument
+// check and handlers.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -93,12 +93,8 @@ class Command {
 
   // Flag values; throw errors::Error for an unknown name or a flag of another kind.
   std::string getString(std::string_view name) const;
-  bool getBool(std::string_view name) const;
-  int64_t getInt(std::string_view name) const;
   int64_t getInt64(std::string_view name) const;  // Int and Count
   double getFloat(std::string_view name) const;
-  std::chrono::nanoseconds getDuration(std::string_view name) const;
-  int getCount(std::string_view name) const;
   std::vector<std::string> getStringList(std::string_view name) const;  // TextList and TextArray
   std::vector<int64_t> getIntList(std::string_view name) const;
 
@@ -131,30 +127,5 @@ class Command {
   Command* parent_ = nullptr;
   std::ostream* out_ = nullptr;
 };
-
-ArgsCheck noArgs();
-ArgsCheck exactArgs(int n);
-ArgsCheck maximumNArgs(int n);
-ArgsCheck minimumNArgs(int n);
-ArgsCheck rangeArgs(int min, int max);
-
-// Adds the built-in help, completion and hidden __complete commands to a root that has
-// subcommands, unless present. execute calls it; so must whoever documents the tree.
-void addDefaultCommands(Command& root);
-
-// Parses args (without the program name), finds the command and runs it. Throws on every
-// error; prints nothing but help, version and completion output.
-void execute(Command& root, const std::vector<std::string>& args);
-
-// The generated help of a command, ending with a newline.
-std::string helpText(const Command& command);
-
-// One Markdown reference page for a command; linkHandler maps a page file name to its link.
-void writeMarkdownPage(const Command& command, std::ostream& out,
-                       const std::function<std::string(const std::string&)>& linkHandler);
-// The page file name: the command path with blanks as "_", plus ".md".
-std::string markdownFileName(const Command& command);
-// The commands that get a page: the root and every command below it, except hidden ones and help.
-std::vector<const Command*> documentedCommands(const Command& root);
 
 }  // namespace tovi::cli

@@ -4,16 +4,25 @@
 #include <cctype>
 #include <iterator>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "cli/args.h"
 #include "cli/flag_scope.h"
+#include "cli/help.h"
 #include "cli/parse.h"
 #include "cli/usage.h"
 #include "errors/errors.h"
 
 namespace tovi::cli {
 namespace {
+
+// What the callback prints, as its only line, for the value of a flag that takes a file or a
+// folder: the scripts then offer the shell's own file or folder names.
+constexpr std::string_view kFileValue = ":file";
+constexpr std::string_view kFolderValue = ":folder";
 
 // A shell function name made of the program's name.
 std::string identifier(std::string_view program) {
@@ -127,23 +136,7 @@ std::vector<std::string> valueCandidates(const Flag& flag) {
   return {};
 }
 
-std::unique_ptr<Command> newShellCommand(std::string_view shell) {
-  auto command =
-      std::make_unique<Command>(std::string(shell), fmt::format("Generate the autocompletion script for {}", shell));
-  command->longHelp = fmt::format(
-      "Generate the autocompletion script for {0}.\n\n"
-      "The script completes command names and flags. Load it from your {0} start-up files, for example by\n"
-      "saving the output of this command where {0} looks for completion scripts.",
-      shell);
-  command->args = noArgs();
-  command->run = [shell](Command& self, const std::vector<std::string>&) {
-    self.out() << completionScript(shell, self.root().name());
-  };
-  return command;
-}
-
-}  // namespace
-
+// The completion script of one shell for a program of that name.
 std::string completionScript(std::string_view shell, std::string_view program) {
   const auto script =
       std::find_if(std::begin(kScripts), std::end(kScripts), [&](const Script& s) { return s.shell == shell; });
@@ -153,6 +146,9 @@ std::string completionScript(std::string_view shell, std::string_view program) {
                      fmt::arg("folder", kFolderValue));
 }
 
+// Candidates for the last of the words typed after the program name (an empty last word
+// completes a new one): subcommand names, "--" flag names when the word starts with "-", or the
+// path marker when it is the value of a flag that takes a file or folder.
 std::vector<std::string> completionCandidates(Command& root, const std::vector<std::string>& words) {
   std::vector<std::string> before(words);
   std::string current;
@@ -174,6 +170,23 @@ std::vector<std::string> completionCandidates(Command& root, const std::vector<s
   }
   return names;
 }
+
+std::unique_ptr<Command> newShellCommand(std::string_view shell) {
+  auto command =
+      std::make_unique<Command>(std::string(shell), fmt::format("Generate the autocompletion script for {}", shell));
+  command->longHelp = fmt::format(
+      "Generate the autocompletion script for {0}.\n\n"
+      "The script completes command names and flags. Load it from your {0} start-up files, for example by\n"
+      "saving the output of this command where {0} looks for completion scripts.",
+      shell);
+  command->args = noArgs();
+  command->run = [shell](Command& self, const std::vector<std::string>&) {
+    self.out() << completionScript(shell, self.root().name());
+  };
+  return command;
+}
+
+}  // namespace
 
 std::unique_ptr<Command> newCompletionCommand() {
   auto command = std::make_unique<Command>("completion", "Generate the autocompletion script for the specified shell");

@@ -1,7 +1,10 @@
+#include "cli/default_commands.h"
+
 #include <ostream>
 
 #include "cli/command.h"
 #include "cli/completion.h"
+#include "cli/help.h"
 #include "cli/parse.h"
 #include "text/quote.h"
 

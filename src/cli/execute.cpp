@@ -1,10 +1,14 @@
+#include "cli/execute.h"
+
 #include <algorithm>
 #include <ostream>
 
 #include <fmt/format.h>
 
 #include "cli/command.h"
+#include "cli/default_commands.h"
 #include "cli/flag_scope.h"
+#include "cli/help.h"
 #include "cli/parse.h"
 #include "errors/errors.h"
 #include "text/quote.h"

@@ -1,3 +1,5 @@
+#include "cli/help.h"
+
 #include <algorithm>
 #include <cctype>
 #include <iterator>

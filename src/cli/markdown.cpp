@@ -1,3 +1,5 @@
+#include "cli/markdown.h"
+
 #include <algorithm>
 #include <ostream>
 

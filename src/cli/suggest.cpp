@@ -13,8 +13,7 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
+// Edit distance between two texts, ignoring ASCII letter case.
 size_t editDistance(std::string_view a, std::string_view b) {
   const std::string x = lowered(a);
   const std::string y = lowered(b);
@@ -32,6 +31,8 @@ size_t editDistance(std::string_view a, std::string_view b) {
   }
   return row[y.size()];
 }
+
+}  // namespace
 
 std::vector<std::string> suggestionsFor(const Command& parent, std::string_view typed) {
   std::vector<std::string> names;

@@ -9,9 +9,6 @@
 
 namespace tovi::cli {
 
-// Edit distance between two texts, ignoring ASCII letter case.
-size_t editDistance(std::string_view a, std::string_view b);
-
 // Visible subcommands of parent whose name lies within two edits of typed or starts with it;
 // sorted by name.
 std::vector<std::string> suggestionsFor(const Command& parent, std::string_view typed);

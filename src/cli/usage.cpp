@@ -19,14 +19,8 @@ std::string indentContinuations(const std::string& text, size_t indent) {
   return out;
 }
 
-}  // namespace
-
-std::string useLine(const Command& command) {
-  std::string line = command.parent() == nullptr ? command.use : command.parent()->commandPath() + " " + command.use;
-  if (line.find("[flags]") == std::string::npos) line += " [flags]";
-  return line;
-}
-
+// One line per flag, sorted by name, each ending with a newline:
+// "  -o, --output string   Output format (default \"table\")".
 std::string flagUsages(std::vector<const Flag*> flags) {
   std::sort(flags.begin(), flags.end(), [](const Flag* a, const Flag* b) { return a->name < b->name; });
   std::vector<std::string> heads;
@@ -46,6 +40,14 @@ std::string flagUsages(std::vector<const Flag*> flags) {
     out += heads[i] + std::string(width - heads[i].size() + gap, ' ') + indentContinuations(usage, width + gap) + "\n";
   }
   return out;
+}
+
+}  // namespace
+
+std::string useLine(const Command& command) {
+  std::string line = command.parent() == nullptr ? command.use : command.parent()->commandPath() + " " + command.use;
+  if (line.find("[flags]") == std::string::npos) line += " [flags]";
+  return line;
 }
 
 std::string localFlagUsages(const Command& command) {

@@ -11,11 +11,9 @@ namespace tovi::cli {
 // "tovi-cli apps get <appid> [flags]".
 std::string useLine(const Command& command);
 
-// One line per visible flag, sorted by name, each ending with a newline:
-// "  -o, --output string   Output format (default \"table\")".
-std::string flagUsages(std::vector<const Flag*> flags);
-
-// The command's own flags with the built-in ones, and the inherited flags, as flagUsages lays them out.
+// The command's own flags with the built-in ones, and the inherited flags: one line per flag,
+// sorted by name, each ending with a newline ("  -o, --output string   Output format (default
+// \"table\")").
 std::string localFlagUsages(const Command& command);
 std::string inheritedFlagUsages(const Command& command);
 

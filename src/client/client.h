@@ -12,7 +12,7 @@
 #include "client/api_error.h"
 #include "client/body.h"
 #include "client/http.h"
-#include "log/log.h"
+#include "log/logger.h"
 
 namespace tovi::client {
 

@@ -16,7 +16,7 @@
 
 #include "cli/command.h"
 #include "client/http.h"
-#include "log/log.h"
+#include "log/logger.h"
 
 namespace tovi::cliutil {
 

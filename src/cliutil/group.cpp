@@ -2,6 +2,9 @@
 
 #include <ostream>
 
+#include "cli/args.h"
+#include "cli/help.h"
+
 namespace tovi::cliutil {
 
 void groupHelp(cli::Command& command, const std::vector<std::string>&) { command.out() << cli::helpText(command); }

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/args.h"
 #include "cli/command.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/context.h"

@@ -80,6 +80,35 @@ void putBody(client::Body& body, const std::string& key, const cli::FlagValue& v
       value);
 }
 
+// The body setters of rows sent once set: each puts the flag the user set under the key (the
+// flag's own name when the key is empty) and does nothing for a flag left alone.
+void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), std::string_view(cmd.getString(flag)));
+}
+
+void setInt(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getInt64(flag));
+}
+
+void setFloat(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getFloat(flag));
+}
+
+void setBool(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+  if (const cli::Flag* f = setFlag(cmd, flag)) {
+    const bool* value = std::get_if<bool>(&f->value);
+    body.set(keyFor(flag, key), f->kind == cli::FlagKind::Bool && value != nullptr && *value);
+  }
+}
+
+void setIntSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getIntList(flag));
+}
+
+void setStringSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
+  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getStringList(flag));
+}
+
 }  // namespace
 
 std::vector<Param> joinParams(std::initializer_list<std::span<const Param>> tables) {
@@ -140,32 +169,5 @@ void applyParams(client::Query& query, const cli::Command& command, std::span<co
 }
 
 const cli::Flag& rowFlag(const cli::Command& command, const Param& row) { return declaredFlag(command, row.flag); }
-
-void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), std::string_view(cmd.getString(flag)));
-}
-
-void setInt(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getInt64(flag));
-}
-
-void setFloat(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getFloat(flag));
-}
-
-void setBool(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (const cli::Flag* f = setFlag(cmd, flag)) {
-    const bool* value = std::get_if<bool>(&f->value);
-    body.set(keyFor(flag, key), f->kind == cli::FlagKind::Bool && value != nullptr && *value);
-  }
-}
-
-void setIntSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getIntList(flag));
-}
-
-void setStringSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key) {
-  if (setFlag(cmd, flag)) body.set(keyFor(flag, key), cmd.getStringList(flag));
-}
 
 }  // namespace tovi::cliutil

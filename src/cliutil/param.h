@@ -112,14 +112,4 @@ cli::Tracked<T> rowValue(const cli::Command& command, const Param& row) {
   return {std::get<T>(flag.value), flag.changed};
 }
 
-// The body setters of flags that go out only when the user set them, under the key (the
-// flag's own name when the key is empty); each does nothing for a flag left alone.
-void setStr(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setInt(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setFloat(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-// false when the flag is not a switch.
-void setBool(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setIntSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-void setStringSlice(client::Body& body, const cli::Command& cmd, std::string_view flag, std::string_view key = {});
-
 }  // namespace tovi::cliutil

@@ -1,5 +1,7 @@
 #include "cliutil/print.h"
 
+#include "output/answer.h"
+
 namespace tovi::cliutil {
 
 void printResult(std::string_view body, const Context& context) {

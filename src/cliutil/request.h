@@ -35,7 +35,6 @@ class Request {
   const std::string& path() const { return path_; }
   const client::Query& query() const { return query_; }
   const client::Body& body() const { return body_; }
-  bool hasBody() const { return method_ == "POST"; }
 
   // The answer body of a success.
   std::string sendRaw(const client::Client& client) const;
@@ -47,6 +46,8 @@ class Request {
 
  private:
   Request(std::string method, std::string path) : method_(std::move(method)), path_(std::move(path)) {}
+  // POST sends the parameters in a body, the other methods in the query.
+  bool hasBody() const { return method_ == "POST"; }
 
   std::string method_;
   std::string path_;

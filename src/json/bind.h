@@ -18,7 +18,6 @@
 #pragma once
 
 #include <algorithm>
-#include <charconv>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +32,9 @@
 
 #include "json/error.h"
 #include "json/generic.h"
+#include "json/kind_check.h"
 #include "json/raw.h"
+#include "json/reader.h"
 #include "json/value.h"
 #include "json/writer.h"
 
@@ -114,11 +115,6 @@ inline constexpr bool isStringMap = IsStringMap<T>::value;
 template <class T>
 inline constexpr bool isInteger = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
-// Throws TypeError naming v's kind and the expected type.
-[[noreturn]] void throwKind(const Value& v, std::string expectedType);
-// The same for a number that the expected type cannot hold: "number 1.5".
-[[noreturn]] void throwNumberRange(const Value& v, std::string expectedType);
-bool equalFoldASCII(std::string_view a, std::string_view b);
 // "types.AppDetail" gives "AppDetail".
 std::string_view shortName(std::string_view typeName);
 
@@ -132,7 +128,7 @@ std::string typeNameOf() {
   } else if constexpr (std::is_same_v<T, bool>) {
     return "bool";
   } else if constexpr (detail::isInteger<T>) {
-    return (std::is_signed_v<T> ? "int" : "uint") + std::to_string(sizeof(T) * 8);
+    return detail::integerTypeName<T>();
   } else if constexpr (std::is_floating_point_v<T>) {
     return sizeof(T) == 4 ? "float32" : "float64";
   } else if constexpr (std::is_same_v<T, std::string>) {
@@ -156,17 +152,6 @@ template <class T>
 void decodeInto(const Value& v, T& out);
 
 namespace detail {
-
-// An integer literal that fits T; fractions, exponents and overflow throw TypeError.
-template <class T>
-T integerFrom(const Value& v) {
-  if (!v.isNumber()) throwKind(v, typeNameOf<T>());
-  std::string_view lit = v.raw();
-  T n{};
-  auto [end, ec] = std::from_chars(lit.data(), lit.data() + lit.size(), n);
-  if (ec != std::errc() || end != lit.data() + lit.size()) throwNumberRange(v, typeNameOf<T>());
-  return n;
-}
 
 template <class R, class F>
 void decodeField(const F& f, const Value& v, R& out) {

@@ -29,15 +29,13 @@ class TypeError : public errors::Error {
   TypeError(std::string jsonKind, std::string expectedType);
 
   const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& jsonKind() const { return jsonKind_; }
-  const std::string& expectedType() const { return expectedType_; }
-  // "AppDetail.price.amount", empty at the top level.
-  std::string fieldPath() const;
 
   // Called by each enclosing record field on the way out; the innermost record names the struct.
   void addField(std::string_view recordName, std::string_view key);
 
  private:
+  // "AppDetail.price.amount", empty at the top level.
+  std::string fieldPath() const;
   void compose();
 
   std::string jsonKind_;

@@ -1,5 +1,5 @@
-// How the writer puts characters into string tokens: each byte classed by a table, escapes
-// written into a piece on the stack that is appended whole. Internal to the json module.
+// What string tokens escape, and how the writer puts characters into them: each byte classed by a
+// table, escapes written into a piece on the stack that is appended whole.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,15 @@
 #include <string_view>
 
 #include "json/utf8.h"
-#include "json/writer.h"
+
+namespace tovi::json {
+
+// What string tokens escape beyond '"', '\\', the controls below U+0020 (as JSON requires), '<',
+// '>', '&', U+2028 and U+2029: nothing more where the text is kept (request bodies, files), DEL and
+// the C1 controls too where it is shown on a terminal, which would obey them.
+enum class Escaping { kept, terminal };
+
+}  // namespace tovi::json
 
 namespace tovi::json::escape {
 

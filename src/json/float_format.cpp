@@ -1,11 +1,11 @@
-// The number form of JSON output.
+#include "json/float_format.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "json/error.h"
-#include "json/writer.h"
 #include "text/number.h"
 
 namespace tovi::json {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "json/reader.h"
 #include "json/sorted_members.h"
 #include "json/value.h"
 #include "json/writer.h"

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "json/reader.h"
 #include "json/value.h"
 
 namespace tovi::json {

@@ -4,7 +4,9 @@
 
 #include "json/bind.h"
 #include "json/error.h"
+#include "json/float_format.h"
 #include "json/generic.h"
 #include "json/raw.h"
+#include "json/reader.h"
 #include "json/value.h"
 #include "json/writer.h"

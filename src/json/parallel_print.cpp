@@ -270,13 +270,15 @@ class ChunkedPrint {
 
 constexpr std::size_t defaultMinArrayBytes = std::size_t{1} << 20;
 
-}  // namespace
-
+// As many workers as there are cores up to 4 (none on one core); arrays of a megabyte and
+// more, in chunks of 128 KB of items and blocks of 64 KB.
 ParallelPrint defaultParallelPrint() {
   const unsigned cores = std::thread::hardware_concurrency();
   // Smaller blocks are fewer pages to fault in, and no slower to hand over.
   return {cores >= 2 ? std::min(cores, 4U) : 0, defaultMinArrayBytes, std::size_t{128} << 10, std::size_t{64} << 10};
 }
+
+}  // namespace
 
 void walkItemsInParallel(const Outline& outline, const SourceValue& list, const ParallelPrint& settings,
                          const ChunkWalk& walk, const Writer::Drain& take) {

@@ -22,11 +22,9 @@ struct ParallelPrint {
   std::size_t blockBytes;     // of output a worker hands over at a time
 };
 
-// As many workers as there are cores up to 4 (none on one core); arrays of a megabyte and
-// more, in chunks of 128 KB of items and blocks of 64 KB.
-ParallelPrint defaultParallelPrint();
-// defaultParallelPrint() for a text of a megabyte or more; no workers for a smaller one, whose
-// print does without counting the cores (a few system calls).
+// For a text of a megabyte or more, as many workers as there are cores up to 4 (none on one
+// core), arrays of a megabyte and more in chunks of 128 KB of items and blocks of 64 KB; no
+// workers for a smaller text, whose print does without counting the cores (a few system calls).
 ParallelPrint parallelPrintFor(std::size_t textBytes);
 
 // A chunk's walk on a worker: writes the output of the `count` items that `items` steps through

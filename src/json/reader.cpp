@@ -1,4 +1,6 @@
 // The reader: the tree of Values, built in the scanner's one pass.
+#include "json/reader.h"
+
 #include <cstring>
 #include <memory>
 #include <string>

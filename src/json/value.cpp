@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "json/bind.h"
+#include "json/kind_check.h"
 #include "json/number_literal.h"
 
 namespace tovi::json {
@@ -17,6 +17,16 @@ std::string_view kindName(Kind kind) {
     case Kind::Object: return "object";
   }
   return "value";
+}
+
+bool equalFoldASCII(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = a[i], y = b[i];
+    if (x == y) continue;
+    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+  }
+  return true;
 }
 
 std::string_view Value::asString() const {
@@ -35,8 +45,6 @@ double Value::asDouble() const {
   if (!readDouble(raw(), x)) detail::throwNumberRange(*this, "float64");
   return x;
 }
-
-std::int64_t Value::asInt64() const { return detail::integerFrom<std::int64_t>(*this); }
 
 bool Value::isIntegerLiteral() const { return kind() == Kind::Number && json::isIntegerLiteral(raw()); }
 
@@ -70,7 +78,7 @@ const Value* Value::member(std::string_view key) const {
 const Value* Value::memberFold(std::string_view key) const {
   const Value* hit = nullptr;
   for (const Member m : members())
-    if (detail::equalFoldASCII(m.key, key)) hit = &m.value;
+    if (equalFoldASCII(m.key, key)) hit = &m.value;
   return hit;
 }
 

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,10 @@ enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 
 // "null", "bool", "number", "string", "array", "object".
 std::string_view kindName(Kind kind);
+
+// Whether a and b are equal without regard to ASCII letter case: how member names match
+// where no name matches exactly.
+bool equalFoldASCII(std::string_view a, std::string_view b);
 
 class Value;
 
@@ -55,8 +58,7 @@ class Value {
   // Scalars, checked: a value of another kind throws TypeError.
   std::string_view asString() const;  // the decoded text
   bool asBool() const;
-  double asDouble() const;       // throws TypeError beyond the range; too small a number reads as 0
-  std::int64_t asInt64() const;  // rejects fractions, exponents and overflow
+  double asDouble() const;  // throws TypeError beyond the range; too small a number reads as 0
   // A number literal without fraction or exponent.
   bool isIntegerLiteral() const;
   // An integer literal whose digits a double would change (76561198012345679, or one beyond
@@ -152,27 +154,5 @@ class Value {
   std::uint32_t kind_ : 3;
   std::uint32_t extent_ = 0;  // strings: decoded length; containers: span()
 };
-
-// The source text and the tree parsed from it; moving a Document keeps its values valid.
-class Document {
- public:
-  Document(Document&&) noexcept;
-  Document& operator=(Document&&) noexcept;
-  ~Document();
-
-  const Value& root() const;
-  std::string_view text() const;
-
- private:
-  friend class TreeBuilder;
-  struct Storage;
-  explicit Document(std::unique_ptr<Storage> storage);
-  std::unique_ptr<Storage> storage_;
-};
-
-// Parses one JSON value, surrounded by optional white space; throws SyntaxError.
-Document parse(std::string text);
-// The same without copying: the document refers to text, which must outlive it.
-Document parseView(std::string_view text);
 
 }  // namespace tovi::json

@@ -5,6 +5,7 @@
 
 #include "json/error.h"
 #include "json/escape.h"
+#include "json/float_format.h"
 #include "json/huge_pages.h"
 #include "json/utf8.h"
 #include "json/value.h"

@@ -7,20 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "json/escape.h"
 #include "json/utf8.h"
 
 namespace tovi::json {
 
 class Value;
-
-// Shortest round-trip form; exponent only when |x| < 1e-6 or |x| >= 1e21 (1e-7, 1e+21),
-// plain decimal otherwise (1e20 gives 100000000000000000000). Throws EncodeError for NaN and infinities.
-std::string formatFloatJSON(double x);
-
-// What string tokens escape beyond '"', '\\', the controls below U+0020 (as JSON requires), '<',
-// '>', '&', U+2028 and U+2029: nothing more where the text is kept (request bodies, files), DEL and
-// the C1 controls too where it is shown on a terminal, which would obey them.
-enum class Escaping { kept, terminal };
 
 // Appends JSON text to a string. Indent 0 writes compact text; indent n puts every
 // item and member on its own line, n blanks per level, with empty {} and [] kept on one line.
@@ -49,7 +41,7 @@ class Writer {
   void boolean(bool b);
   void integer(std::int64_t n);
   void unsignedInteger(std::uint64_t n);
-  void number(double x);  // formatFloatJSON
+  void number(double x);  // as formatFloatJSON writes it
   void string(std::string_view text);
   // A number literal known to be valid JSON, as it stands.
   void numberLiteral(std::string_view literal);

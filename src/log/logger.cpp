@@ -1,8 +1,10 @@
+#include "log/logger.h"
+
 #include <cstdio>
 #include <ctime>
 #include <mutex>
 
-#include "log/log.h"
+#include "text/controls.h"
 #include "text/duration.h"
 #include "text/number.h"
 #include "text/quote.h"
@@ -28,7 +30,7 @@ bool needsQuoting(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) {
-      if (b == ' ' || b == '=' || b == '"' || b < 0x20 || b == 0x7F) return true;
+      if (b == ' ' || b == '=' || b == '"' || text::isControl(b)) return true;
       ++i;
       continue;
     }
@@ -58,6 +60,32 @@ void appendPair(std::string& line, std::string_view key, std::string_view value)
 void writeFlushed(std::ostream& out, std::string_view text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
+}
+
+// RFC 3339 local time with milliseconds: "2026-12-15T10:20:36.123+01:00" or "...Z" at UTC.
+std::string formatTimestamp(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
+  const auto ms = floor<milliseconds>(t.time_since_epoch()).count();
+  const std::time_t secs = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
+  std::tm local{};
+  localtime_r(&secs, &local);
+  char buf[64];
+  std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
+  std::string out(buf, n);
+  const auto millis = static_cast<int>(ms - static_cast<long long>(secs) * 1000);
+  std::snprintf(buf, sizeof buf, ".%03d", millis);
+  out += buf;
+  const long offset = local.tm_gmtoff;
+  if (offset == 0) return out + "Z";
+  const long mag = offset < 0 ? -offset : offset;
+  std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", offset < 0 ? '-' : '+', mag / 3600, mag / 60 % 60);
+  return out + buf;
+}
+
+// -v count: 0 errors only, 1 information and above, 2 or more debug and above.
+Level levelForVerbosity(int count) {
+  if (count <= 0) return Level::Error;
+  return count == 1 ? Level::Info : Level::Debug;
 }
 
 }  // namespace
@@ -97,25 +125,6 @@ std::string Value::text() const {
   return std::visit(Visitor{}, v_);
 }
 
-std::string formatTimestamp(std::chrono::system_clock::time_point t) {
-  using namespace std::chrono;
-  const auto ms = floor<milliseconds>(t.time_since_epoch()).count();
-  const std::time_t secs = static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
-  std::tm local{};
-  localtime_r(&secs, &local);
-  char buf[64];
-  std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &local);
-  std::string out(buf, n);
-  const auto millis = static_cast<int>(ms - static_cast<long long>(secs) * 1000);
-  std::snprintf(buf, sizeof buf, ".%03d", millis);
-  out += buf;
-  const long offset = local.tm_gmtoff;
-  if (offset == 0) return out + "Z";
-  const long mag = offset < 0 ? -offset : offset;
-  std::snprintf(buf, sizeof buf, "%c%02ld:%02ld", offset < 0 ? '-' : '+', mag / 3600, mag / 60 % 60);
-  return out + buf;
-}
-
 Logger::Logger(Level least, std::ostream& out, Clock clock, std::shared_ptr<LineLock> lock)
     : least_(least),
       output_(std::make_shared<Output>([&out](std::string_view line) { writeFlushed(out, line); }, std::move(clock),
@@ -123,11 +132,6 @@ Logger::Logger(Level least, std::ostream& out, Clock clock, std::shared_ptr<Line
 
 Logger::Logger(Level least, Sink sink, Clock clock)
     : least_(least), output_(std::make_shared<Output>(std::move(sink), std::move(clock), nullptr)) {}
-
-Level Logger::levelForVerbosity(int count) {
-  if (count <= 0) return Level::Error;
-  return count == 1 ? Level::Info : Level::Debug;
-}
 
 Logger Logger::fromVerbosity(int count, std::ostream& out, Clock clock, std::shared_ptr<LineLock> lock) {
   return Logger(levelForVerbosity(count), out, std::move(clock), std::move(lock));

@@ -1,4 +1,4 @@
-// Printing results on an output stream as a table, JSON or YAML.
+// Printing typed records on an output stream as a table, JSON or YAML.
 #pragma once
 
 #include <new>
@@ -7,22 +7,17 @@
 #include <string_view>
 
 #include "errors/errors.h"
-#include "json/json.h"
-#include "output/answer.h"
+#include "json/bind.h"
+#include "json/writer.h"
 #include "output/format.h"
 #include "output/out_of_memory.h"
 #include "output/printed_json.h"
 #include "output/table.h"
 #include "output/table_data.h"
+#include "output/write_out.h"
 #include "output/yaml.h"
 
 namespace tovi::output {
-
-// Flushes out; throws errors::Error ("write error: <reason>") when it or an earlier write to it
-// failed, so that a full disk is never reported as success.
-void flushOut(std::ostream& out);
-// Writes text to out in one piece and flushes it (flushOut), whatever the format.
-void writeOut(std::string_view text, std::ostream& out);
 
 // The value as JSON indented by two blanks, then a newline: records with their declared
 // fields, maps with sorted keys, raw members re-indented.

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "json/escape.h"
 #include "json/writer.h"
 
 namespace tovi::output {

@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "json/bind.h"
+#include "json/outline.h"
 #include "json/parallel_print.h"
+#include "json/value.h"
 #include "output/printed_json.h"
 #include "output/table.h"
 #include "output/table_blocks.h"
@@ -91,7 +92,7 @@ std::optional<std::size_t> plainWidth(std::string_view s) {
     }
     if (b < 0x80) return std::nullopt;  // C0, DEL
     const text::Rune r = text::decodeRune(s, i);
-    if (r.size == 1 || r.codePoint <= 0x9f) return std::nullopt;  // not UTF-8, or C1
+    if (r.size == 1 || text::isControl(r.codePoint)) return std::nullopt;  // not UTF-8, or C1
     i += r.size;
   }
   return width;
@@ -272,7 +273,7 @@ std::optional<SourceValue> memberFold(const json::Outline& outline, const Source
   std::string_view key;
   SourceValue value;
   while (c.next(key, value))
-    if (json::detail::equalFoldASCII(names.of(key), name)) hit = value;
+    if (json::equalFoldASCII(names.of(key), name)) hit = value;
   return hit;
 }
 

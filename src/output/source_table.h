@@ -11,8 +11,8 @@
 
 namespace tovi::output {
 
-// Writes the table of v (an object or null) that printParsed writes for the tree of the same
-// text, into block, which is handed to drain whenever it passes json::Writer::blockSize.
+// Writes the table of v (an object or null) that printThroughTree writes from the tree of the
+// same text (answer.h), into block, which is handed to drain whenever it passes json::Writer::blockSize.
 // Returns false, having written nothing, where a list holds an item that is neither an object
 // nor null. Names and cells that hold tabs or newlines are laid out as the aligner splits them.
 // A list of at least settings.minArrayBytes of text is walked by the workers, twice (its

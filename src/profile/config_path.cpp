@@ -16,14 +16,15 @@ std::string within(std::string_view folder, std::string_view relative) {
   return path;
 }
 
-}  // namespace
-
-// Worked out on the texts: every run computes the config folder, and the rules are few.
+// The path of config.yaml, worked out on the texts: every run computes the config folder, and
+// the rules are few.
 std::string configPath(std::string_view xdgConfigHome, std::string_view home) {
   if (!xdgConfigHome.empty()) return files::normalPath(within(xdgConfigHome, kConfigTail));
   if (!home.empty()) return files::normalPath(within(within(home, ".config"), kConfigTail));
   return within(".config", kConfigTail);
 }
+
+}  // namespace
 
 std::string configDir(std::string_view xdgConfigHome, std::string_view home) {
   const std::string path = configPath(xdgConfigHome, home);

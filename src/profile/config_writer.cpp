@@ -4,6 +4,7 @@
 
 #include "errors/errors.h"
 #include "profile/config_reader.h"
+#include "text/controls.h"
 #include "text/utf8.h"
 #include "text/yaml_scalar.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 // yaml-cpp can write these raw, where a reader refuses them (C0 and C1 controls, DEL) or takes
 // them as a line break (CR, NEL, LS, PS).
-bool mustBeEscaped(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029; }
+bool mustBeEscaped(char32_t cp) { return text::isControl(cp) || cp == 0x2028 || cp == 0x2029; }
 
 // Whether the text needs its non-ASCII characters escaped. Refuses what cannot be written so
 // that it reads back: bytes that are not UTF-8, and U+FFFE and U+FFFF, which yaml-cpp escapes

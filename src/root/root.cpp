@@ -18,8 +18,8 @@
 #include "commands/update/release.h"
 #include "commands/update/update.h"
 #include "commands/zlt/zlt.h"
-#include "log/log.h"
-#include "output/print.h"
+#include "log/logger.h"
+#include "output/format.h"
 #include "tovi/build_config.h"
 
 namespace tovi::root {

@@ -5,8 +5,9 @@
 #include <ostream>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "errors/errors.h"
-#include "output/print.h"
+#include "output/write_out.h"
 #include "root/root.h"
 #include "text/controls.h"
 

@@ -9,7 +9,7 @@ namespace {
 constexpr char kHex[] = "0123456789abcdef";
 
 bool isC0OrDel(unsigned char c, Newlines newlines) {
-  return (c < 0x20 && c != '\t' && (c != '\n' || newlines == Newlines::escape)) || c == 0x7f;
+  return c < 0x80 && isControl(c) && c != '\t' && (c != '\n' || newlines == Newlines::escape);
 }
 
 bool isKeptCR(const char* p, const char* end, Newlines newlines) {

@@ -12,6 +12,10 @@ namespace tovi::text {
 // next line, as service text placed in a message).
 enum class Newlines { keep, keepCRLF, escape };
 
+// A C0 control (below U+0020, tab and line breaks included), DEL or a C1 control (U+0080 to
+// U+009F): the characters that a terminal obeys rather than shows.
+constexpr bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
+
 // Appends s with every C0 control but tab and the line breaks that `newlines` keeps, DEL, and
 // every C1 control (as UTF-8 or as a lone byte) written as \u00XX, so that it cannot move the
 // cursor, retitle the window or forge lines; everything else is kept byte for byte.

@@ -1,5 +1,6 @@
 #include "text/quote.h"
 
+#include "text/controls.h"
 #include "text/utf8.h"
 
 namespace tovi::text {
@@ -23,7 +24,7 @@ void appendEscaped(std::string& out, char32_t cp) {
     case '\v': out += "\\v"; return;
     default: break;
   }
-  if (cp < ' ' || cp == 0x7F) {
+  if (cp < 0x80 && isControl(cp)) {
     out += "\\x";
     appendHex(out, cp, 2);
   } else if (cp < 0x10000) {

@@ -1,5 +1,7 @@
 #include "text/utf8.h"
 
+#include "text/controls.h"
+
 namespace tovi::text {
 
 namespace {
@@ -103,7 +105,7 @@ bool isSpace(char32_t cp) {
 }
 
 bool isPrintable(char32_t cp) {
-  if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return false;  // control characters
+  if (isControl(cp)) return false;
   if (cp == ' ') return true;
   if (isSpace(cp) || cp == 0xAD) return false;     // other spaces and the soft hyphen
   if (cp >= 0x200B && cp <= 0x200F) return false;  // zero-width and direction marks

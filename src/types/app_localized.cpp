@@ -1,7 +1,9 @@
 #include "types/app_localized.h"
 
 namespace tovi::types {
+namespace {
 
+// The terms' descriptions joined by ", "; "-" for an empty list.
 std::string termNames(const std::vector<LocalizedTerm>& terms) {
   if (terms.empty()) return "-";
   std::string out;
@@ -11,6 +13,8 @@ std::string termNames(const std::vector<LocalizedTerm>& terms) {
   }
   return out;
 }
+
+}  // namespace
 
 output::TableData AppLocalizedDetail::tableRows() const {
   std::vector<std::pair<std::string, std::string>> rows = {

@@ -23,9 +23,6 @@ struct LocalizedTerm {
       std::make_tuple(json::field("id", &LocalizedTerm::id), json::field("description", &LocalizedTerm::description));
 };
 
-// The terms' descriptions joined by ", "; "-" for an empty list.
-std::string termNames(const std::vector<LocalizedTerm>& terms);
-
 struct AppLocalizedContent {
   std::int64_t steamAppID = 0;
   std::string language;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "json/kind_check.h"
 #include "text/quote.h"
 #include "text/utf8.h"
 

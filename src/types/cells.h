@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "json/json.h"
+#include "json/kind_check.h"
 #include "output/table_data.h"
 
 namespace tovi::types {

@@ -55,7 +55,4 @@ struct AppRankList {
 inline void fromJSON(const json::Value& v, AppRankList& out) { decodeWhole<AppRankList>(v, out.items); }
 inline void toJSON(json::Writer& w, const AppRankList& v) { json::encode(w, v.items); }
 
-// "↑n" when the game moved up n places, "↓n" down, "─" unchanged, "" without a previous place.
-std::string rankMovement(const AppRank& rank);
-
 }  // namespace tovi::types

@@ -66,8 +66,9 @@ std::string valueText(const json::Value& v) {
   return std::move(out.text);
 }
 
-}  // namespace
-
+// The cell text of one member of a generic object: "-" when missing or null, a whole number
+// in decimal, anything else as Go's %v prints it ("-" for an empty text); an integer literal
+// that a double would change keeps its digits, here and inside lists and objects.
 std::string mapStr(const JSONObject& object, std::string_view key) {
   const auto it = object.find(std::string(key));
   if (it == object.end() || it->second.isNull()) return "-";
@@ -81,12 +82,15 @@ std::string mapStr(const JSONObject& object, std::string_view key) {
   return text.empty() ? "-" : text;
 }
 
+// The member when it is itself an object.
 std::optional<JSONObject> mapSub(const JSONObject& object, std::string_view key) {
   const auto it = object.find(std::string(key));
   if (it == object.end() || !it->second.isObject()) return std::nullopt;
   return it->second.members();
 }
 
+// One Layer-1 entry: "score (role, conf confidence)" for an object, the score alone when it
+// has neither role nor confidence; another value as %v prints it.
 std::string fmtLayer1Dim(const json::Generic& value) {
   if (!value.isObject()) return valueText(value.value());
   const JSONObject entry = value.members();
@@ -96,6 +100,8 @@ std::string fmtLayer1Dim(const json::Generic& value) {
   if (role == "-" && confidence == "-") return score;
   return fmt::format("{} ({}, conf {})", score, role, confidence);
 }
+
+}  // namespace
 
 output::TableData ZLTStats::tableRows() const {
   output::TableData table{

@@ -15,16 +15,6 @@
 
 namespace tovi::types {
 
-// The cell text of one member of a generic object: "-" when missing or null, a whole number
-// in decimal, anything else as Go's %v prints it ("-" for an empty text); an integer literal
-// that a double would change keeps its digits, here and inside lists and objects.
-std::string mapStr(const JSONObject& object, std::string_view key);
-// The member when it is itself an object.
-std::optional<JSONObject> mapSub(const JSONObject& object, std::string_view key);
-// One Layer-1 entry: "score (role, conf confidence)" for an object, the score alone when it
-// has neither role nor confidence; another value as %v prints it.
-std::string fmtLayer1Dim(const json::Generic& value);
-
 // One source's number of profiles and their average influence score.
 struct ZLTSourceInfluence {
   std::int64_t n = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "json/reader.h"
 #include "types/cells.h"
 
 namespace tovi::types {
@@ -14,15 +15,13 @@ std::string dashIfEmpty(std::initializer_list<std::string_view> texts) {
   return "-";
 }
 
-std::string ZLTSessionItem::typeOrQueryType() const { return dashIfEmpty({taskType, queryType}); }
-
 output::TableData ZLTSessionList::tableRows() const {
   static const std::vector<ZLTSessionItem> none;
   return listTable({"id", "created", "type", "status", "n", "model_tag", "question"}, sessions ? *sessions : none,
                    [](const ZLTSessionItem& s) {
                      return std::vector<std::string>{std::to_string(s.sessionID),
                                                      fmtDateStr(s.createdAt),
-                                                     s.typeOrQueryType(),
+                                                     dashIfEmpty({s.taskType, s.queryType}),
                                                      s.status,
                                                      std::to_string(s.sampleSize),
                                                      s.modelTag,
@@ -30,7 +29,10 @@ output::TableData ZLTSessionList::tableRows() const {
                    });
 }
 
-std::optional<std::vector<std::int64_t>> ZLTSessionDetail::profilesUsedIDs() const {
+namespace {
+
+// The ids of profilesUsed; none when it is absent, null or no list of integers.
+std::optional<std::vector<std::int64_t>> profilesUsedIDs(const json::Raw& profilesUsed) {
   if (profilesUsed.empty()) return std::nullopt;
   try {
     json::Document doc = json::parse(profilesUsed.text);
@@ -43,6 +45,8 @@ std::optional<std::vector<std::int64_t>> ZLTSessionDetail::profilesUsedIDs() con
   }
 }
 
+}  // namespace
+
 output::TableData ZLTSessionDetail::tableRows() const {
   std::vector<std::pair<std::string, std::string>> rows = {
       {"session_id", std::to_string(sessionID)},
@@ -50,7 +54,7 @@ output::TableData ZLTSessionDetail::tableRows() const {
       {"task_type", dashIfEmpty({taskType, queryType})},
       {"status", dashIfEmpty({status, taskStatus})},
   };
-  if (auto ids = profilesUsedIDs()) {
+  if (auto ids = profilesUsedIDs(profilesUsed)) {
     rows.emplace_back("profiles_used", std::to_string(ids->size()));
   } else if (profilesUsed.empty() || profilesUsed.text == "null") {
     rows.emplace_back("profiles_used", "—");

@@ -36,9 +36,6 @@ struct ZLTSessionItem {
   std::string variant;
   std::string clientToken;
 
-  // The task type, else the query type, else "-".
-  std::string typeOrQueryType() const;
-
   static constexpr char typeName[] = "types.ZLTSessionItem";
   static constexpr auto fields = std::make_tuple(
       json::field("session_id", &ZLTSessionItem::sessionID), json::field("created_at", &ZLTSessionItem::createdAt),
@@ -87,8 +84,6 @@ struct ZLTSessionDetail {
   std::string errorMsg;
   std::optional<std::int64_t> parentSessionID;
 
-  // The ids of profilesUsed; none when it is absent, null or no list of integers.
-  std::optional<std::vector<std::int64_t>> profilesUsedIDs() const;
   output::TableData tableRows() const;
 
   static constexpr char typeName[] = "types.ZLTSessionDetail";

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "errors/errors.h"
 #include "support/case_name.h"
 #include "text/duration.h"

@@ -85,7 +85,7 @@ TEST(FlagPlacement, PersistentFlagsStandBeforeAndAfterCommandNames) {
   EXPECT_EQ(tree.ranArgs, std::vector<std::string>{"42"});
   EXPECT_EQ(tree.ran->getString("profile"), "a");
   EXPECT_EQ(tree.ran->getString("output"), "json");
-  EXPECT_EQ(tree.ran->getCount("verbose"), 2);
+  EXPECT_EQ(tree.ran->getInt64("verbose"), 2);
   EXPECT_EQ(tree.ran->getString("lang"), "de");
 }
 
@@ -118,7 +118,7 @@ TEST(FlagTracking, ChangedOnlyWhenGivenEvenWithTheDefaultValue) {
   ASSERT_EQ(tree.run({"apps", "list", "--start", "s", "--end", "e"}), "");
   EXPECT_FALSE(list.changed("limit"));
   EXPECT_FALSE(list.changed("output"));
-  EXPECT_EQ(list.getInt("limit"), 20);
+  EXPECT_EQ(list.getInt64("limit"), 20);
 }
 
 TEST(FlagTracking, GettersReturnTypedValues) {
@@ -126,19 +126,16 @@ TEST(FlagTracking, GettersReturnTypedValues) {
   ASSERT_EQ(tree.run({"apps", "list", "--start", "s", "--end", "e", "--page", "-9", "--ids", "5", "--header", "x"}),
             "");
   const Command& list = *tree.ran;
-  EXPECT_EQ(list.getInt("limit"), 20);
   EXPECT_EQ(list.getInt64("page"), -9);
   EXPECT_EQ(list.getInt64("limit"), 20);
   EXPECT_EQ(list.getFloat("ratio"), 0.5);
-  EXPECT_EQ(list.getDuration("timeout"), std::chrono::seconds(30));
-  EXPECT_FALSE(list.getBool("released"));
-  EXPECT_EQ(list.getCount("verbose"), 0);
+  EXPECT_EQ(list.getInt64("verbose"), 0);
   EXPECT_EQ(list.getStringList("tags"), std::vector<std::string>{"indie"});
   EXPECT_EQ(list.getStringList("header"), std::vector<std::string>{"x"});
   EXPECT_EQ(list.getIntList("ids"), std::vector<int64_t>{5});
   EXPECT_THROW(list.getString("limit"), errors::Error);
-  EXPECT_THROW(list.getInt("missing"), errors::Error);
-  EXPECT_THROW(list.getBool("verbose"), errors::Error);
+  EXPECT_THROW(list.getInt64("missing"), errors::Error);
+  EXPECT_THROW(list.getFloat("verbose"), errors::Error);
 }
 
 TEST(FlagShadowing, LocalFlagShadowsTheInheritedOne) {

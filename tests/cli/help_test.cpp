@@ -1,6 +1,11 @@
 // The generated help and its flag lines.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
+#include "cli/default_commands.h"
+#include "cli/help.h"
 #include "cli/test_tree.h"
 #include "cli/usage.h"
 #include "support/same_text.h"
@@ -84,18 +89,26 @@ TEST(HelpText, ShadowedFlagIsNotListedAsGlobal) {
       << help;
 }
 
+using DeclareFlags = std::function<void(FlagSet&)>;
+
 struct LineCase {
   std::string name;
-  FlagSet flags;
+  DeclareFlags declare;
   std::string line;
 };
 
-TEST(FlagUsages, KindsDefaultsAndHiddenFlags) {
+// The flag lines of the flags that a child inherits, which help lists without built-in ones.
+std::string inheritedLines(const DeclareFlags& declare) {
+  Command root("root");
+  declare(root.persistentFlags());
+  const Command& child = root.addCommand(std::make_unique<Command>("child"));
+  return inheritedFlagUsages(child);
+}
+
+TEST(FlagUsages, KindsAndDefaults) {
   std::vector<LineCase> cases;
-  const auto add = [&](std::string name, auto declare, std::string line) {
-    LineCase c{std::move(name), {}, std::move(line)};
-    declare(c.flags);
-    cases.push_back(std::move(c));
+  const auto add = [&](std::string name, DeclareFlags declare, std::string line) {
+    cases.push_back({std::move(name), std::move(declare), std::move(line)});
   };
   add(
       "text", [](FlagSet& f) { f.addText("output", 'o', "table", "Format"); },
@@ -134,21 +147,14 @@ TEST(FlagUsages, KindsDefaultsAndHiddenFlags) {
       "  -H, --header stringArray   Header\n");
   add(
       "multiLine", [](FlagSet& f) { f.addBool("x", '\0', false, "One\nTwo"); }, "      --x   One\n            Two\n");
-  for (const LineCase& c : cases) {
-    std::vector<const Flag*> flags;
-    for (const Flag& flag : c.flags.all()) flags.push_back(&flag);
-    EXPECT_EQ(flagUsages(flags), c.line) << c.name;
-  }
+  for (const LineCase& c : cases) EXPECT_EQ(inheritedLines(c.declare), c.line) << c.name;
 }
 
 TEST(FlagUsages, AlignsUsagesAndSortsByName) {
-  FlagSet flags;
-  flags.addText("zeta", 'z', "", "Last").addBool("a", '\0', false, "First");
-  std::vector<const Flag*> list;
-  for (const Flag& flag : flags.all()) list.push_back(&flag);
-  EXPECT_EQ(flagUsages(list),
-            "      --a             First\n"
-            "  -z, --zeta string   Last\n");
+  EXPECT_EQ(
+      inheritedLines([](FlagSet& flags) { flags.addText("zeta", 'z', "", "Last").addBool("a", '\0', false, "First"); }),
+      "      --a             First\n"
+      "  -z, --zeta string   Last\n");
 }
 
 }  // namespace

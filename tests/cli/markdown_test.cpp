@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "cli/default_commands.h"
+#include "cli/markdown.h"
 #include "cli/test_tree.h"
 #include "support/same_text.h"
 

@@ -2,6 +2,9 @@
 
 #include <chrono>
 
+#include "cli/args.h"
+#include "cli/execute.h"
+#include "cli/help.h"
 #include "errors/errors.h"
 
 namespace tovi::cli::testing {

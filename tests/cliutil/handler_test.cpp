@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "cli/execute.h"
+
 namespace tovi::cliutil {
 namespace {
 

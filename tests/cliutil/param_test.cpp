@@ -86,17 +86,19 @@ TEST(ParamsTest, QueryForm) {
                            {"target_tags", {"3", "5"}}}));
 }
 
-TEST(ParamsTest, SettersSendOnlyWhatTheUserSet) {
+TEST(ParamsTest, RowsSentIfSetGoOutOnlyWhenTheUserSetThem) {
   FlagCommand f;
+  const auto rows = std::to_array<Param>({
+      textParam("model-tag", "model_tag", "zlt-2606", "").sent(Send::ifSet),
+      intParam("n", "", 40, ""),
+      textParam("not-declared", "", "", "").sent(Send::ifSet),
+  });
   client::Body b;
-  setStr(b, f.cmd, "model-tag", "model_tag");
-  setInt(b, f.cmd, "n");
-  setStr(b, f.cmd, "not-declared");
+  applyParams(b, f.cmd, rows);
   EXPECT_EQ(b.serialize(), "{}");
   // A value equal to the default is still sent.
   f.give("model-tag", "zlt-2606").give("n", "40");
-  setStr(b, f.cmd, "model-tag", "model_tag");
-  setInt(b, f.cmd, "n");
+  applyParams(b, f.cmd, rows);
   EXPECT_EQ(b.serialize(), R"({"model_tag":"zlt-2606","n":40})");
 }
 

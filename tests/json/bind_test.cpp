@@ -43,7 +43,7 @@ struct Flex {
 };
 void fromJSON(const Value& v, Flex& out) {
   if (v.isNull()) return;
-  out.n = v.isNumber() ? v.asInt64() : std::stoll(std::string(v.asString()));
+  out.n = v.isNumber() ? decode<std::int64_t>(v) : std::stoll(std::string(v.asString()));
 }
 void toJSON(Writer& w, const Flex& f) { w.integer(f.n); }
 bool isEmptyJSON(const Flex& f) { return f.n == 0; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "json/float_format.h"
 #include "json/writer.h"
 
 namespace tovi::json {

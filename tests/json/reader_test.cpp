@@ -3,6 +3,7 @@
 #include <string>
 
 #include "json/json.h"
+#include "json/kind_check.h"
 
 namespace tovi::json {
 namespace {
@@ -120,8 +121,8 @@ TEST(Reader, DecodesStrings) {
 }
 
 TEST(Reader, ScalarAccessorsCheckKinds) {
-  EXPECT_EQ(parse("9007199254740993").root().asInt64(), 9007199254740993);
-  EXPECT_EQ(parse("-9223372036854775808").root().asInt64(), INT64_MIN);
+  EXPECT_EQ(detail::integerFrom<std::int64_t>(parse("9007199254740993").root()), 9007199254740993);
+  EXPECT_EQ(detail::integerFrom<std::int64_t>(parse("-9223372036854775808").root()), INT64_MIN);
   EXPECT_EQ(detail::integerFrom<std::uint64_t>(parse("18446744073709551615").root()), UINT64_MAX);
   EXPECT_DOUBLE_EQ(parse("2.5e3").root().asDouble(), 2500);
   EXPECT_TRUE(parse("true").root().asBool());
@@ -137,7 +138,7 @@ TEST(Reader, ScalarAccessorsCheckKinds) {
   };
   for (const auto& [text, message] : failures) {
     try {
-      parse(text).root().asInt64();
+      detail::integerFrom<std::int64_t>(parse(text).root());
       ADD_FAILURE() << text;
     } catch (const TypeError& e) {
       EXPECT_EQ(e.what(), message);

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "json/error.h"
+#include "json/escape.h"
 #include "json/generic.h"
+#include "json/reader.h"
 #include "json/value.h"
 #include "support/same_text.h"
 

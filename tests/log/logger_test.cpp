@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "log/log.h"
+#include "log/logger.h"
 
 namespace tovi::log {
 namespace {
@@ -37,18 +37,6 @@ class WithTimeZone {
   bool hadOld_ = false;
 };
 
-TEST(FormatTimestamp, LocalOffset) {
-  const std::pair<const char*, std::string> cases[] = {
-      {"UTC0", "2026-12-15T10:20:36.123Z"},
-      {"EST5", "2026-12-15T05:20:36.123-05:00"},
-      {"IST-5:30", "2026-12-15T15:50:36.123+05:30"},
-  };
-  for (const auto& [tz, want] : cases) {
-    WithTimeZone zone(tz);
-    EXPECT_EQ(formatTimestamp(kNow), want) << tz;
-  }
-}
-
 struct Captured {
   std::vector<std::string> lines;
   Logger logger(Level least) {
@@ -56,6 +44,22 @@ struct Captured {
         least, [this](std::string_view line) { lines.emplace_back(line); }, [] { return kNow; });
   }
 };
+
+// The time of a line is local, with its offset from UTC.
+TEST(Logger, TimestampInLocalTime) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"UTC0", "2026-12-15T10:20:36.123Z"},
+      {"EST5", "2026-12-15T05:20:36.123-05:00"},
+      {"IST-5:30", "2026-12-15T15:50:36.123+05:30"},
+  };
+  for (const auto& [tz, want] : cases) {
+    WithTimeZone zone(tz);
+    Captured out;
+    out.logger(Level::Info).info("m");
+    ASSERT_EQ(out.lines.size(), 1u) << tz;
+    EXPECT_EQ(out.lines[0], "time=" + want + " level=INFO msg=m\n") << tz;
+  }
+}
 
 TEST(Logger, LineLayout) {
   WithTimeZone zone("UTC0");
@@ -105,9 +109,11 @@ TEST(Logger, LeastLevelFiltersAndNamesLevels) {
 TEST(Logger, LevelForVerbosity) {
   const std::pair<int, Level> cases[] = {{0, Level::Error}, {1, Level::Info}, {2, Level::Debug}, {3, Level::Debug}};
   for (const auto& [count, want] : cases) {
-    EXPECT_EQ(Logger::levelForVerbosity(count), want) << count;
     std::ostringstream out;
-    EXPECT_EQ(Logger::fromVerbosity(count, out).least(), want) << count;
+    const Logger logger = Logger::fromVerbosity(count, out);
+    for (const Level level : {Level::Debug, Level::Info, Level::Warn, Level::Error}) {
+      EXPECT_EQ(logger.enabled(level), level >= want) << count << " " << static_cast<int>(level);
+    }
   }
 }
 

@@ -88,7 +88,7 @@ TEST(ConfigPath, Locations) {
     // An unset variable and an empty one are the same.
     const std::string_view xdg = c.xdg != nullptr ? c.xdg : "";
     const std::string_view home = c.home != nullptr ? c.home : "";
-    EXPECT_EQ(configPath(xdg, home), c.want);
+    EXPECT_EQ(configFileIn(configDir(xdg, home)), c.want);
     EXPECT_EQ(configDir(xdg, home), fs::path(c.want).parent_path().string());
   }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/default_commands.h"
 #include "cli/flag_scope.h"
 #include "root/root.h"
 

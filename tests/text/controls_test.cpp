@@ -5,6 +5,15 @@
 namespace tovi::text {
 namespace {
 
+// C0, DEL and C1 are controls; the characters on either side of each range are not.
+TEST(IsControl, C0DelAndC1) {
+  const std::pair<char32_t, bool> cases[] = {
+      {0x00, true}, {'\t', true}, {'\n', true}, {0x1f, true},  {' ', false},    {'~', false},    {0x7f, true},
+      {0x80, true}, {0x85, true}, {0x9f, true}, {0xa0, false}, {0x2028, false}, {0xfffd, false},
+  };
+  for (const auto& [cp, control] : cases) EXPECT_EQ(isControl(cp), control) << static_cast<unsigned>(cp);
+}
+
 TEST(EscapeControls, Cases) {
   const std::pair<std::string, std::string> cases[] = {
       {"plain text", "plain text"},

@@ -150,8 +150,9 @@ bool startsWithFold(std::string_view text, std::string_view prefix) {
 // Why the address must not reach the opener, if it must not: the opener also runs files and
 // other schemes (file://, custom handlers), and a control character can hide what is opened.
 std::optional<std::string> browserRefusal(std::string_view url) {
+  // The ASCII ones, byte by byte: a byte from 80 to 9F is part of a UTF-8 character here.
   for (const unsigned char c : url) {
-    if (c < 0x20 || c == 0x7f) return "the address holds control characters";
+    if (c < 0x80 && text::isControl(c)) return "the address holds control characters";
   }
   for (const std::string_view scheme : {"http://", "https://"}) {
     if (!startsWithFold(url, scheme)) continue;

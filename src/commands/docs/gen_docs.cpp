@@ -17,6 +17,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "cli/args.h"
+#include "cli/default_commands.h"
+#include "cli/markdown.h"
 #include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "files/files.h"

@@ -1,5 +1,6 @@
 #include "commands/gamedata/analytics.h"
 
+#include "cli/args.h"
 #include "commands/gamedata/groups.h"
 #include "commands/gamedata/leaf.h"
 #include "text/utf8.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cli/args.h"
 #include "commands/gamedata/groups.h"
 #include "commands/gamedata/leaf.h"
 #include "commands/gamedata/list_filters.h"

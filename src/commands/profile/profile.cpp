@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/args.h"
 #include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "profile/check_api_key.h"

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/args.h"
 #include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "files/normal_path.h"

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "cli/args.h"
 #include "commands/zlt/panel.h"
 #include "errors/errors.h"
 #include "types/zlt_types.h"

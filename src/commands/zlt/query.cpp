@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/args.h"
 #include "cliutil/checks.h"
 #include "commands/zlt/layer1_min.h"
 #include "commands/zlt/panel.h"

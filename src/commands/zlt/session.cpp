@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/args.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/handler.h"
 #include "cliutil/path_arg.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "cli/args.h"
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/path_arg.h"

@@ -1,6 +1,7 @@
 // The tasks group: operations on the shared store of async tasks.
 #include "commands/zlt/tasks.h"
 
+#include "cli/args.h"
 #include "commands/zlt/panel.h"
 
 namespace tovi::zlt {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "cli/args.h"
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/context.h"

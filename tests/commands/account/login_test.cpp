@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "cliutil/context.h"
 #include "commands/account/auth.h"
 #include "commands/account/login.h"

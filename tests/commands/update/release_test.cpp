@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "client/client.h"
 #include "cliutil/context.h"
 #include "commands/update/release.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/execute.h"
 #include "client/client.h"
 #include "cliutil/context.h"
 #include "commands/zlt/panel.h"
@@ -38,8 +39,11 @@ struct Outcome {
 // An audit whose body is two of its flags and the response language.
 client::Body probeBody(const TaskRun& run) {
   client::Body body;
-  cliutil::setStr(body, run.rows, "gdd-text", "gdd_text");
-  cliutil::setInt(body, run.rows, "top-blindspots", "top_blindspots");
+  cliutil::applyParams(body, run.rows,
+                       std::to_array<cliutil::Param>({
+                           cliutil::textParam("gdd-text", "gdd_text", "", "").sent(cliutil::Send::ifSet),
+                           cliutil::intParam("top-blindspots", "top_blindspots", 3, ""),
+                       }));
   body.set("response_language", std::string_view(run.panel.language()));
   return body;
 }
@@ -75,7 +79,7 @@ class AsyncFlowTest : public ::testing::Test {
     auto typed = std::make_unique<cli::Command>("typed");
     typed->flags().addBool("post", '\0', false, "");
     typed->run = [this](cli::Command& cmd, const std::vector<std::string>&) {
-      if (!cmd.getBool("post")) {
+      if (!cmd.changed("post")) {
         const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
         cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
         return;

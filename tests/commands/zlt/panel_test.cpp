@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/execute.h"
 #include "commands/zlt/zlt.h"
 
 namespace tovi::zlt {

@@ -1,7 +1,10 @@
-#include "output/print.h"
+#include "output/write_out.h"
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+
+#include "errors/errors.h"
 
 namespace tovi::output {
 

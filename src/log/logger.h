@@ -46,9 +46,6 @@ struct Attr {
   Value value;
 };
 
-// RFC 3339 local time with milliseconds: "2026-12-15T10:20:36.123+01:00" or "...Z" at UTC.
-std::string formatTimestamp(std::chrono::system_clock::time_point t);
-
 // What every writer of one stream shares (the logger, progress lines of several threads, a
 // background notice): one lock, so that each text goes out in one piece and lines never mix. A
 // writer that may outlive the stream is turned off by closing it.
@@ -81,11 +78,9 @@ class Logger {
   Logger(Level least, Sink sink, Clock clock = {});
 
   // -v count: 0 errors only, 1 information and above, 2 or more debug and above.
-  static Level levelForVerbosity(int count);
   static Logger fromVerbosity(int count, std::ostream& out, Clock clock = {}, std::shared_ptr<LineLock> lock = {});
 
   bool enabled(Level level) const { return static_cast<int>(level) >= static_cast<int>(least_); }
-  Level least() const { return least_; }
 
   // The attribute list may be built at run time (attributes that are present only sometimes).
   void log(Level level, std::string_view msg, std::span<const Attr> attrs) const;
