@@ -10,9 +10,9 @@
 #include "cli/command.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
-#include "commands/zlt/task_kind.h"
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task_kind.h"
+#include "commands/zlt/task/task_wait.h"
 
 namespace tovi::zlt {
 

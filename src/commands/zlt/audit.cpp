@@ -4,7 +4,7 @@
 #include <array>
 
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
+#include "commands/zlt/task/task.h"
 #include "commands/zlt/task_kinds.h"
 
 namespace tovi::zlt {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task.h"
+#include "commands/zlt/task/task_io.h"
 #include "commands/zlt/task_kinds.h"
 #include "errors/errors.h"
 #include "json/json.h"

@@ -5,8 +5,8 @@
 #include "cli/command.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
-#include "commands/zlt/task_kind.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task_kind.h"
 
 namespace tovi::zlt {
 

@@ -17,7 +17,7 @@
 #include "cliutil/leaf.h"
 #include "cliutil/param.h"
 #include "cliutil/path_arg.h"
-#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task/panel_options.h"
 
 namespace tovi::zlt {
 

@@ -4,7 +4,7 @@
 
 #include "cli/command.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task/panel_options.h"
 
 namespace tovi::zlt {
 

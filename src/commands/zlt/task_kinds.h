@@ -1,7 +1,7 @@
 // The panel's task kinds, one per submitting command.
 #pragma once
 
-#include "commands/zlt/task_kind.h"
+#include "commands/zlt/task/task_kind.h"
 
 namespace tovi::zlt {
 

@@ -1,4 +1,4 @@
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task/task_interrupt.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -9,7 +9,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 
 namespace tovi::zlt {
 namespace {

@@ -1,5 +1,5 @@
 // The wait's behaviour that needs no service: an expired deadline and the progress printer.
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "cliutil/context.h"
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 #include "support/test_context.h"
 
 namespace tovi::zlt {

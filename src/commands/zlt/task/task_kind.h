@@ -12,9 +12,9 @@
 #include "cli/command.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
-#include "commands/zlt/task_io.h"
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task_io.h"
+#include "commands/zlt/task/task_wait.h"
 
 namespace tovi::zlt {
 

@@ -1,5 +1,5 @@
 // Exit statuses of task failures: lost tasks, task errors, the local deadline and one-shot fetches.
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 
 #include <gtest/gtest.h>
 

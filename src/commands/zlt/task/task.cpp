@@ -1,4 +1,4 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task/task.h"
 
 #include <fmt/format.h>
 
@@ -10,10 +10,10 @@
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_interrupt.h"
-#include "commands/zlt/task_io.h"
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/task_errors.h"
+#include "commands/zlt/task/task_interrupt.h"
+#include "commands/zlt/task/task_io.h"
+#include "commands/zlt/task/task_wait.h"
 #include "errors/errors.h"
 #include "files/temp_file.h"
 #include "text/controls.h"

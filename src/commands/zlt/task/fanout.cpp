@@ -1,4 +1,4 @@
-#include "commands/zlt/fanout.h"
+#include "commands/zlt/task/fanout.h"
 
 #include <fmt/format.h>
 
@@ -16,8 +16,8 @@
 
 #include "client/envelope.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task_errors.h"
+#include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"

@@ -16,7 +16,7 @@
 
 #include "client/client.h"
 #include "cliutil/context.h"
-#include "commands/zlt/fanout_writer.h"
+#include "commands/zlt/task/fanout_writer.h"
 
 namespace tovi::zlt {
 

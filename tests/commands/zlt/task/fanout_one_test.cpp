@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/client.h"
-#include "commands/zlt/fanout.h"
+#include "commands/zlt/task/fanout.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
 

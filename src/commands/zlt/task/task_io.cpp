@@ -1,4 +1,4 @@
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task_io.h"
 
 #include <fmt/format.h>
 

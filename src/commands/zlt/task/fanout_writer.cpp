@@ -1,4 +1,4 @@
-#include "commands/zlt/fanout_writer.h"
+#include "commands/zlt/task/fanout_writer.h"
 
 #include <algorithm>
 

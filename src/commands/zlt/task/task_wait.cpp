@@ -1,4 +1,4 @@
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/task_wait.h"
 
 #include <fmt/format.h>
 
@@ -11,9 +11,9 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_interrupt.h"
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task_errors.h"
+#include "commands/zlt/task/task_interrupt.h"
+#include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/controls.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cliutil/context.h"
-#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task/task_interrupt.h"
 
 namespace tovi::zlt {
 

@@ -1,6 +1,6 @@
 // Request bodies and request files (members re-sent exactly as written), the task file and
 // result files.
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

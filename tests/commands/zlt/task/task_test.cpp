@@ -1,5 +1,5 @@
 // Submit answers and resume hints.
-#include "commands/zlt/task.h"
+#include "commands/zlt/task/task.h"
 
 #include <gtest/gtest.h>
 
