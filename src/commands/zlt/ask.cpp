@@ -84,20 +84,20 @@ std::int64_t finalSessionID(std::string_view answer) {
 
 // Per-player feedback fetched into --fanout-dir: streamed while the task runs (unless
 // --no-stream-fanout), the missing players after it is done, then the report and coverage.
-class AskFanout final : public WaitCompanion {
+class AskFanout final : public task::WaitCompanion {
  public:
-  AskFanout(const cliutil::Context& context, const FanoutOptions& options, const std::string& responseLanguage,
+  AskFanout(const cliutil::Context& context, const task::FanoutOptions& options, const std::string& responseLanguage,
             std::int64_t taskID)
       : context_(context),
-        config_{taskID, options.dir, fanoutWorkers(options.workers), options.clientToken, responseLanguage},
+        config_{taskID, options.dir, task::fanoutWorkers(options.workers), options.clientToken, responseLanguage},
         client_(clientAfterMakingDir(context, options.dir)),
         streaming_(!options.noStream),
-        slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
+        slots_(streaming_ ? task::fanoutSlots(config_) : nullptr) {}
 
   // Every answer's new players, the done answer's too, are fetched under the task id.
-  void onProgress(const ProgressUpdate& update) override {
+  void onProgress(const task::ProgressUpdate& update) override {
     if (!streaming_ || update.newIDs.empty()) return;
-    streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
+    task::streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
   }
 
   void waitEnded() override { fetches_.wait(); }
@@ -107,29 +107,29 @@ class AskFanout final : public WaitCompanion {
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
     if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
-    const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
-    writeFanoutReportOrWarn(context_, config_, outcome);
-    writeCoverageLine(context_, outcome);
-    failIfAnyFailed(outcome);
+    const task::FanoutOutcome outcome = task::fanoutRemaining(context_, client_, config_, answer);
+    task::writeFanoutReportOrWarn(context_, config_, outcome);
+    task::writeCoverageLine(context_, outcome);
+    task::failIfAnyFailed(outcome);
   }
 
  private:
   // The folder first, so that a folder that cannot be made fails before the profile is read.
   static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
-    makeFanoutDir(fanoutDir);
+    task::makeFanoutDir(fanoutDir);
     return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
   const cliutil::Context& context_;
-  FanoutConfig config_;  // its session changes only after every fetch has ended
+  task::FanoutConfig config_;  // its session changes only after every fetch has ended
   const client::Client client_;
   const bool streaming_;
   // One set of slots for the whole wait bounds the fetches of every progress answer together.
-  const std::shared_ptr<Slots> slots_;
-  TaskGroup fetches_;
+  const std::shared_ptr<task::Slots> slots_;
+  task::TaskGroup fetches_;
 };
 
-void runAskSample(const cliutil::Context& context, const PanelOptions& panel, const cli::Command& rows) {
+void runAskSample(const cliutil::Context& context, const task::PanelOptions& panel, const cli::Command& rows) {
   if (cliutil::rowValue<std::vector<std::string>>(rows, kQuestionParam).value.empty()) {
     throw errors::Error("at least one --question is required (used to seed tag identification)");
   }
@@ -137,7 +137,8 @@ void runAskSample(const cliutil::Context& context, const PanelOptions& panel, co
   overlayCLIFlags(body, rows, panel);
   const client::Client c = cliutil::getClient(context);
   cliutil::print(
-      client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body), context);
+      client::post<types::ZLTOptimalSampleResponse>(c, std::string(task::kPanelPrefix) + "/ask?dry_run=true", body),
+      context);
 }
 
 }  // namespace
@@ -147,13 +148,13 @@ void addAskSubmitFlags(cli::Command& cmd) {
   cliutil::declareParams(cmd, askParams());
 }
 
-void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOptions& panel) {
+void overlayCLIFlags(client::Body& body, const cli::Command& rows, const task::PanelOptions& panel) {
   cliutil::applyParams(body, rows, poolFilters());
   cliutil::applyParams(body, rows, askParams());
   overlayResponseLanguage(body, panel);
 }
 
-std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
+std::optional<std::string> askProgressLine(const task::ProgressUpdate& update) {
   std::string line;
   if (update.status == "pending" || update.status == "running") {
     line = fmt::format("{} {}/{}", update.status, update.done, update.total);
@@ -168,43 +169,43 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
   return line;
 }
 
-ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
-  return [&context](const ProgressUpdate& update) {
-    if (auto line = askProgressLine(update)) writeRunLine(context, *line);
+task::ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
+  return [&context](const task::ProgressUpdate& update) {
+    if (auto line = askProgressLine(update)) task::writeRunLine(context, *line);
   };
 }
 
-client::Body askBody(const TaskRun& run) {
+client::Body askBody(const task::TaskRun& run) {
   const std::string& requestFile = run.options.requestFile;
   if (requestFile.empty() && cliutil::rowValue<std::vector<std::string>>(run.rows, kQuestionParam).value.empty()) {
     throw errors::Error("at least one --question is required (or use --request-file)");
   }
-  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
+  client::Body body = requestFile.empty() ? client::Body() : task::readRequestFile(requestFile);
   overlayCLIFlags(body, run.rows, run.panel);
   return body;
 }
 
-std::string askReattachFlags(const TaskOptions& options) {
+std::string askReattachFlags(const task::TaskOptions& options) {
   std::string flags;
   if (!options.fanout.dir.empty()) flags += " --fanout-dir " + options.fanout.dir;
   if (options.fanout.noStream) flags += " --no-stream-fanout";
   return flags;
 }
 
-std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t taskID) {
+std::unique_ptr<task::WaitCompanion> startAskFanout(const task::TaskRun& run, std::int64_t taskID) {
   if (run.options.fanout.dir.empty()) return nullptr;
   return std::make_unique<AskFanout>(run.context, run.options.fanout, run.panel.language(), taskID);
 }
 
-void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask) {
+void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
-  FanoutOptions& fanout = addAsyncTask(context, panel, *submit, kAskTask).fanout;
+  task::FanoutOptions& fanout = task::addAsyncTask(context, panel, *submit, kAskTask).fanout;
   submit->flags()
       .bind("client-token", &fanout.clientToken)
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
       .bind(&fanout.dir)
-      .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .addInt("fanout-workers", '\0', task::kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .bind(&fanout.workers)
       .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
       .bind(&fanout.noStream)
@@ -212,7 +213,7 @@ void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, 
   ask.addCommand(std::move(submit));
 
   ask.addCommand(
-      newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
+      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);

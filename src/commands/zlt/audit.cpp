@@ -42,16 +42,18 @@ auto auditFlags() {
 
 }  // namespace
 
-client::Body auditBody(const TaskRun& run) { return paramTaskBody(run.rows, run.panel, auditFlags(), kGDDTextParam); }
+client::Body auditBody(const task::TaskRun& run) {
+  return paramTaskBody(run.rows, run.panel, auditFlags(), kGDDTextParam);
+}
 
-void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit) {
+void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
   cliutil::declareParams(*run, auditFlags());
-  addAsyncTask(context, panel, *run, kAuditTask);
+  task::addAsyncTask(context, panel, *run, kAuditTask);
   audit.addCommand(std::move(run));
 
   audit.addCommand(
-      newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
+      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
 }
 
 }  // namespace tovi::zlt

@@ -10,9 +10,9 @@
 namespace tovi::zlt {
 
 // The body of audit run, with its checks.
-client::Body auditBody(const TaskRun& run);
+client::Body auditBody(const task::TaskRun& run);
 
 // audit run and result.
-void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit);
+void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit);
 
 }  // namespace tovi::zlt

@@ -103,16 +103,16 @@ void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, br
 
 // Copies every brief body flag the user set into the body (over a request file's value), then
 // the response language.
-void overlayCalibrateFlags(const TaskRun& run, client::Body& body) {
+void overlayCalibrateFlags(const task::TaskRun& run, client::Body& body) {
   cliutil::applyParams(body, run.rows, briefFlags());
   overlayResponseLanguage(body, run.panel);
 }
 
 }  // namespace
 
-client::Body briefBody(const TaskRun& run) {
+client::Body briefBody(const task::TaskRun& run) {
   const std::string& requestFile = run.options.requestFile;
-  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
+  client::Body body = requestFile.empty() ? client::Body() : task::readRequestFile(requestFile);
   overlayCalibrateFlags(run, body);
   if (cliutil::rowValue<std::vector<std::int64_t>>(run.rows, kReferenceGamesParam).value.empty() &&
       !hasReferenceGames(body)) {
@@ -124,27 +124,27 @@ client::Body briefBody(const TaskRun& run) {
   return body;
 }
 
-client::Body mirrorBody(const TaskRun& run) {
+client::Body mirrorBody(const task::TaskRun& run) {
   return paramTaskBody(run.rows, run.panel, mirrorFlags(), kGDDContextParam);
 }
 
-void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief) {
+void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
-  addAsyncTask(context, panel, *submit, kBriefTask);
+  task::addAsyncTask(context, panel, *submit, kBriefTask);
   brief.addCommand(std::move(submit));
 
-  brief.addCommand(
-      newTaskResultCmd(context, panel, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
+  brief.addCommand(task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch Olvenar Brief results",
+                                          kResultLong, kBriefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, mirrorFlags());
-  addAsyncTask(context, panel, *mirror, kMirrorTask);
+  task::addAsyncTask(context, panel, *mirror, kMirrorTask);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd(context, panel, "mirror-result <task_id>", "Fetch mirror discovery results",
-                                    kMirrorResultLong, kMirrorTask));
+  brief.addCommand(task::newTaskResultCmd(context, panel, "mirror-result <task_id>", "Fetch mirror discovery results",
+                                          kMirrorResultLong, kMirrorTask));
 }
 
 }  // namespace tovi::zlt

@@ -11,10 +11,10 @@
 namespace tovi::zlt {
 
 // The bodies of brief mirror and brief submit, with their checks.
-client::Body mirrorBody(const TaskRun& run);
-client::Body briefBody(const TaskRun& run);
+client::Body mirrorBody(const task::TaskRun& run);
+client::Body briefBody(const task::TaskRun& run);
 
 // brief submit, result, mirror and mirror-result.
-void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief);
+void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief);
 
 }  // namespace tovi::zlt

@@ -33,7 +33,7 @@ auto latticeParams() {
 
 }  // namespace
 
-void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort) {
+void addCohortCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& cohort) {
   addPanelLeaf<types::ZLTCohortLatticeResponse>(
       context, cohort,
       {"lattice", "Divergent map — enumerate viable audience cohorts",

@@ -8,6 +8,6 @@
 namespace tovi::zlt {
 
 // cohort lattice.
-void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort);
+void addCohortCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& cohort);
 
 }  // namespace tovi::zlt

@@ -35,15 +35,13 @@ using cliutil::textArrayParam;
 using cliutil::textListParam;
 using cliutil::textParam;
 
-inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
-
 // Puts "response_language" into a body, unless the user left the flag alone and the body
 // (from a request file) has one already: flag, then file, then "en".
-void overlayResponseLanguage(client::Body& body, const PanelOptions& panel);
+void overlayResponseLanguage(client::Body& body, const task::PanelOptions& panel);
 
-// GET or POST kPanelPrefix + path carrying the response language.
-Request zltGet(const PanelOptions& panel, std::string_view path);
-Request zltPost(const PanelOptions& panel, std::string_view path);
+// GET or POST the panel prefix + path carrying the response language.
+Request zltGet(const task::PanelOptions& panel, std::string_view path);
+Request zltPost(const task::PanelOptions& panel, std::string_view path);
 
 // Attaches a panel leaf: unlike the game-data leaves, a panel command checks its arguments and
 // flags before it obtains a client.
@@ -84,7 +82,7 @@ inline auto poolFilters() {
 // The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
 // user set (on `rows`) and the response language; the text row `required` must not be empty
 // ("--<required> is required").
-client::Body paramTaskBody(const cli::Command& rows, const PanelOptions& panel, std::span<const Param> params,
+client::Body paramTaskBody(const cli::Command& rows, const task::PanelOptions& panel, std::span<const Param> params,
                            const Param& required);
 
 }  // namespace tovi::zlt

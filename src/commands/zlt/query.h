@@ -8,6 +8,6 @@
 namespace tovi::zlt {
 
 // query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query);
+void addQueryCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& query);
 
 }  // namespace tovi::zlt

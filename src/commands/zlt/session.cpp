@@ -80,7 +80,7 @@ std::int64_t parseSessionID(const std::string& arg) {
 }
 
 struct SessionFanoutOptions {
-  const PanelOptions* panel = nullptr;  // the zlt group's, for the response language
+  const task::PanelOptions* panel = nullptr;  // the zlt group's, for the response language
   std::string fanoutDir;
   std::int64_t maxWorkers = 0;
   std::string clientToken;
@@ -94,9 +94,10 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
   const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
 
   const std::string language = options.panel->language();
-  const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(options.maxWorkers), options.clientToken, language};
-  const FanoutOutcome outcome = sessionFanout(context, c, config, language);
-  writeCoverageLine(context, outcome);
+  const task::FanoutConfig config{sessionID, fanoutDir, task::fanoutWorkers(options.maxWorkers), options.clientToken,
+                                  language};
+  const task::FanoutOutcome outcome = task::sessionFanout(context, c, config, language);
+  task::writeCoverageLine(context, outcome);
 
   FanoutSummary summary;
   summary.failCount = static_cast<std::int64_t>(outcome.failed.size());
@@ -106,12 +107,12 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
   summary.ok = summary.total - summary.failCount;
   summary.sessionID = sessionID;
   output::printJSON(summary, *context.out);
-  failIfAnyFailed(outcome);
+  task::failIfAnyFailed(outcome);
 }
 
 }  // namespace
 
-void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session) {
+void addSessionCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session) {
   // The limit always goes out, unchecked: the service owns the range.
   addPanelLeaf<types::ZLTSessionList>(
       context, session,
@@ -149,7 +150,7 @@ void addSessionCommands(const cliutil::Context& context, const PanelOptions& pan
   feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)").bind(canonicalID.get());
 }
 
-void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session) {
+void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session) {
   auto fanout = std::make_unique<cli::Command>("fanout <session_id>", "Batch-fetch per-player feedback for a session",
                                                kSessionFanoutLong);
   fanout->args = cli::exactArgs(1);
@@ -158,7 +159,7 @@ void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions
   fanout->flags()
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (required)")
       .bind(&options.fanoutDir)
-      .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .addInt("max-workers", '\0', task::kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .bind(&options.maxWorkers)
       .addText("client-token", '\0', "", "Audit identifier")
       .bind(&options.clientToken)

@@ -9,8 +9,8 @@
 namespace tovi::zlt {
 
 // session list, detail and feedback.
-void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
+void addSessionCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session);
 // session fanout, after the other session leaves.
-void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
+void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session);
 
 }  // namespace tovi::zlt

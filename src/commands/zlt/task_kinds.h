@@ -5,9 +5,9 @@
 
 namespace tovi::zlt {
 
-extern const TaskKind kAuditTask;   // zlt audit run and result
-extern const TaskKind kMirrorTask;  // zlt brief mirror and mirror-result
-extern const TaskKind kBriefTask;   // zlt brief submit and result
-extern const TaskKind kAskTask;     // zlt ask submit and result
+extern const task::TaskKind kAuditTask;   // zlt audit run and result
+extern const task::TaskKind kMirrorTask;  // zlt brief mirror and mirror-result
+extern const task::TaskKind kBriefTask;   // zlt brief submit and result
+extern const task::TaskKind kAskTask;     // zlt ask submit and result
 
 }  // namespace tovi::zlt

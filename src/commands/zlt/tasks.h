@@ -8,6 +8,6 @@
 namespace tovi::zlt {
 
 // tasks cancel.
-void addTasksCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& tasks);
+void addTasksCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& tasks);
 
 }  // namespace tovi::zlt

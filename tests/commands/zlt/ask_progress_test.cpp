@@ -12,7 +12,7 @@ namespace {
 
 TEST(AskProgressTest, Lines) {
   struct Case {
-    ProgressUpdate update;
+    task::ProgressUpdate update;
     std::optional<std::string> line;
   };
   const std::vector<Case> cases = {

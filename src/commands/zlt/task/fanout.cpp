@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "client/envelope.h"
-#include "commands/zlt/panel.h"
+#include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task_errors.h"
 #include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
@@ -26,7 +26,7 @@
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 constexpr std::size_t kTrivialFileSize = 500;
@@ -512,4 +512,4 @@ FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Clien
   return outcome;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

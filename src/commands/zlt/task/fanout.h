@@ -18,7 +18,7 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/fanout_writer.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 // The settings of one fan-out run; read-only while any fetch task runs.
 struct FanoutConfig {
@@ -146,4 +146,4 @@ std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const clien
 FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
                             const std::string& responseLanguage);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -1,12 +1,15 @@
-// What the zlt group's persistent flags say, taken before any panel command runs and read by
-// every panel request.
+// What every panel request reads, the task engine's and the groups' alike: the prefix of its
+// path, and the zlt group's persistent flags, taken before any panel command runs.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cli/flags.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
+
+inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
 
 struct PanelOptions {
   cli::Tracked<std::string> responseLanguage;  // --response-language, checked by the group's hook
@@ -15,4 +18,4 @@ struct PanelOptions {
   std::string language() const { return responseLanguage.value.empty() ? "en" : responseLanguage.value; }
 };
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -9,7 +9,7 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
-#include "commands/zlt/panel.h"
+#include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task_errors.h"
 #include "commands/zlt/task/task_interrupt.h"
 #include "commands/zlt/task/task_io.h"
@@ -18,7 +18,7 @@
 #include "files/temp_file.h"
 #include "text/controls.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
@@ -264,4 +264,4 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
   return cmd;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

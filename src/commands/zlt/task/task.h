@@ -13,7 +13,7 @@
 #include "commands/zlt/task/task_kind.h"
 #include "json/json.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 // A submit answer, after a lone "data" envelope was taken off.
 struct SubmitAnswer {
@@ -78,4 +78,4 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
                                                std::string use, std::string shortHelp, std::string longHelp,
                                                const TaskKind& kind);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -11,7 +11,7 @@
 
 #include "commands/zlt/task/task_errors.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 // The write end of the live notice's pipe. A handler can reach only global state; a lock-free
@@ -123,4 +123,4 @@ std::string finishedNotice(std::string_view taskPath, std::string_view missing, 
                      missing, resumeLine(resumeHint));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

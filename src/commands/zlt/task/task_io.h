@@ -11,7 +11,7 @@
 #include "client/body.h"
 #include "cliutil/context.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 // Writes "[ZLT_RUN] <text>\n" on the context's error stream in a single write, so that lines of
 // concurrent tasks never mix.
@@ -50,4 +50,4 @@ enum class WroteLine {
 void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
                     WroteLine line = WroteLine::path);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -10,7 +10,7 @@
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
-#include "commands/zlt/panel.h"
+#include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task_errors.h"
 #include "commands/zlt/task/task_interrupt.h"
 #include "commands/zlt/task/task_io.h"
@@ -18,7 +18,7 @@
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using std::chrono::seconds;
@@ -196,4 +196,4 @@ void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait) {
             [&context](const std::string& answer) { cliutil::printResult(answer, context); });
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

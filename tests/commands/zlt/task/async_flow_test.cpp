@@ -11,20 +11,24 @@
 
 #include "cli/command.h"
 #include "client/client.h"
+#include "cliutil/client_factory.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel.h"
+#include "cliutil/param.h"
+#include "cliutil/print.h"
+#include "cliutil/request.h"
+#include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task.h"
 #include "commands/zlt/task/task_wait.h"
-#include "commands/zlt/zlt.h"
 #include "errors/errors.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
 #include "support/test_context.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
+using cliutil::Request;
 using tovi::testing::dataReply;
 using tovi::testing::Reply;
 using namespace std::chrono_literals;
@@ -46,9 +50,10 @@ client::Body probeBody(const TaskRun& run) {
 
 const TaskKind kProbeTask{.path = "/audit", .body = probeBody};
 
-// The program's frame in miniature, with the panel under it and a "zlt probe" group holding a
-// submit command and a result command built the way the panel's async commands are, on a
-// context with string streams and a clock that only the waits' pauses and the service move.
+// The program's frame in miniature, with a "zlt" group that binds --response-language as the
+// panel's does and a "zlt probe" group under it holding a submit command and a result command
+// built the way the panel's async commands are, on a context with string streams and a clock
+// that only the waits' pauses and the service move.
 class AsyncFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,7 +69,8 @@ class AsyncFlowTest : public ::testing::Test {
         .addText("profile", 'p', "", "")
         .addText("output", 'o', "table", "")
         .bind(&context.options.outputFormat);
-    cli::Command& zlt = root->addCommand(newZltCommand(context, panel));
+    cli::Command& zlt = root->addCommand(std::make_unique<cli::Command>("zlt"));
+    zlt.persistentFlags().addText("response-language", '\0', "en", "").bind(&panel.responseLanguage);
     cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
 
     auto submit = std::make_unique<cli::Command>("run");
@@ -439,4 +445,4 @@ TEST(SuggestedTimeoutTest, TwiceButAtLeastTheDefault) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -12,7 +12,7 @@
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using tovi::testing::dataReply;
@@ -183,4 +183,4 @@ TEST(FanoutOneTest, ReportText) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -10,7 +10,7 @@
 #include "client/api_error.h"
 #include "errors/errors.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
@@ -152,4 +152,4 @@ TEST(ClassifyTaskFetchErrorTest, Cases) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -18,7 +18,7 @@
 
 #include "support/temp_dir.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 namespace fs = std::filesystem;
@@ -191,4 +191,4 @@ TEST_F(FilesTest, ResultFileFailures) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

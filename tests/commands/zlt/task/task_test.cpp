@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 TEST(ParseSubmitTaskIDTest, Cases) {
@@ -56,4 +56,4 @@ TEST(ResumeHintTest, NamesTheCommandAndOutPath) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task
