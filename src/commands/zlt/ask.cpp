@@ -13,7 +13,6 @@
 #include "commands/zlt/task/fanout.h"
 #include "commands/zlt/task/task.h"
 #include "commands/zlt/task/task_io.h"
-#include "commands/zlt/task_kinds.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/quote.h"
@@ -197,10 +196,11 @@ std::unique_ptr<task::WaitCompanion> startAskFanout(const task::TaskRun& run, st
   return std::make_unique<AskFanout>(run.context, run.options.fanout, run.panel.language(), taskID);
 }
 
-void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask) {
+void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask,
+                    const task::TaskKind& kind) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
-  task::FanoutOptions& fanout = task::addAsyncTask(context, panel, *submit, kAskTask).fanout;
+  task::FanoutOptions& fanout = task::addAsyncTask(context, panel, *submit, kind).fanout;
   submit->flags()
       .bind("client-token", &fanout.clientToken)
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
@@ -213,7 +213,7 @@ void addAskCommands(const cliutil::Context& context, const task::PanelOptions& p
   ask.addCommand(std::move(submit));
 
   ask.addCommand(
-      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
+      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kind));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);

@@ -34,7 +34,8 @@ task::ProgressCallback newAskProgressPrinter(const cliutil::Context& context);
 std::string askReattachFlags(const task::TaskOptions& options);
 std::unique_ptr<task::WaitCompanion> startAskFanout(const task::TaskRun& run, std::int64_t taskID);
 
-// ask submit, result and sample.
-void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask);
+// ask submit, result and sample; submit and result are tasks of the kind.
+void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask,
+                    const task::TaskKind& kind);
 
 }  // namespace tovi::zlt

@@ -5,7 +5,6 @@
 
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task/task.h"
-#include "commands/zlt/task_kinds.h"
 
 namespace tovi::zlt {
 namespace {
@@ -46,14 +45,15 @@ client::Body auditBody(const task::TaskRun& run) {
   return paramTaskBody(run.rows, run.panel, auditFlags(), kGDDTextParam);
 }
 
-void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit) {
+void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit,
+                      const task::TaskKind& kind) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
   cliutil::declareParams(*run, auditFlags());
-  task::addAsyncTask(context, panel, *run, kAuditTask);
+  task::addAsyncTask(context, panel, *run, kind);
   audit.addCommand(std::move(run));
 
   audit.addCommand(
-      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
+      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kind));
 }
 
 }  // namespace tovi::zlt

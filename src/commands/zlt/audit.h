@@ -12,7 +12,8 @@ namespace tovi::zlt {
 // The body of audit run, with its checks.
 client::Body auditBody(const task::TaskRun& run);
 
-// audit run and result.
-void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit);
+// audit run and result, tasks of the kind.
+void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit,
+                      const task::TaskKind& kind);
 
 }  // namespace tovi::zlt

@@ -8,7 +8,6 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task/task.h"
 #include "commands/zlt/task/task_io.h"
-#include "commands/zlt/task_kinds.h"
 #include "errors/errors.h"
 #include "json/json.h"
 
@@ -128,23 +127,24 @@ client::Body mirrorBody(const task::TaskRun& run) {
   return paramTaskBody(run.rows, run.panel, mirrorFlags(), kGDDContextParam);
 }
 
-void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief) {
+void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief,
+                      const task::TaskKind& briefTask, const task::TaskKind& mirrorTask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
-  task::addAsyncTask(context, panel, *submit, kBriefTask);
+  task::addAsyncTask(context, panel, *submit, briefTask);
   brief.addCommand(std::move(submit));
 
   brief.addCommand(task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch Olvenar Brief results",
-                                          kResultLong, kBriefTask));
+                                          kResultLong, briefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, mirrorFlags());
-  task::addAsyncTask(context, panel, *mirror, kMirrorTask);
+  task::addAsyncTask(context, panel, *mirror, mirrorTask);
   brief.addCommand(std::move(mirror));
 
   brief.addCommand(task::newTaskResultCmd(context, panel, "mirror-result <task_id>", "Fetch mirror discovery results",
-                                          kMirrorResultLong, kMirrorTask));
+                                          kMirrorResultLong, mirrorTask));
 }
 
 }  // namespace tovi::zlt

@@ -14,7 +14,8 @@ namespace tovi::zlt {
 client::Body mirrorBody(const task::TaskRun& run);
 client::Body briefBody(const task::TaskRun& run);
 
-// brief submit, result, mirror and mirror-result.
-void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief);
+// brief submit and result, tasks of briefTask, and mirror and mirror-result, tasks of mirrorTask.
+void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief,
+                      const task::TaskKind& briefTask, const task::TaskKind& mirrorTask);
 
 }  // namespace tovi::zlt

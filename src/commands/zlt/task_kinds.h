@@ -1,4 +1,6 @@
-// The panel's task kinds, one per submitting command.
+// The panel's task kinds, one per submitting command: the one table, which names the groups'
+// body builders and so stands beside them, not in the task engine; zlt.cpp hands each group its
+// kinds, so that no group reads the table.
 #pragma once
 
 #include "commands/zlt/task/task_kind.h"

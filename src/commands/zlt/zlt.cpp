@@ -12,6 +12,7 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/query.h"
 #include "commands/zlt/session.h"
+#include "commands/zlt/task_kinds.h"
 #include "commands/zlt/tasks.h"
 #include "commands/zlt/taxonomy.h"
 #include "errors/errors.h"
@@ -72,11 +73,12 @@ void checkResponseLanguage(const task::PanelOptions& panel) {
 }
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
-// brief, cohort, query, session (fanout last), tasks, taxonomy.
+// brief, cohort, query, session (fanout last), tasks, taxonomy; a group of tasks is handed its
+// kinds.
 void attachLeaves(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& zlt) {
-  addAskCommands(context, panel, *zlt.findCommand("ask"));
-  addAuditCommands(context, panel, *zlt.findCommand("audit"));
-  addBriefCommands(context, panel, *zlt.findCommand("brief"));
+  addAskCommands(context, panel, *zlt.findCommand("ask"), kAskTask);
+  addAuditCommands(context, panel, *zlt.findCommand("audit"), kAuditTask);
+  addBriefCommands(context, panel, *zlt.findCommand("brief"), kBriefTask, kMirrorTask);
   addCohortCommands(context, panel, *zlt.findCommand("cohort"));
   addQueryCommands(context, panel, *zlt.findCommand("query"));
   addSessionCommands(context, panel, *zlt.findCommand("session"));
