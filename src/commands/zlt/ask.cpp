@@ -11,6 +11,7 @@
 #include "commands/zlt/layer1_min.h"
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task/fanout.h"
+#include "commands/zlt/task/run_line.h"
 #include "commands/zlt/task/task.h"
 #include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"

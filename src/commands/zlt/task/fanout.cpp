@@ -16,8 +16,8 @@
 
 #include "client/envelope.h"
 #include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/run_line.h"
 #include "commands/zlt/task/task_errors.h"
-#include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"

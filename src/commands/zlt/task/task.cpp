@@ -10,6 +10,7 @@
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
 #include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/run_line.h"
 #include "commands/zlt/task/task_errors.h"
 #include "commands/zlt/task/task_interrupt.h"
 #include "commands/zlt/task/task_io.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cliutil/print.h"
+#include "commands/zlt/task/run_line.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
@@ -35,13 +36,6 @@ client::Body readRequestFile(const std::string& path) {
     errors::rethrowWrapped("invalid JSON in --request-file " + path);
   }
   return body;
-}
-
-void writeRunLine(const cliutil::Context& context, std::string_view text) {
-  std::string line = "[ZLT_RUN] ";
-  line.append(text);
-  line.push_back('\n');
-  context.writeErr(line);
 }
 
 void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,

@@ -1,21 +1,15 @@
-// What a panel task reads and writes: the request file, "[ZLT_RUN] ..." lines, the --out result
-// and _task.json.
+// What a panel task reads and writes: the request file, the --out result and _task.json.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "client/body.h"
 #include "cliutil/context.h"
 
 namespace tovi::zlt::task {
-
-// Writes "[ZLT_RUN] <text>\n" on the context's error stream in a single write, so that lines of
-// concurrent tasks never mix.
-void writeRunLine(const cliutil::Context& context, std::string_view text);
 
 // The most a request file may hold.
 inline constexpr std::size_t kRequestFileLimit = std::size_t{64} << 20;
