@@ -93,10 +93,9 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
   if (fanoutDir.empty()) throw errors::Error("--fanout-dir is required");
   const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
 
-  const std::string language = options.panel->language();
   const task::FanoutConfig config{sessionID, fanoutDir, task::fanoutWorkers(options.maxWorkers), options.clientToken,
-                                  language};
-  const task::FanoutOutcome outcome = task::sessionFanout(context, c, config, language);
+                                  options.panel->language()};
+  const task::FanoutOutcome outcome = task::sessionFanout(context, c, config);
   task::writeCoverageLine(context, outcome);
 
   FanoutSummary summary;

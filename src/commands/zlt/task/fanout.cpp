@@ -482,12 +482,11 @@ std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const clien
   return failed;
 }
 
-FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
-                            const std::string& responseLanguage) {
+FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config) {
   std::string answer;
   try {
     answer = client.get(fmt::format("{}/sessions/{}", kPanelPrefix, config.sessionID),
-                        {{"response_language", {responseLanguage}}});
+                        {{"response_language", {config.responseLanguage}}});
   } catch (const std::exception&) {
     errors::rethrowWrapped("fetch session detail");
   }

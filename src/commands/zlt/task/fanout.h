@@ -22,11 +22,11 @@ namespace tovi::zlt::task {
 
 // The settings of one fan-out run; read-only while any fetch task runs.
 struct FanoutConfig {
-  std::int64_t sessionID = 0;  // first number of every feedback path; the session a file must belong to
-  std::string fanoutDir;       // as the user gave it
-  int maxWorkers = 8;          // always at least 1
-  std::string clientToken;     // sent when not empty
-  std::string responseLanguage;
+  std::int64_t sessionID = 0;    // first number of every feedback path; the session a file must belong to
+  std::string fanoutDir;         // as the user gave it
+  int maxWorkers = 8;            // always at least 1
+  std::string clientToken;       // sent when not empty
+  std::string responseLanguage;  // sent with every request of the run
 };
 
 inline constexpr int kDefaultFanoutWorkers = 8;
@@ -143,7 +143,6 @@ std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const clien
 // The session's players (its profiles_used, else its report's feedback_by_player), fetched into
 // the fan-out folder, and the report written. Fails before any fetch when the session detail
 // cannot be had or names no player, or the folder cannot be made.
-FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
-                            const std::string& responseLanguage);
+FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config);
 
 }  // namespace tovi::zlt::task

@@ -260,7 +260,7 @@ TEST_F(FanoutPoolTest, SessionPlayers) {
     });
     const FanoutConfig config{5, dir.path() + "/p", 8, "", "zh"};
     try {
-      const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config, "zh");
+      const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config);
       EXPECT_EQ(outcome.all, c.ids) << c.detail;
       EXPECT_TRUE(c.error.empty()) << c.detail;
       EXPECT_TRUE(tovi::testing::fileExists(dir.path() + "/_fanout_report.json"));
