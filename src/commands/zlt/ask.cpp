@@ -59,7 +59,7 @@ auto askParams() {
       intParam("min-support", "min_support", 3, "Min support per facet (consensus mode)"),
       textParam("model", "model", "gemini-flash", "LLM model"),
       textParam("response-mode", "response_mode", "", "Response mode: summary / full / structured / text_only"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
       intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
       textListParam("target-genres", "target_genres", "Target L2 genres"),
       intListParam("canonical-ids", "canonical_ids", "Explicit canonical_id list (skips pool/sample)"),

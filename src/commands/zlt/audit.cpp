@@ -35,7 +35,7 @@ auto auditFlags() {
       textParam("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
       intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
       textParam("response-mode", "response_mode", "", "Response mode"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 

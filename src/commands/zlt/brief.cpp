@@ -47,7 +47,7 @@ auto mirrorFlags() {
       textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
       floatParam("real-user-threshold", "real_user_threshold", 7, "Personal score threshold"),
       textParam("model", "model", "gemini-flash", "LLM model"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 
@@ -70,7 +70,7 @@ auto briefFlags() {
       intParam("mirror-n", "mirror_n", 40, "Mirror random sample size"),
       textParam("model", "model", "gemini-flash", "LLM model for scoring/judging"),
       textParam("writer-model", "writer_model", "ds4p-nothink", "LLM model for writing (separate from scoring)"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 

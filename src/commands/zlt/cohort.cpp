@@ -27,7 +27,7 @@ auto latticeParams() {
       floatParam("max-pool-frac", "max_pool_frac", 0.85, "Max pool fraction (near-universal filtered out)"),
       boolParam("include-pairwise", "include_pairwise", true, "Include pairwise driver conjunctions"),
       intParam("max-cohorts", "max_cohorts", 200, "Max cohorts returned"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 

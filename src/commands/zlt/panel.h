@@ -1,6 +1,6 @@
-// What every panel command shares: the request prefix, the response language, the requests of
-// its leaves, whose flags go out only when the user set them, and the parameter rows that several
-// groups take.
+// What every panel command shares: the requests of its leaves under the panel prefix with the
+// response language, their flags going out only when the user set them, the short names the
+// leaves are declared with, and the parameter rows that several groups take.
 #pragma once
 
 #include <array>
@@ -15,25 +15,13 @@
 #include "client/body.h"
 #include "cliutil/context.h"
 #include "cliutil/leaf.h"
+#include "cliutil/leaf_names.h"
 #include "cliutil/param.h"
-#include "cliutil/path_arg.h"
 #include "commands/zlt/task/panel_options.h"
 
 namespace tovi::zlt {
 
-using cliutil::addLeaf;
-using cliutil::Args;
-using cliutil::boolParam;
-using cliutil::floatParam;
-using cliutil::intListParam;
-using cliutil::intParam;
-using cliutil::LeafDecl;
-using cliutil::Param;
-using cliutil::pathArg;
-using cliutil::Request;
-using cliutil::textArrayParam;
-using cliutil::textListParam;
-using cliutil::textParam;
+using namespace cliutil::leaf_names;
 
 // Puts "response_language" into a body, unless the user left the flag alone and the body
 // (from a request file) has one already: flag, then file, then "en".
@@ -59,6 +47,9 @@ constexpr std::array<Param, N> whenSet(std::array<Param, N> rows) {
   return rows;
 }
 std::vector<Param> whenSet(std::initializer_list<Param> rows);
+
+// --client-token, the audit identifier that the panel's commands send.
+constexpr Param clientTokenParam() { return textParam("client-token", "client_token", "", "Audit identifier"); }
 
 // The pool filters; ask and the profile search take them all, the cohort lattice some.
 inline constexpr Param kSourceParam = textParam("source", "source", "", "Source platform").sent(cliutil::Send::ifSet);

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -136,7 +137,7 @@ void addSessionCommands(const cliutil::Context& context, const task::PanelOption
       context, session,
       {"feedback <session_id>", "Get single player's full feedback",
        "Get complete answers/insight for one player in a session. Requires --canonical-id. MCP: zlt_ask_feedback",
-       cli::exactArgs(1), whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
+       cli::exactArgs(1), whenSet({clientTokenParam()})},
       [&panel, canonicalID](const cli::Command&, const Args& args) {
         const std::int64_t sessionID = lenientInt64(args[0]);
         if (sessionID <= 0) throw errors::Error("invalid session_id: " + args[0]);
@@ -160,9 +161,10 @@ void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelO
       .bind(&options.fanoutDir)
       .addInt("max-workers", '\0', task::kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .bind(&options.maxWorkers)
-      .addText("client-token", '\0', "", "Audit identifier")
-      .bind(&options.clientToken)
       .markTakesFolder("fanout-dir");
+  // The token goes out with each player's fetch, not as a row of this command's own request.
+  cliutil::declareParams(*fanout, std::array{clientTokenParam()});
+  fanout->flags().bind("client-token", &options.clientToken);
   session.addCommand(std::move(fanout));
 }
 
