@@ -65,6 +65,9 @@ void makeResultDir(const std::string& out) {
   }
 }
 
+namespace {
+
+// The answer's bytes in the out path, its folder created.
 void saveResultFile(const std::string& answer, const std::string& out) {
   makeResultDir(out);
   try {
@@ -73,6 +76,8 @@ void saveResultFile(const std::string& answer, const std::string& out) {
     errors::rethrowWrapped("cannot write output");
   }
 }
+
+}  // namespace
 
 void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
                     WroteLine line) {

@@ -62,19 +62,8 @@ std::vector<std::int64_t> newIDs(const std::vector<std::int64_t>& completed, std
   return fresh;
 }
 
-}  // namespace
-
-steady_clock::time_point deadlineAfter(steady_clock::time_point now, std::int64_t timeoutSeconds) {
-  const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
-  return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
-}
-
-std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
-  constexpr auto longest = std::chrono::duration_cast<seconds>(steady_clock::duration::max());
-  const seconds hold(holdSeconds);
-  return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
-}
-
+// Long-polls the task until it is done and returns the answer with a lone "data" envelope
+// taken off; see awaitTask.
 std::string pollTaskWithProgress(const cliutil::Context& context, const ProgressCallback& onProgress,
                                  const TaskWait& wait) {
   const cliutil::Clock& clock = context.clock;
@@ -133,6 +122,19 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
     if (failure.empty()) return answerText;
     throw taskFailure(failure);
   }
+}
+
+}  // namespace
+
+steady_clock::time_point deadlineAfter(steady_clock::time_point now, std::int64_t timeoutSeconds) {
+  const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
+  return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
+}
+
+std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
+  constexpr auto longest = std::chrono::duration_cast<seconds>(steady_clock::duration::max());
+  const seconds hold(holdSeconds);
+  return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
 ProgressCallback newProgressPrinter(const cliutil::Context& context) {

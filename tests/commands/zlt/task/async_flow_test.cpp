@@ -93,9 +93,9 @@ class AsyncFlowTest : public ::testing::Test {
 
     auto ids = std::make_unique<cli::Command>("ids");
     ids->run = [this](cli::Command&, const std::vector<std::string>&) {
-      pollTaskWithProgress(
-          context, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); },
-          TaskWait{.taskPath = "/ask/3", .responseLanguage = panel.language(), .holdSeconds = 1});
+      awaitTask(
+          context, TaskWait{.taskPath = "/ask/3", .responseLanguage = panel.language(), .holdSeconds = 1},
+          [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, nullptr, [](const std::string&) {});
     };
     probe.addCommand(std::move(ids));
     probe.addCommand(newTaskResultCmd(context, panel, "result <task_id>", "Fetch a probe result", "", kProbeTask));
