@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
@@ -129,31 +130,22 @@ class AskFanout final : public task::WaitCompanion {
   task::TaskGroup fetches_;
 };
 
-void runAskSample(const cliutil::Context& context, const task::PanelOptions& panel, const cli::Command& rows) {
-  if (cliutil::rowValue<std::vector<std::string>>(rows, kQuestionParam).value.empty()) {
-    throw errors::Error("at least one --question is required (used to seed tag identification)");
-  }
-  client::Body body;
-  overlayCLIFlags(body, rows, panel);
-  const client::Client c = cliutil::getClient(context);
-  cliutil::print(
-      client::post<types::ZLTOptimalSampleResponse>(c, std::string(task::kPanelPrefix) + "/ask?dry_run=true", body),
-      context);
-}
-
-}  // namespace
-
+// The pool filters with --layer1-min, then the question and sampling flags of ask submit and sample.
 void addAskSubmitFlags(cli::Command& cmd) {
   cliutil::declareParams(cmd, poolFilters());
   cliutil::declareParams(cmd, askParams());
 }
 
+// Every ask flag the user set over the body (a request file's, or an empty one), with the
+// response language; --question replaces the body's "questions", --layer1-min merges into its
+// "layer1_min".
 void overlayCLIFlags(client::Body& body, const cli::Command& rows, const task::PanelOptions& panel) {
   cliutil::applyParams(body, rows, poolFilters());
   cliutil::applyParams(body, rows, askParams());
   overlayResponseLanguage(body, panel);
 }
 
+// The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.
 std::optional<std::string> askProgressLine(const task::ProgressUpdate& update) {
   std::string line;
   if (update.status == "pending" || update.status == "running") {
@@ -168,6 +160,20 @@ std::optional<std::string> askProgressLine(const task::ProgressUpdate& update) {
   }
   return line;
 }
+
+void runAskSample(const cliutil::Context& context, const task::PanelOptions& panel, const cli::Command& rows) {
+  if (cliutil::rowValue<std::vector<std::string>>(rows, kQuestionParam).value.empty()) {
+    throw errors::Error("at least one --question is required (used to seed tag identification)");
+  }
+  client::Body body;
+  overlayCLIFlags(body, rows, panel);
+  const client::Client c = cliutil::getClient(context);
+  cliutil::print(
+      client::post<types::ZLTOptimalSampleResponse>(c, std::string(task::kPanelPrefix) + "/ask?dry_run=true", body),
+      context);
+}
+
+}  // namespace
 
 task::ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
   return [&context](const task::ProgressUpdate& update) {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "cli/command.h"
@@ -15,17 +14,6 @@
 #include "commands/zlt/task/task_wait.h"
 
 namespace tovi::zlt {
-
-// The pool filters with --layer1-min, then the question and sampling flags of ask submit and sample.
-void addAskSubmitFlags(cli::Command& cmd);
-
-// Every ask flag the user set over the body (a request file's, or an empty one), with the
-// response language; --question replaces the body's "questions", --layer1-min merges into its
-// "layer1_min".
-void overlayCLIFlags(client::Body& body, const cli::Command& rows, const task::PanelOptions& panel);
-
-// The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.
-std::optional<std::string> askProgressLine(const task::ProgressUpdate& update);
 
 // What the ask kind of task plugs into the driver: its body with its checks, its progress lines,
 // the flags that a re-attaching command repeats, and the per-player fan-out beside the wait.
