@@ -9,6 +9,7 @@
 
 namespace tovi::zlt::task {
 
+// The path under which every panel request goes.
 inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
 
 struct PanelOptions {
