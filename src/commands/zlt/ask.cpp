@@ -5,15 +5,16 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
-#include "commands/zlt/fanout.h"
 #include "commands/zlt/layer1_min.h"
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
-#include "commands/zlt/task_io.h"
-#include "commands/zlt/task_kinds.h"
+#include "commands/zlt/task/fanout.h"
+#include "commands/zlt/task/run_line.h"
+#include "commands/zlt/task/task.h"
+#include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/quote.h"
@@ -59,7 +60,7 @@ auto askParams() {
       intParam("min-support", "min_support", 3, "Min support per facet (consensus mode)"),
       textParam("model", "model", "gemini-flash", "LLM model"),
       textParam("response-mode", "response_mode", "", "Response mode: summary / full / structured / text_only"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
       intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
       textListParam("target-genres", "target_genres", "Target L2 genres"),
       intListParam("canonical-ids", "canonical_ids", "Explicit canonical_id list (skips pool/sample)"),
@@ -84,20 +85,20 @@ std::int64_t finalSessionID(std::string_view answer) {
 
 // Per-player feedback fetched into --fanout-dir: streamed while the task runs (unless
 // --no-stream-fanout), the missing players after it is done, then the report and coverage.
-class AskFanout final : public WaitCompanion {
+class AskFanout final : public task::WaitCompanion {
  public:
-  AskFanout(const cliutil::Context& context, const FanoutOptions& options, const std::string& responseLanguage,
+  AskFanout(const cliutil::Context& context, const task::FanoutOptions& options, const std::string& responseLanguage,
             std::int64_t taskID)
       : context_(context),
-        config_{taskID, options.dir, fanoutWorkers(options.workers), options.clientToken, responseLanguage},
+        config_{taskID, options.dir, task::fanoutWorkers(options.workers), options.clientToken, responseLanguage},
         client_(clientAfterMakingDir(context, options.dir)),
         streaming_(!options.noStream),
-        slots_(streaming_ ? fanoutSlots(config_) : nullptr) {}
+        slots_(streaming_ ? task::fanoutSlots(config_) : nullptr) {}
 
   // Every answer's new players, the done answer's too, are fetched under the task id.
-  void onProgress(const ProgressUpdate& update) override {
+  void onProgress(const task::ProgressUpdate& update) override {
     if (!streaming_ || update.newIDs.empty()) return;
-    streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
+    task::streamingFanout(context_, client_, config_, update.newIDs, fetches_, slots_);
   }
 
   void waitEnded() override { fetches_.wait(); }
@@ -107,53 +108,45 @@ class AskFanout final : public WaitCompanion {
   void afterDelivery(const std::string& answer) override {
     if (!streaming_) return;
     if (const std::int64_t sessionID = finalSessionID(answer); sessionID > 0) config_.sessionID = sessionID;
-    const FanoutOutcome outcome = fanoutRemaining(context_, client_, config_, answer);
-    writeFanoutReportOrWarn(context_, config_, outcome);
-    writeCoverageLine(context_, outcome);
-    failIfAnyFailed(outcome);
+    const task::FanoutOutcome outcome = task::fanoutRemaining(context_, client_, config_, answer);
+    task::writeFanoutReportOrWarn(context_, config_, outcome);
+    task::writeCoverageLine(context_, outcome);
+    task::failIfAnyFailed(outcome);
   }
 
  private:
   // The folder first, so that a folder that cannot be made fails before the profile is read.
   static client::Client clientAfterMakingDir(const cliutil::Context& context, const std::string& fanoutDir) {
-    makeFanoutDir(fanoutDir);
+    task::makeFanoutDir(fanoutDir);
     return cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
   }
 
   const cliutil::Context& context_;
-  FanoutConfig config_;  // its session changes only after every fetch has ended
+  task::FanoutConfig config_;  // its session changes only after every fetch has ended
   const client::Client client_;
   const bool streaming_;
   // One set of slots for the whole wait bounds the fetches of every progress answer together.
-  const std::shared_ptr<Slots> slots_;
-  TaskGroup fetches_;
+  const std::shared_ptr<task::Slots> slots_;
+  task::TaskGroup fetches_;
 };
 
-void runAskSample(const cliutil::Context& context, const PanelOptions& panel, const cli::Command& rows) {
-  if (cliutil::rowValue<std::vector<std::string>>(rows, kQuestionParam).value.empty()) {
-    throw errors::Error("at least one --question is required (used to seed tag identification)");
-  }
-  client::Body body;
-  overlayCLIFlags(body, rows, panel);
-  const client::Client c = cliutil::getClient(context);
-  cliutil::print(
-      client::post<types::ZLTOptimalSampleResponse>(c, std::string(kPanelPrefix) + "/ask?dry_run=true", body), context);
-}
-
-}  // namespace
-
+// The pool filters with --layer1-min, then the question and sampling flags of ask submit and sample.
 void addAskSubmitFlags(cli::Command& cmd) {
   cliutil::declareParams(cmd, poolFilters());
   cliutil::declareParams(cmd, askParams());
 }
 
-void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOptions& panel) {
+// Every ask flag the user set over the body (a request file's, or an empty one), with the
+// response language; --question replaces the body's "questions", --layer1-min merges into its
+// "layer1_min".
+void overlayCLIFlags(client::Body& body, const cli::Command& rows, const task::PanelOptions& panel) {
   cliutil::applyParams(body, rows, poolFilters());
   cliutil::applyParams(body, rows, askParams());
   overlayResponseLanguage(body, panel);
 }
 
-std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
+// The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.
+std::optional<std::string> askProgressLine(const task::ProgressUpdate& update) {
   std::string line;
   if (update.status == "pending" || update.status == "running") {
     line = fmt::format("{} {}/{}", update.status, update.done, update.total);
@@ -168,43 +161,58 @@ std::optional<std::string> askProgressLine(const ProgressUpdate& update) {
   return line;
 }
 
-ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
-  return [&context](const ProgressUpdate& update) {
-    if (auto line = askProgressLine(update)) writeRunLine(context, *line);
+void runAskSample(const cliutil::Context& context, const task::PanelOptions& panel, const cli::Command& rows) {
+  if (cliutil::rowValue<std::vector<std::string>>(rows, kQuestionParam).value.empty()) {
+    throw errors::Error("at least one --question is required (used to seed tag identification)");
+  }
+  client::Body body;
+  overlayCLIFlags(body, rows, panel);
+  const client::Client c = cliutil::getClient(context);
+  cliutil::print(
+      client::post<types::ZLTOptimalSampleResponse>(c, std::string(task::kPanelPrefix) + "/ask?dry_run=true", body),
+      context);
+}
+
+}  // namespace
+
+task::ProgressCallback newAskProgressPrinter(const cliutil::Context& context) {
+  return [&context](const task::ProgressUpdate& update) {
+    if (auto line = askProgressLine(update)) task::writeRunLine(context, *line);
   };
 }
 
-client::Body askBody(const TaskRun& run) {
+client::Body askBody(const task::TaskRun& run) {
   const std::string& requestFile = run.options.requestFile;
   if (requestFile.empty() && cliutil::rowValue<std::vector<std::string>>(run.rows, kQuestionParam).value.empty()) {
     throw errors::Error("at least one --question is required (or use --request-file)");
   }
-  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
+  client::Body body = requestFile.empty() ? client::Body() : task::readRequestFile(requestFile);
   overlayCLIFlags(body, run.rows, run.panel);
   return body;
 }
 
-std::string askReattachFlags(const TaskOptions& options) {
+std::string askReattachFlags(const task::TaskOptions& options) {
   std::string flags;
   if (!options.fanout.dir.empty()) flags += " --fanout-dir " + options.fanout.dir;
   if (options.fanout.noStream) flags += " --no-stream-fanout";
   return flags;
 }
 
-std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t taskID) {
+std::unique_ptr<task::WaitCompanion> startAskFanout(const task::TaskRun& run, std::int64_t taskID) {
   if (run.options.fanout.dir.empty()) return nullptr;
   return std::make_unique<AskFanout>(run.context, run.options.fanout, run.panel.language(), taskID);
 }
 
-void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask) {
+void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask,
+                    const task::TaskKind& kind) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit focus group questions (async)", kSubmitLong);
   addAskSubmitFlags(*submit);
-  FanoutOptions& fanout = addAsyncTask(context, panel, *submit, kAskTask).fanout;
+  task::FanoutOptions& fanout = task::addAsyncTask(context, panel, *submit, kind).fanout;
   submit->flags()
       .bind("client-token", &fanout.clientToken)
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (enables streaming fan-out)")
       .bind(&fanout.dir)
-      .addInt("fanout-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .addInt("fanout-workers", '\0', task::kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .bind(&fanout.workers)
       .addBool("no-stream-fanout", '\0', false, "Disable streaming fan-out during polling")
       .bind(&fanout.noStream)
@@ -212,7 +220,7 @@ void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, 
   ask.addCommand(std::move(submit));
 
   ask.addCommand(
-      newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kAskTask));
+      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch focus group results", kResultLong, kind));
 
   auto sample = std::make_unique<cli::Command>("sample", "Preview optimal sample size (no LLM cost)", kSampleLong);
   addAskSubmitFlags(*sample);

@@ -4,37 +4,26 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "cli/command.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
-#include "commands/zlt/task_kind.h"
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task_kind.h"
+#include "commands/zlt/task/task_wait.h"
 
 namespace tovi::zlt {
 
-// The pool filters with --layer1-min, then the question and sampling flags of ask submit and sample.
-void addAskSubmitFlags(cli::Command& cmd);
-
-// Every ask flag the user set over the body (a request file's, or an empty one), with the
-// response language; --question replaces the body's "questions", --layer1-min merges into its
-// "layer1_min".
-void overlayCLIFlags(client::Body& body, const cli::Command& rows, const PanelOptions& panel);
-
-// The progress line of an ask wait (without "[ZLT_RUN] "); none for statuses it does not show.
-std::optional<std::string> askProgressLine(const ProgressUpdate& update);
-
 // What the ask kind of task plugs into the driver: its body with its checks, its progress lines,
 // the flags that a re-attaching command repeats, and the per-player fan-out beside the wait.
-client::Body askBody(const TaskRun& run);
-ProgressCallback newAskProgressPrinter(const cliutil::Context& context);
-std::string askReattachFlags(const TaskOptions& options);
-std::unique_ptr<WaitCompanion> startAskFanout(const TaskRun& run, std::int64_t taskID);
+client::Body askBody(const task::TaskRun& run);
+task::ProgressCallback newAskProgressPrinter(const cliutil::Context& context);
+std::string askReattachFlags(const task::TaskOptions& options);
+std::unique_ptr<task::WaitCompanion> startAskFanout(const task::TaskRun& run, std::int64_t taskID);
 
-// ask submit, result and sample.
-void addAskCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& ask);
+// ask submit, result and sample; submit and result are tasks of the kind.
+void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask,
+                    const task::TaskKind& kind);
 
 }  // namespace tovi::zlt

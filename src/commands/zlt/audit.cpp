@@ -4,8 +4,7 @@
 #include <array>
 
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
-#include "commands/zlt/task_kinds.h"
+#include "commands/zlt/task/task.h"
 
 namespace tovi::zlt {
 namespace {
@@ -36,22 +35,25 @@ auto auditFlags() {
       textParam("ask-model-tag", "ask_model_tag", "", "Auto-ask model tag"),
       intListParam("target-tags", "target_tags", "Target Steam tag IDs"),
       textParam("response-mode", "response_mode", "", "Response mode"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 
 }  // namespace
 
-client::Body auditBody(const TaskRun& run) { return paramTaskBody(run.rows, run.panel, auditFlags(), kGDDTextParam); }
+client::Body auditBody(const task::TaskRun& run) {
+  return paramTaskBody(run.rows, run.panel, auditFlags(), kGDDTextParam);
+}
 
-void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit) {
+void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit,
+                      const task::TaskKind& kind) {
   auto run = std::make_unique<cli::Command>("run", "Run GDD blind-spot audit (async submit → long-poll)", kRunLong);
   cliutil::declareParams(*run, auditFlags());
-  addAsyncTask(context, panel, *run, kAuditTask);
+  task::addAsyncTask(context, panel, *run, kind);
   audit.addCommand(std::move(run));
 
   audit.addCommand(
-      newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kAuditTask));
+      task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kind));
 }
 
 }  // namespace tovi::zlt

@@ -4,15 +4,16 @@
 #include "cli/command.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
-#include "commands/zlt/task_kind.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task_kind.h"
 
 namespace tovi::zlt {
 
 // The body of audit run, with its checks.
-client::Body auditBody(const TaskRun& run);
+client::Body auditBody(const task::TaskRun& run);
 
-// audit run and result.
-void addAuditCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& audit);
+// audit run and result, tasks of the kind.
+void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit,
+                      const task::TaskKind& kind);
 
 }  // namespace tovi::zlt

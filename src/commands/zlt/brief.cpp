@@ -6,9 +6,8 @@
 #include <string>
 
 #include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
-#include "commands/zlt/task_io.h"
-#include "commands/zlt/task_kinds.h"
+#include "commands/zlt/task/task.h"
+#include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
 #include "json/json.h"
 
@@ -48,7 +47,7 @@ auto mirrorFlags() {
       textParam("model-tag", "model_tag", "zlt-2606", "Model tag"),
       floatParam("real-user-threshold", "real_user_threshold", 7, "Personal score threshold"),
       textParam("model", "model", "gemini-flash", "LLM model"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 
@@ -71,7 +70,7 @@ auto briefFlags() {
       intParam("mirror-n", "mirror_n", 40, "Mirror random sample size"),
       textParam("model", "model", "gemini-flash", "LLM model for scoring/judging"),
       textParam("writer-model", "writer_model", "ds4p-nothink", "LLM model for writing (separate from scoring)"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 
@@ -103,16 +102,16 @@ void addCalibrateSubmitFlags(cli::Command& cmd) { cliutil::declareParams(cmd, br
 
 // Copies every brief body flag the user set into the body (over a request file's value), then
 // the response language.
-void overlayCalibrateFlags(const TaskRun& run, client::Body& body) {
+void overlayCalibrateFlags(const task::TaskRun& run, client::Body& body) {
   cliutil::applyParams(body, run.rows, briefFlags());
   overlayResponseLanguage(body, run.panel);
 }
 
 }  // namespace
 
-client::Body briefBody(const TaskRun& run) {
+client::Body briefBody(const task::TaskRun& run) {
   const std::string& requestFile = run.options.requestFile;
-  client::Body body = requestFile.empty() ? client::Body() : readRequestFile(requestFile);
+  client::Body body = requestFile.empty() ? client::Body() : task::readRequestFile(requestFile);
   overlayCalibrateFlags(run, body);
   if (cliutil::rowValue<std::vector<std::int64_t>>(run.rows, kReferenceGamesParam).value.empty() &&
       !hasReferenceGames(body)) {
@@ -124,27 +123,28 @@ client::Body briefBody(const TaskRun& run) {
   return body;
 }
 
-client::Body mirrorBody(const TaskRun& run) {
+client::Body mirrorBody(const task::TaskRun& run) {
   return paramTaskBody(run.rows, run.panel, mirrorFlags(), kGDDContextParam);
 }
 
-void addBriefCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& brief) {
+void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief,
+                      const task::TaskKind& briefTask, const task::TaskKind& mirrorTask) {
   auto submit = std::make_unique<cli::Command>("submit", "Submit brief task (async)", kSubmitLong);
   addCalibrateSubmitFlags(*submit);
-  addAsyncTask(context, panel, *submit, kBriefTask);
+  task::addAsyncTask(context, panel, *submit, briefTask);
   brief.addCommand(std::move(submit));
 
-  brief.addCommand(
-      newTaskResultCmd(context, panel, "result <task_id>", "Fetch Olvenar Brief results", kResultLong, kBriefTask));
+  brief.addCommand(task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch Olvenar Brief results",
+                                          kResultLong, briefTask));
 
   auto mirror = std::make_unique<cli::Command>(
       "mirror", "Mirror discovery — find natural GDD attractors (async submit → long-poll)", kMirrorLong);
   cliutil::declareParams(*mirror, mirrorFlags());
-  addAsyncTask(context, panel, *mirror, kMirrorTask);
+  task::addAsyncTask(context, panel, *mirror, mirrorTask);
   brief.addCommand(std::move(mirror));
 
-  brief.addCommand(newTaskResultCmd(context, panel, "mirror-result <task_id>", "Fetch mirror discovery results",
-                                    kMirrorResultLong, kMirrorTask));
+  brief.addCommand(task::newTaskResultCmd(context, panel, "mirror-result <task_id>", "Fetch mirror discovery results",
+                                          kMirrorResultLong, mirrorTask));
 }
 
 }  // namespace tovi::zlt

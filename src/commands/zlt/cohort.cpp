@@ -28,13 +28,13 @@ auto latticeParams() {
       floatParam("max-pool-frac", "max_pool_frac", 0.85, "Max pool fraction (near-universal filtered out)"),
       boolParam("include-pairwise", "include_pairwise", true, "Include pairwise driver conjunctions"),
       intParam("max-cohorts", "max_cohorts", 200, "Max cohorts returned"),
-      textParam("client-token", "client_token", "", "Audit identifier"),
+      clientTokenParam(),
   }));
 }
 
 }  // namespace
 
-void addCohortCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cohort) {
+void addCohortCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& cohort) {
   addPanelLeaf<types::ZLTCohortLatticeResponse>(
       context, cohort,
       {"lattice", "Divergent map — enumerate viable audience cohorts",

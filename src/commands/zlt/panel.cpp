@@ -6,17 +6,17 @@
 
 namespace tovi::zlt {
 
-void overlayResponseLanguage(client::Body& body, const PanelOptions& panel) {
+void overlayResponseLanguage(client::Body& body, const task::PanelOptions& panel) {
   if (!panel.responseLanguage.changed && body.has("response_language")) return;
   body.set("response_language", std::string_view(panel.language()));
 }
 
-Request zltGet(const PanelOptions& panel, std::string_view path) {
-  return Request::get(std::string(kPanelPrefix) + std::string(path)).set("response_language", panel.language());
+Request zltGet(const task::PanelOptions& panel, std::string_view path) {
+  return Request::get(std::string(task::kPanelPrefix) + std::string(path)).set("response_language", panel.language());
 }
 
-Request zltPost(const PanelOptions& panel, std::string_view path) {
-  return Request::post(std::string(kPanelPrefix) + std::string(path)).set("response_language", panel.language());
+Request zltPost(const task::PanelOptions& panel, std::string_view path) {
+  return Request::post(std::string(task::kPanelPrefix) + std::string(path)).set("response_language", panel.language());
 }
 
 std::vector<Param> whenSet(std::initializer_list<Param> rows) {
@@ -25,7 +25,7 @@ std::vector<Param> whenSet(std::initializer_list<Param> rows) {
   return all;
 }
 
-client::Body paramTaskBody(const cli::Command& rows, const PanelOptions& panel, std::span<const Param> params,
+client::Body paramTaskBody(const cli::Command& rows, const task::PanelOptions& panel, std::span<const Param> params,
                            const Param& required) {
   client::Body body;
   cliutil::applyParams(body, rows, params);

@@ -1,6 +1,6 @@
-// What every panel command shares: the request prefix, the response language, the requests of
-// its leaves, whose flags go out only when the user set them, and the parameter rows that several
-// groups take.
+// What every panel command shares: the requests of its leaves under the panel prefix with the
+// response language, their flags going out only when the user set them, the short names the
+// leaves are declared with, and the parameter rows that several groups take.
 #pragma once
 
 #include <array>
@@ -15,35 +15,21 @@
 #include "client/body.h"
 #include "cliutil/context.h"
 #include "cliutil/leaf.h"
+#include "cliutil/leaf_names.h"
 #include "cliutil/param.h"
-#include "cliutil/path_arg.h"
-#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task/panel_options.h"
 
 namespace tovi::zlt {
 
-using cliutil::addLeaf;
-using cliutil::Args;
-using cliutil::boolParam;
-using cliutil::floatParam;
-using cliutil::intListParam;
-using cliutil::intParam;
-using cliutil::LeafDecl;
-using cliutil::Param;
-using cliutil::pathArg;
-using cliutil::Request;
-using cliutil::textArrayParam;
-using cliutil::textListParam;
-using cliutil::textParam;
-
-inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
+using namespace cliutil::leaf_names;
 
 // Puts "response_language" into a body, unless the user left the flag alone and the body
 // (from a request file) has one already: flag, then file, then "en".
-void overlayResponseLanguage(client::Body& body, const PanelOptions& panel);
+void overlayResponseLanguage(client::Body& body, const task::PanelOptions& panel);
 
-// GET or POST kPanelPrefix + path carrying the response language.
-Request zltGet(const PanelOptions& panel, std::string_view path);
-Request zltPost(const PanelOptions& panel, std::string_view path);
+// GET or POST the panel prefix + path carrying the response language.
+Request zltGet(const task::PanelOptions& panel, std::string_view path);
+Request zltPost(const task::PanelOptions& panel, std::string_view path);
 
 // Attaches a panel leaf: unlike the game-data leaves, a panel command checks its arguments and
 // flags before it obtains a client.
@@ -61,6 +47,9 @@ constexpr std::array<Param, N> whenSet(std::array<Param, N> rows) {
   return rows;
 }
 std::vector<Param> whenSet(std::initializer_list<Param> rows);
+
+// --client-token, the audit identifier that the panel's commands send.
+constexpr Param clientTokenParam() { return textParam("client-token", "client_token", "", "Audit identifier"); }
 
 // The pool filters; ask and the profile search take them all, the cohort lattice some.
 inline constexpr Param kSourceParam = textParam("source", "source", "", "Source platform").sent(cliutil::Send::ifSet);
@@ -84,7 +73,7 @@ inline auto poolFilters() {
 // The body of a task whose parameter rows are its body (audit, mirror discovery): the rows the
 // user set (on `rows`) and the response language; the text row `required` must not be empty
 // ("--<required> is required").
-client::Body paramTaskBody(const cli::Command& rows, const PanelOptions& panel, std::span<const Param> params,
+client::Body paramTaskBody(const cli::Command& rows, const task::PanelOptions& panel, std::span<const Param> params,
                            const Param& required);
 
 }  // namespace tovi::zlt

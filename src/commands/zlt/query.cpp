@@ -32,7 +32,7 @@ auto searchParams() {
 
 }  // namespace
 
-void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query) {
+void addQueryCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& query) {
   addPanelLeaf<types::ZLTStats>(
       context, query,
       {"stats", "Get ZLT pool overview",

@@ -3,11 +3,11 @@
 
 #include "cli/command.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task/panel_options.h"
 
 namespace tovi::zlt {
 
 // query stats, profile-detail, profile-search and dimension-stats.
-void addQueryCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& query);
+void addQueryCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& query);
 
 }  // namespace tovi::zlt

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <limits>
@@ -18,8 +19,8 @@
 #include "cliutil/client_factory.h"
 #include "cliutil/handler.h"
 #include "cliutil/path_arg.h"
-#include "commands/zlt/fanout.h"
 #include "commands/zlt/panel.h"
+#include "commands/zlt/task/fanout.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "output/print.h"
@@ -81,7 +82,7 @@ std::int64_t parseSessionID(const std::string& arg) {
 }
 
 struct SessionFanoutOptions {
-  const PanelOptions* panel = nullptr;  // the zlt group's, for the response language
+  const task::PanelOptions* panel = nullptr;  // the zlt group's, for the response language
   std::string fanoutDir;
   std::int64_t maxWorkers = 0;
   std::string clientToken;
@@ -94,10 +95,10 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
   if (fanoutDir.empty()) throw errors::Error("--fanout-dir is required");
   const client::Client c = cliutil::getClientWithTimeout(context, cliutil::kDefaultTimeout);
 
-  const std::string language = options.panel->language();
-  const FanoutConfig config{sessionID, fanoutDir, fanoutWorkers(options.maxWorkers), options.clientToken, language};
-  const FanoutOutcome outcome = sessionFanout(context, c, config, language);
-  writeCoverageLine(context, outcome);
+  const task::FanoutConfig config{sessionID, fanoutDir, task::fanoutWorkers(options.maxWorkers), options.clientToken,
+                                  options.panel->language()};
+  const task::FanoutOutcome outcome = task::sessionFanout(context, c, config);
+  task::writeCoverageLine(context, outcome);
 
   FanoutSummary summary;
   summary.failCount = static_cast<std::int64_t>(outcome.failed.size());
@@ -107,12 +108,12 @@ void runSessionFanout(const cliutil::Context& context, const SessionFanoutOption
   summary.ok = summary.total - summary.failCount;
   summary.sessionID = sessionID;
   output::printJSON(summary, *context.out);
-  failIfAnyFailed(outcome);
+  task::failIfAnyFailed(outcome);
 }
 
 }  // namespace
 
-void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session) {
+void addSessionCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session) {
   // The limit always goes out, unchecked: the service owns the range.
   addPanelLeaf<types::ZLTSessionList>(
       context, session,
@@ -137,7 +138,7 @@ void addSessionCommands(const cliutil::Context& context, const PanelOptions& pan
       context, session,
       {"feedback <session_id>", "Get single player's full feedback",
        "Get complete answers/insight for one player in a session. Requires --canonical-id. MCP: zlt_ask_feedback",
-       cli::exactArgs(1), whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
+       cli::exactArgs(1), whenSet({clientTokenParam()})},
       [&panel, canonicalID](const cli::Command&, const Args& args) {
         const std::int64_t sessionID = lenientInt64(args[0]);
         if (sessionID <= 0) throw errors::Error("invalid session_id: " + args[0]);
@@ -150,7 +151,7 @@ void addSessionCommands(const cliutil::Context& context, const PanelOptions& pan
   feedback.flags().addInt("canonical-id", '\0', 0, "Player canonical_id (required)").bind(canonicalID.get());
 }
 
-void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session) {
+void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session) {
   auto fanout = std::make_unique<cli::Command>("fanout <session_id>", "Batch-fetch per-player feedback for a session",
                                                kSessionFanoutLong);
   fanout->args = cli::exactArgs(1);
@@ -159,11 +160,12 @@ void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions
   fanout->flags()
       .addText("fanout-dir", '\0', "", "Per-player feedback output directory (required)")
       .bind(&options.fanoutDir)
-      .addInt("max-workers", '\0', kDefaultFanoutWorkers, "Fan-out concurrency cap")
+      .addInt("max-workers", '\0', task::kDefaultFanoutWorkers, "Fan-out concurrency cap")
       .bind(&options.maxWorkers)
-      .addText("client-token", '\0', "", "Audit identifier")
-      .bind(&options.clientToken)
       .markTakesFolder("fanout-dir");
+  // The token goes out with each player's fetch, not as a row of this command's own request.
+  cliutil::declareParams(*fanout, std::array{clientTokenParam()});
+  fanout->flags().bind("client-token", &options.clientToken);
   session.addCommand(std::move(fanout));
 }
 

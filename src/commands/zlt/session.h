@@ -4,13 +4,13 @@
 
 #include "cli/command.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
+#include "commands/zlt/task/panel_options.h"
 
 namespace tovi::zlt {
 
 // session list, detail and feedback.
-void addSessionCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
+void addSessionCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session);
 // session fanout, after the other session leaves.
-void addSessionFanoutCommand(const cliutil::Context& context, const PanelOptions& panel, cli::Command& session);
+void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session);
 
 }  // namespace tovi::zlt

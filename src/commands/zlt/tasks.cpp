@@ -16,13 +16,13 @@ constexpr const char* kCancelLong =
 
 }  // namespace
 
-void addTasksCommands(const cliutil::Context& context, const PanelOptions& panel, cli::Command& tasks) {
+void addTasksCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& tasks) {
   addPanelLeaf<cliutil::RawAnswer>(
       context, tasks,
       {"cancel <task_id>", "Request cancellation of an async task", kCancelLong, cli::exactArgs(1),
-       whenSet({textParam("client-token", "client_token", "", "Audit identifier")})},
+       whenSet({clientTokenParam()})},
       [&panel](const cli::Command&, const Args& args) {
-        return Request::del(std::string(kPanelPrefix) + "/tasks/" + pathArg("task_id", args[0]))
+        return Request::del(std::string(task::kPanelPrefix) + "/tasks/" + pathArg("task_id", args[0]))
             .set("response_language", panel.language());
       });
 }

@@ -254,7 +254,7 @@ struct SyncOptions {
 void runTaxonomyVersion(const cliutil::Context& context) {
   ensureTaxonomyCache(context);
   // The taxonomy endpoints take no response language.
-  const Request request = Request::get(std::string(kPanelPrefix) + "/taxonomy/version");
+  const Request request = Request::get(std::string(task::kPanelPrefix) + "/taxonomy/version");
   cliutil::print(request.send<types::ZLTTaxonomyVersion>(cliutil::getClient(context)), context);
 }
 

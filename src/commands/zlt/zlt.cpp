@@ -12,6 +12,7 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/query.h"
 #include "commands/zlt/session.h"
+#include "commands/zlt/task_kinds.h"
 #include "commands/zlt/tasks.h"
 #include "commands/zlt/taxonomy.h"
 #include "errors/errors.h"
@@ -64,7 +65,7 @@ constexpr std::array<cliutil::GroupDecl, 8> kSubGroups = {{
 }};
 
 // Accepts exactly "zh" or "en" before any panel command builds a request.
-void checkResponseLanguage(const PanelOptions& panel) {
+void checkResponseLanguage(const task::PanelOptions& panel) {
   const std::string& language = panel.responseLanguage.value;
   if (language != "zh" && language != "en") {
     throw errors::Error(fmt::format("--response-language must be 'zh' or 'en', got: {}", language));
@@ -72,11 +73,12 @@ void checkResponseLanguage(const PanelOptions& panel) {
 }
 
 // Each group file attaches its leaves to its group, in the panel's build order: ask, audit,
-// brief, cohort, query, session (fanout last), tasks, taxonomy.
-void attachLeaves(const cliutil::Context& context, const PanelOptions& panel, cli::Command& zlt) {
-  addAskCommands(context, panel, *zlt.findCommand("ask"));
-  addAuditCommands(context, panel, *zlt.findCommand("audit"));
-  addBriefCommands(context, panel, *zlt.findCommand("brief"));
+// brief, cohort, query, session (fanout last), tasks, taxonomy; a group of tasks is handed its
+// kinds.
+void attachLeaves(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& zlt) {
+  addAskCommands(context, panel, *zlt.findCommand("ask"), kAskTask);
+  addAuditCommands(context, panel, *zlt.findCommand("audit"), kAuditTask);
+  addBriefCommands(context, panel, *zlt.findCommand("brief"), kBriefTask, kMirrorTask);
   addCohortCommands(context, panel, *zlt.findCommand("cohort"));
   addQueryCommands(context, panel, *zlt.findCommand("query"));
   addSessionCommands(context, panel, *zlt.findCommand("session"));
@@ -88,14 +90,14 @@ void attachLeaves(const cliutil::Context& context, const PanelOptions& panel, cl
 }  // namespace
 
 std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context) {
-  auto panel = std::make_shared<PanelOptions>();
+  auto panel = std::make_shared<task::PanelOptions>();
   auto zlt = newZltCommand(context, *panel);
   // The same hook, which holds the options for as long as the group lives.
   zlt->persistentPreRun = [panel](cli::Command&, const std::vector<std::string>&) { checkResponseLanguage(*panel); };
   return zlt;
 }
 
-std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context, PanelOptions& panel) {
+std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context, task::PanelOptions& panel) {
   auto zlt = cliutil::newGroup({"zlt", "ZLT zeltmoor — gamer persona queries & audience discovery", "", kZltLong});
   zlt->persistentPreRun = [&panel](cli::Command&, const std::vector<std::string>&) { checkResponseLanguage(panel); };
   zlt->persistentFlags()

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "commands/zlt/ask.h"
+#include "support/test_context.h"
 
 namespace tovi::zlt {
 namespace {
 
 TEST(AskProgressTest, Lines) {
   struct Case {
-    ProgressUpdate update;
+    task::ProgressUpdate update;
     std::optional<std::string> line;
   };
   const std::vector<Case> cases = {
@@ -25,7 +26,11 @@ TEST(AskProgressTest, Lines) {
       {{"done", 10, 10, "", {}, {1, 2, 3}}, "done 10/10 final-fanout=+3"},
       {{"queued", 1, 2, "x", {}, {5}}, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(askProgressLine(c.update), c.line) << c.update.status;
+  for (const auto& c : cases) {
+    tovi::testing::StreamContext streams;
+    newAskProgressPrinter(streams.context)(c.update);
+    EXPECT_EQ(streams.takeErr(), c.line ? "[ZLT_RUN] " + *c.line + "\n" : "") << c.update.status;
+  }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
   };
   for (const auto& c : cases) {
     const cliutil::Context context;
-    PanelOptions panel;
+    task::PanelOptions panel;
     auto zlt = newZltCommand(context, panel);
     std::ostringstream help;
     zlt->setOut(help);

@@ -1,4 +1,4 @@
-#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task/task_interrupt.h"
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -9,10 +9,10 @@
 #include <ostream>
 #include <system_error>
 
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 #include "files/live_temps.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 // The write end of the live notice's pipe. A handler can reach only global state; a lock-free
@@ -125,4 +125,4 @@ std::string finishedNotice(std::string_view taskPath, std::string_view missing, 
                      missing, resumeLine(resumeHint));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

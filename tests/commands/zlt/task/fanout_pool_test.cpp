@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "client/client.h"
-#include "commands/zlt/fanout.h"
+#include "commands/zlt/task/fanout.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
 #include "support/test_context.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using tovi::testing::dataReply;
@@ -80,14 +80,37 @@ std::vector<std::int64_t> sorted(std::vector<std::int64_t> ids) {
   return ids;
 }
 
+// "[3,1,2]" for {3, 1, 2}.
+std::string jsonList(const std::vector<std::int64_t>& ids) {
+  std::string list = "[";
+  for (const std::int64_t id : ids) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(id);
+  }
+  list += ']';
+  return list;
+}
+
 // The passes run on a context whose error stream the test reads.
 class FanoutPoolTest : public ::testing::Test {
  protected:
+  // The bounded pool over a session whose detail names the players, in the fan-out folder
+  // "players" of dir (the report beside it): the failed players.
+  std::vector<std::int64_t> poolOverSession(MockService& mock, const tovi::testing::TempDir& dir, std::int64_t session,
+                                            int workers, const std::vector<std::int64_t>& ids) {
+    mock.on("GET", "/api/v1/zlt/sessions/" + std::to_string(session),
+            dataReply(R"({"profiles_used": )" + jsonList(ids) + "}"));
+    const FanoutConfig config{session, dir.path() + "/players", workers, "", "en"};
+    const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config);
+    EXPECT_EQ(outcome.all, ids);
+    return outcome.failed;
+  }
+
   tovi::testing::StreamContext streams;
   const cliutil::Context& context = streams.context;
 };
 
-TEST_F(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
+TEST_F(FanoutPoolTest, ThePoolKeepsItsBoundAndCollectsFailures) {
   struct Case {
     int workers;
     int players;
@@ -98,25 +121,24 @@ TEST_F(FanoutPoolTest, FanoutAllKeepsItsBoundAndCollectsFailures) {
     SlowFeedback service(mock, 40ms, {2, 9, 12});
     std::vector<std::int64_t> ids;
     for (int i = 1; i <= c.players; ++i) ids.push_back(i);
-    const FanoutConfig config{7, dir.path(), c.workers, "", "en"};
     std::vector<std::int64_t> expectedFailed;
     for (std::int64_t id : {2, 9, 12}) {
       if (id <= c.players) expectedFailed.push_back(id);
     }
 
-    const std::vector<std::int64_t> failed = fanoutAll(context, clientFor(mock), config, ids);
+    const std::vector<std::int64_t> failed = poolOverSession(mock, dir, 7, c.workers, ids);
     const std::string err = streams.takeErr();
 
     EXPECT_EQ(sorted(failed), expectedFailed) << c.workers;
     EXPECT_LE(service.peak(), c.workers);
     EXPECT_GE(service.peak(), std::min(c.workers, 2));
-    EXPECT_EQ(mock.requests().size(), ids.size());
+    EXPECT_EQ(mock.requests().size(), ids.size() + 1) << "the session detail, then one request per player";
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.players);
     EXPECT_NE(err.find("[ZLT_RUN] fanout 1 ok\n"), std::string::npos);
     EXPECT_NE(err.find("[ZLT_RUN] fanout 2 rpc_error:API error (500): down\n"), std::string::npos);
     for (std::int64_t id : ids) {
       const bool bad = std::count(expectedFailed.begin(), expectedFailed.end(), id) != 0;
-      EXPECT_EQ(tovi::testing::fileExists(dir.path() + "/" + std::to_string(id) + ".json"), !bad) << id;
+      EXPECT_EQ(tovi::testing::fileExists(dir.path() + "/players/" + std::to_string(id) + ".json"), !bad) << id;
     }
   }
 }
@@ -125,12 +147,11 @@ TEST_F(FanoutPoolTest, RepeatedPlayerIsNeverFetchedTwiceAtOnce) {
   MockService mock;
   tovi::testing::TempDir dir;
   SlowFeedback service(mock, 50ms);
-  const std::vector<std::int64_t> ids = {7, 7, 7, 8, 7, 9};
-  const auto failed = fanoutAll(context, clientFor(mock), FanoutConfig{1, dir.path(), 6, "", "en"}, ids);
+  const auto failed = poolOverSession(mock, dir, 1, 6, {7, 7, 7, 8, 7, 9});
   EXPECT_TRUE(failed.empty());
   EXPECT_EQ(service.peakForOnePlayer(), 1);
   EXPECT_GE(service.peak(), 2);  // other players still ran beside it
-  EXPECT_EQ(tovi::testing::readFile(dir.path() + "/7.json"), R"({"canonical_id":7})");
+  EXPECT_EQ(tovi::testing::readFile(dir.path() + "/players/7.json"), R"({"canonical_id":7})");
 }
 
 TEST_F(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
@@ -140,12 +161,13 @@ TEST_F(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
     return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + R"(,"session_id":1,"pad":")" +
                      std::string(600, 'x') + "\"}");
   });
-  ASSERT_EQ(::mkdir((dir.path() + "/2.json").c_str(), 0755), 0);
-  const auto failed = fanoutAll(context, clientFor(mock), FanoutConfig{1, dir.path(), 3, "", "en"}, {7, 2, 7, 7});
+  ASSERT_EQ(::mkdir((dir.path() + "/players").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir.path() + "/players/2.json").c_str(), 0755), 0);
+  const auto failed = poolOverSession(mock, dir, 1, 3, {7, 2, 7, 7});
   const std::string err = streams.takeErr();
   // A write's failure is the player's status; a repeated player waits for its file and skips it.
   EXPECT_EQ(failed, (std::vector<std::int64_t>{2}));
-  EXPECT_NE(err.find("[ZLT_RUN] fanout 2 write_error:rename " + dir.path() + "/2.json: is a directory\n"),
+  EXPECT_NE(err.find("[ZLT_RUN] fanout 2 write_error:rename " + dir.path() + "/players/2.json: is a directory\n"),
             std::string::npos);
   EXPECT_NE(err.find("[ZLT_RUN] fanout 7 ok\n"), std::string::npos);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4);
@@ -154,7 +176,7 @@ TEST_F(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
     ++skipped;
   }
   EXPECT_EQ(skipped, 2u);
-  EXPECT_EQ(mock.requests().size(), 2u);
+  EXPECT_EQ(mock.requests().size(), 3u) << "the session detail, then players 7 and 2 once each";
 }
 
 TEST_F(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
@@ -218,19 +240,34 @@ TEST_F(FanoutPoolTest, PostDonePassFetchesOnlyWhatIsMissing) {
   }
 }
 
-TEST_F(FanoutPoolTest, CidLists) {
+// The session's profiles_used: the positive integers of a JSON list, or of a JSON text holding
+// one; nothing for anything else, which leaves the session without players.
+TEST_F(FanoutPoolTest, PlayerLists) {
   const std::vector<std::pair<std::string, std::vector<std::int64_t>>> cases = {
-      {"", {}},
-      {"null", {}},
-      {"[3, 1, 2]", {3, 1, 2}},
-      {R"("[3, 1, 2]")", {3, 1, 2}},
-      {"[0, -1, 5]", {5}},
-      {"[1, 2.5]", {}},
-      {R"([1, "2"])", {}},
-      {R"({"a": 1})", {}},
-      {R"("not json")", {}},
+      {"", {}},  // no profiles_used
+      {"null", {}},     {"[3, 1, 2]", {3, 1, 2}}, {R"("[3, 1, 2]")", {3, 1, 2}}, {"[0, -1, 5]", {5}},
+      {"[1, 2.5]", {}}, {R"([1, "2"])", {}},      {R"({"a": 1})", {}},           {R"("not json")", {}},
   };
-  for (const auto& [raw, ids] : cases) EXPECT_EQ(parseCidList(raw), ids) << raw;
+  for (const auto& [raw, ids] : cases) {
+    MockService mock;
+    tovi::testing::TempDir dir;
+    mock.on("GET", "/api/v1/zlt/sessions/5", dataReply(raw.empty() ? "{}" : R"({"profiles_used": )" + raw + "}"));
+    if (!ids.empty()) {
+      mock.onPrefix("GET", "/api/v1/zlt/ask/5/feedback/", [](const RecordedRequest& req) {
+        return dataReply(R"({"canonical_id":)" + std::to_string(cidOf(req)) + "}");
+      });
+    }
+    std::vector<std::int64_t> players;
+    try {
+      players = sessionFanout(context, clientFor(mock), FanoutConfig{5, dir.path() + "/p", 8, "", "en"}).all;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "session 5 has no canonical_ids (profiles_used and report_json.feedback_by_player both empty)")
+          << raw;
+    }
+    EXPECT_EQ(players, ids) << raw;
+  }
+  streams.takeErr();
 }
 
 TEST_F(FanoutPoolTest, SessionPlayers) {
@@ -263,7 +300,7 @@ TEST_F(FanoutPoolTest, SessionPlayers) {
         .optional();
     const FanoutConfig config{5, dir.path() + "/p", 8, "", "zh"};
     try {
-      const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config, "zh");
+      const FanoutOutcome outcome = sessionFanout(context, clientFor(mock), config);
       EXPECT_EQ(outcome.all, c.ids) << c.detail;
       EXPECT_TRUE(c.error.empty()) << c.detail;
       EXPECT_TRUE(tovi::testing::fileExists(dir.path() + "/_fanout_report.json"));
@@ -277,4 +314,4 @@ TEST_F(FanoutPoolTest, SessionPlayers) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -1,4 +1,4 @@
-#include "commands/zlt/fanout.h"
+#include "commands/zlt/task/fanout.h"
 
 #include <fmt/format.h>
 
@@ -15,9 +15,10 @@
 #include <utility>
 
 #include "client/envelope.h"
-#include "commands/zlt/panel.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/fanout_writer.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/run_line.h"
+#include "commands/zlt/task/task_errors.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
@@ -27,7 +28,7 @@
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 constexpr std::size_t kTrivialFileSize = 500;
@@ -71,6 +72,17 @@ struct FanoutReport {
                       json::field("total", &FanoutReport::total), json::field("via", &FanoutReport::via));
 };
 
+struct SessionPlayers {
+  json::Raw profilesUsed;
+  json::Raw reportJSON;
+  std::string error;
+
+  static constexpr char typeName[] = "zlt.sessionPlayers";
+  static constexpr auto fields = std::make_tuple(json::field("profiles_used", &SessionPlayers::profilesUsed),
+                                                 json::field("report_json", &SessionPlayers::reportJSON),
+                                                 json::field("error", &SessionPlayers::error));
+};
+
 // A failed status word and its cause: the service's text or an error's message, shown on the
 // word's one line, controls escaped, so that it can neither drive the terminal nor forge a
 // "[ZLT_RUN]" line.
@@ -84,6 +96,40 @@ std::string failure(std::string_view word, const std::exception& e) { return fai
 
 std::string zltErrorText(const json::Value& error) {
   return std::string(error.isString() ? error.asString() : error.raw());
+}
+
+// Status words: "ok" and "skip_existing" are successes, everything else a failure.
+bool isFanoutFailure(std::string_view status) { return status != "ok" && status != "skip_existing"; }
+
+// The player's file as it is, or none when it is missing or cannot be read as a regular file
+// within the bound.
+std::optional<std::string> readPlayerFile(const std::string& path) {
+  try {
+    return files::readLocalFile(path, kPlayerFileLimit);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The content is a JSON object whose integer "session_id" is not 0 and equals the session.
+bool contentMatchesSession(std::string_view content, std::int64_t sessionID) {
+  try {
+    const std::int64_t fileSession = json::decode<FileSession>(content).sessionID;
+    return fileSession != 0 && fileSession == sessionID;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// The player's file needs no fetch: larger than 500 bytes and of the run's session.
+bool fileIsComplete(const std::string& path, std::int64_t sessionID) {
+  const auto content = readPlayerFile(path);
+  return content && content->size() > kTrivialFileSize && contentMatchesSession(*content, sessionID);
+}
+
+// The player's file in the fan-out folder.
+std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID) {
+  return files::normalPath(fmt::format("{}/{}.json", config.fanoutDir, canonicalID));
 }
 
 // What fetching one player gave: the status word that ends it without a write, or (status
@@ -147,6 +193,26 @@ std::string writeStatus(const std::exception* writeFailure) {
   return writeFailure != nullptr ? failure("write_error", *writeFailure) : "ok";
 }
 
+// Fetches one player's feedback into its file (replaced whole, never written through a link),
+// unless that is complete, and returns the status word; every failure is a status word, nothing
+// is thrown.
+std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
+  const std::string path = playerFilePath(config, canonicalID);
+  const Fetched fetched = fetchPlayer(client, config, canonicalID, path, true);
+  if (!fetched.status.empty()) return fetched.status;
+  try {
+    files::replaceFile(path, fetched.record, 0644);
+  } catch (const std::exception& e) {
+    return writeStatus(&e);
+  }
+  return writeStatus(nullptr);
+}
+
+// "[ZLT_RUN] fanout <cid> <status>" in one write on the context's error stream.
+void writeFanoutLine(const cliutil::Context& context, std::int64_t canonicalID, std::string_view status) {
+  writeRunLine(context, fmt::format("fanout {} {}", canonicalID, status));
+}
+
 // fanoutOne with the write handed to the writer: `finished` gets the status word in the
 // player's turn (see FileWriter). It must not throw.
 void fanoutOneBehind(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID, bool mayExist,
@@ -165,17 +231,6 @@ void fanoutOneBehind(const client::Client& client, const FanoutConfig& config, s
   }
 }
 
-struct SessionPlayers {
-  json::Raw profilesUsed;
-  json::Raw reportJSON;
-  std::string error;
-
-  static constexpr char typeName[] = "zlt.sessionPlayers";
-  static constexpr auto fields = std::make_tuple(json::field("profiles_used", &SessionPlayers::profilesUsed),
-                                                 json::field("report_json", &SessionPlayers::reportJSON),
-                                                 json::field("error", &SessionPlayers::error));
-};
-
 // A JSON text value stands for the JSON it holds.
 std::string unquoted(std::string_view raw) {
   const json::Document doc = json::parseView(raw);
@@ -193,150 +248,22 @@ std::optional<std::unordered_set<std::string>> namesIn(const std::string& folder
   return names;
 }
 
-// The player's file as it is, or none when it is missing or cannot be read as a regular file
-// within the bound.
-std::optional<std::string> readPlayerFile(const std::string& path) {
+// The positive integers of a JSON list, or of a JSON text holding one; none for anything else.
+std::vector<std::int64_t> parseCidList(std::string_view raw) {
+  if (raw.empty()) return {};
+  std::vector<std::int64_t> positive;
   try {
-    return files::readLocalFile(path, kPlayerFileLimit);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-// The content is a JSON object whose integer "session_id" is not 0 and equals the session.
-bool contentMatchesSession(std::string_view content, std::int64_t sessionID) {
-  try {
-    const std::int64_t fileSession = json::decode<FileSession>(content).sessionID;
-    return fileSession != 0 && fileSession == sessionID;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-std::vector<std::int64_t> sessionPlayerIDs(const SessionPlayers& session) {
-  std::vector<std::int64_t> ids = parseCidList(session.profilesUsed.text);
-  if (!ids.empty() || session.reportJSON.empty()) return ids;
-  try {
-    return feedbackPlayerIDs(unquoted(session.reportJSON.text));
+    for (const std::int64_t id : json::decode<std::vector<std::int64_t>>(unquoted(raw))) {
+      if (id > 0) positive.push_back(id);
+    }
   } catch (const std::exception&) {
     return {};
   }
+  return positive;
 }
 
-}  // namespace
-
-int fanoutWorkers(std::int64_t requested) {
-  return requested > 0 ? static_cast<int>(std::min<std::int64_t>(requested, std::counting_semaphore<>::max()))
-                       : kDefaultFanoutWorkers;
-}
-
-bool isFanoutFailure(std::string_view status) { return status != "ok" && status != "skip_existing"; }
-
-bool fileMatchesSession(const std::string& path, std::int64_t sessionID) {
-  const auto content = readPlayerFile(path);
-  return content && contentMatchesSession(*content, sessionID);
-}
-
-bool fileIsComplete(const std::string& path, std::int64_t sessionID) {
-  const auto content = readPlayerFile(path);
-  return content && content->size() > kTrivialFileSize && contentMatchesSession(*content, sessionID);
-}
-
-void makeFanoutDir(const std::string& dir) {
-  try {
-    files::makeDirs(dir, 0755);
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("cannot create fanout dir " + dir);
-  }
-  files::sweepAbandonedTemps(dir);
-}
-
-std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID) {
-  return files::normalPath(fmt::format("{}/{}.json", config.fanoutDir, canonicalID));
-}
-
-std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID) {
-  const std::string path = playerFilePath(config, canonicalID);
-  const Fetched fetched = fetchPlayer(client, config, canonicalID, path, true);
-  if (!fetched.status.empty()) return fetched.status;
-  try {
-    files::replaceFile(path, fetched.record, 0644);
-  } catch (const std::exception& e) {
-    return writeStatus(&e);
-  }
-  return writeStatus(nullptr);
-}
-
-void writeFanoutLine(const cliutil::Context& context, std::int64_t canonicalID, std::string_view status) {
-  writeRunLine(context, fmt::format("fanout {} {}", canonicalID, status));
-}
-
-void TaskGroup::joinEnded() {
-  for (auto it = tasks_.begin(); it != tasks_.end();) {
-    if (it->ended.load(std::memory_order_acquire)) {
-      it->thread.join();
-      it = tasks_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
-
-void TaskGroup::start(std::function<void()> task) {
-  joinEnded();
-  Task& entry = tasks_.emplace_back();
-  try {
-    // The new thread touches only `ended`; the list node stays put until it is joined.
-    entry.thread = std::thread([&ended = entry.ended, task = std::move(task)] {
-      task();
-      ended.store(true, std::memory_order_release);
-    });
-  } catch (...) {
-    tasks_.pop_back();
-    throw;
-  }
-}
-
-void TaskGroup::wait() {
-  for (Task& t : tasks_) t.thread.join();
-  tasks_.clear();
-}
-
-std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) { return std::make_shared<Slots>(config.maxWorkers); }
-
-void streamingFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
-                     const std::vector<std::int64_t>& ids, TaskGroup& group, const std::shared_ptr<Slots>& slots) {
-  for (const std::int64_t id : ids) {
-    slots->fetching.acquire();
-    try {
-      group.start([&context, &client, &config, id, slots] {
-        // The slot goes back once the answer is in, however the fetch ends.
-        struct Slot {
-          std::counting_semaphore<>& slots;
-          bool held = true;
-          void release() {
-            if (std::exchange(held, false)) slots.release();
-          }
-          ~Slot() { release(); }
-        } slot{slots->fetching};
-        // The task ends once its line is out, so that the run's group covers the write.
-        // Shared with the writer's callback, so that it outlives the callback's set_value.
-        const auto finished = std::make_shared<std::promise<void>>();
-        std::future<void> lineWritten = finished->get_future();
-        fanoutOneBehind(client, config, id, true, slots->writer, [&context, id, finished](const std::string& status) {
-          writeFanoutLine(context, id, status);
-          finished->set_value();
-        });
-        slot.release();
-        lineWritten.wait();
-      });
-    } catch (...) {
-      slots->fetching.release();
-      throw;
-    }
-  }
-}
-
+// The positive canonical ids of a result's "feedback_by_player" list, in order, repeats kept;
+// none when the result does not decode so.
 std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result) {
   std::vector<std::int64_t> ids;
   try {
@@ -349,33 +276,17 @@ std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result) {
   return ids;
 }
 
-FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
-                              std::string_view result) {
-  FanoutOutcome outcome{feedbackPlayerIDs(result), {}};
-  if (outcome.all.empty()) return outcome;
-
-  std::vector<std::int64_t> pending;
-  for (const std::int64_t id : outcome.all) {
-    if (!fileIsComplete(playerFilePath(config, id), config.sessionID)) pending.push_back(id);
+std::vector<std::int64_t> sessionPlayerIDs(const SessionPlayers& session) {
+  std::vector<std::int64_t> ids = parseCidList(session.profilesUsed.text);
+  if (!ids.empty() || session.reportJSON.empty()) return ids;
+  try {
+    return feedbackPlayerIDs(unquoted(session.reportJSON.text));
+  } catch (const std::exception&) {
+    return {};
   }
-  if (pending.empty()) return outcome;
-
-  writeRunLine(context, fmt::format("post-done fanout pending={}", pending.size()));
-  for (const std::int64_t id : pending) {
-    const std::string status = fanoutOne(client, config, id);
-    writeFanoutLine(context, id, status);
-    if (isFanoutFailure(status)) outcome.failed.push_back(id);
-  }
-  return outcome;
 }
 
-std::string fanoutReportPath(const std::string& fanoutDir) {
-  // Beside the folder: its normal path without a trailing separator names it, not its inside.
-  std::string folder = files::normalPath(fanoutDir);
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return files::normalPath(files::folderOf(folder) + "/_fanout_report.json");
-}
-
+// Writes _fanout_report.json; throws the write's error.
 void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome) {
   // Each player file's content is durable before its rename; the renames are once their folder
   // is, which must come before a report that counts the files. A folder that cannot be synced
@@ -393,44 +304,9 @@ void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome)
   files::replaceFile(fanoutReportPath(config.fanoutDir), json::toText(report, 2), 0644);
 }
 
-void writeFanoutReportOrWarn(const cliutil::Context& context, const FanoutConfig& config,
-                             const FanoutOutcome& outcome) {
-  try {
-    writeFanoutReport(config, outcome);
-  } catch (const std::exception& e) {
-    writeRunLine(context, fmt::format("warning: cannot write _fanout_report.json: {}", e.what()));
-  }
-}
-
-void writeCoverageLine(const cliutil::Context& context, const FanoutOutcome& outcome) {
-  if (outcome.all.empty()) {
-    writeRunLine(context, "coverage n/a (no feedback_by_player)");
-    return;
-  }
-  const auto total = outcome.all.size();
-  const auto ok = total - outcome.failed.size();
-  writeRunLine(context, fmt::format("coverage {}/{} = {:.1f}%", ok, total, static_cast<double>(ok) / total * 100));
-}
-
-void failIfAnyFailed(const FanoutOutcome& outcome) {
-  if (outcome.failed.empty()) return;
-  throw ExitError(kExitFanoutFailed,
-                  fmt::format("{}/{} fan-out calls failed", outcome.failed.size(), outcome.all.size()));
-}
-
-std::vector<std::int64_t> parseCidList(std::string_view raw) {
-  if (raw.empty()) return {};
-  std::vector<std::int64_t> positive;
-  try {
-    for (const std::int64_t id : json::decode<std::vector<std::int64_t>>(unquoted(raw))) {
-      if (id > 0) positive.push_back(id);
-    }
-  } catch (const std::exception&) {
-    return {};
-  }
-  return positive;
-}
-
+// Fetches every id with at most maxWorkers fetches at a time, their files written behind them,
+// and returns the failed ids once every file is written, in the order in which they failed. A
+// repeated id is fetched once per occurrence, never while its previous file is being written.
 std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const client::Client& client,
                                     const FanoutConfig& config, const std::vector<std::int64_t>& ids) {
   std::atomic<std::size_t> next{0};
@@ -483,12 +359,153 @@ std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const clien
   return failed;
 }
 
-FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
-                            const std::string& responseLanguage) {
+}  // namespace
+
+int fanoutWorkers(std::int64_t requested) {
+  return requested > 0 ? static_cast<int>(std::min<std::int64_t>(requested, std::counting_semaphore<>::max()))
+                       : kDefaultFanoutWorkers;
+}
+
+void makeFanoutDir(const std::string& dir) {
+  try {
+    files::makeDirs(dir, 0755);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("cannot create fanout dir " + dir);
+  }
+  files::sweepAbandonedTemps(dir);
+}
+
+void TaskGroup::joinEnded() {
+  for (auto it = tasks_.begin(); it != tasks_.end();) {
+    if (it->ended.load(std::memory_order_acquire)) {
+      it->thread.join();
+      it = tasks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TaskGroup::start(std::function<void()> task) {
+  joinEnded();
+  Task& entry = tasks_.emplace_back();
+  try {
+    // The new thread touches only `ended`; the list node stays put until it is joined.
+    entry.thread = std::thread([&ended = entry.ended, task = std::move(task)] {
+      task();
+      ended.store(true, std::memory_order_release);
+    });
+  } catch (...) {
+    tasks_.pop_back();
+    throw;
+  }
+}
+
+void TaskGroup::wait() {
+  for (Task& t : tasks_) t.thread.join();
+  tasks_.clear();
+}
+
+// What the fetch tasks of one streaming run share: maxWorkers fetch slots, and the writer that
+// their records are handed to, so that a slot is free again as soon as its answer has arrived.
+struct Slots {
+  explicit Slots(int workers) : fetching(workers), writer(workers) {}
+  std::counting_semaphore<> fetching;
+  FileWriter writer;
+};
+
+std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config) { return std::make_shared<Slots>(config.maxWorkers); }
+
+void streamingFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
+                     const std::vector<std::int64_t>& ids, TaskGroup& group, const std::shared_ptr<Slots>& slots) {
+  for (const std::int64_t id : ids) {
+    slots->fetching.acquire();
+    try {
+      group.start([&context, &client, &config, id, slots] {
+        // The slot goes back once the answer is in, however the fetch ends.
+        struct Slot {
+          std::counting_semaphore<>& slots;
+          bool held = true;
+          void release() {
+            if (std::exchange(held, false)) slots.release();
+          }
+          ~Slot() { release(); }
+        } slot{slots->fetching};
+        // The task ends once its line is out, so that the run's group covers the write.
+        // Shared with the writer's callback, so that it outlives the callback's set_value.
+        const auto finished = std::make_shared<std::promise<void>>();
+        std::future<void> lineWritten = finished->get_future();
+        fanoutOneBehind(client, config, id, true, slots->writer, [&context, id, finished](const std::string& status) {
+          writeFanoutLine(context, id, status);
+          finished->set_value();
+        });
+        slot.release();
+        lineWritten.wait();
+      });
+    } catch (...) {
+      slots->fetching.release();
+      throw;
+    }
+  }
+}
+
+FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
+                              std::string_view result) {
+  FanoutOutcome outcome{feedbackPlayerIDs(result), {}};
+  if (outcome.all.empty()) return outcome;
+
+  std::vector<std::int64_t> pending;
+  for (const std::int64_t id : outcome.all) {
+    if (!fileIsComplete(playerFilePath(config, id), config.sessionID)) pending.push_back(id);
+  }
+  if (pending.empty()) return outcome;
+
+  writeRunLine(context, fmt::format("post-done fanout pending={}", pending.size()));
+  for (const std::int64_t id : pending) {
+    const std::string status = fanoutOne(client, config, id);
+    writeFanoutLine(context, id, status);
+    if (isFanoutFailure(status)) outcome.failed.push_back(id);
+  }
+  return outcome;
+}
+
+std::string fanoutReportPath(const std::string& fanoutDir) {
+  // Beside the folder: its normal path without a trailing separator names it, not its inside.
+  std::string folder = files::normalPath(fanoutDir);
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return files::normalPath(files::folderOf(folder) + "/_fanout_report.json");
+}
+
+void writeFanoutReportOrWarn(const cliutil::Context& context, const FanoutConfig& config,
+                             const FanoutOutcome& outcome) {
+  try {
+    writeFanoutReport(config, outcome);
+  } catch (const std::exception& e) {
+    writeRunLine(context, fmt::format("warning: cannot write _fanout_report.json: {}", e.what()));
+  }
+}
+
+void writeCoverageLine(const cliutil::Context& context, const FanoutOutcome& outcome) {
+  if (outcome.all.empty()) {
+    writeRunLine(context, "coverage n/a (no feedback_by_player)");
+    return;
+  }
+  const auto total = outcome.all.size();
+  const auto ok = total - outcome.failed.size();
+  writeRunLine(context, fmt::format("coverage {}/{} = {:.1f}%", ok, total, static_cast<double>(ok) / total * 100));
+}
+
+void failIfAnyFailed(const FanoutOutcome& outcome) {
+  if (outcome.failed.empty()) return;
+  throw ExitError(kExitFanoutFailed,
+                  fmt::format("{}/{} fan-out calls failed", outcome.failed.size(), outcome.all.size()));
+}
+
+FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config) {
   std::string answer;
   try {
     answer = client.get(fmt::format("{}/sessions/{}", kPanelPrefix, config.sessionID),
-                        {{"response_language", {responseLanguage}}});
+                        {{"response_language", {config.responseLanguage}}});
   } catch (const std::exception&) {
     errors::rethrowWrapped("fetch session detail");
   }
@@ -513,4 +530,4 @@ FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Clien
   return outcome;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

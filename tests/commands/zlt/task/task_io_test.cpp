@@ -1,6 +1,6 @@
 // Request bodies and request files (members re-sent exactly as written), the task file and
 // result files.
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/test_context.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,6 +137,7 @@ class FilesTest : public ::testing::Test {
 
   tovi::testing::TempDir tmp;
   fs::path dir = tmp.path();
+  tovi::testing::StreamContext streams;
 };
 
 TEST_F(FilesTest, TaskFileBesideTheOutPath) {
@@ -159,14 +161,15 @@ TEST_F(FilesTest, TaskFileFailuresAreIgnored) {
 TEST_F(FilesTest, ResultFileHoldsTheAnswerBytes) {
   const std::string answer = "{\"data\" : [1,\n 2], \"big\": 12345678901234567890123}";
   const fs::path out = dir / "results" / "deep" / "r.json";
-  saveResultFile(answer, out.string());
+  writeResultOut(streams.context, answer, out.string());
+  EXPECT_EQ(streams.takeErr(), "[ZLT_RUN] wrote " + out.string() + "\n");
   EXPECT_EQ(read(out), answer);
   EXPECT_EQ(mode(out), 0644u);
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(mode(dir / "results"), 0755u & ~static_cast<unsigned>(mask));
 
-  saveResultFile("{}", out.string());
+  writeResultOut(streams.context, "{}", out.string());
   EXPECT_EQ(read(out), "{}") << "an earlier file is replaced";
 }
 
@@ -174,7 +177,7 @@ TEST_F(FilesTest, ResultFileFailures) {
   std::ofstream(dir / "plain") << "x";
   const std::string under = (dir / "plain" / "r.json").string();
   try {
-    saveResultFile("{}", under);
+    writeResultOut(streams.context, "{}", under);
     FAIL() << "no error";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()),
@@ -182,13 +185,14 @@ TEST_F(FilesTest, ResultFileFailures) {
   }
   fs::create_directory(dir / "taken.json");
   try {
-    saveResultFile("{}", (dir / "taken.json").string());
+    writeResultOut(streams.context, "{}", (dir / "taken.json").string());
     FAIL() << "no error";
   } catch (const std::exception& e) {
     EXPECT_EQ(std::string(e.what()),
               "cannot write output: rename " + (dir / "taken.json").string() + ": is a directory");
   }
+  EXPECT_EQ(streams.takeErr(), "") << "no wrote line without the file";
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

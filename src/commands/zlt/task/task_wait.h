@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cliutil/context.h"
-#include "commands/zlt/task_interrupt.h"
+#include "commands/zlt/task/task_interrupt.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 // How long a wait without a deadline of its own lasts.
 inline constexpr std::chrono::seconds kDefaultWait{1800};
@@ -55,13 +55,6 @@ std::chrono::steady_clock::time_point deadlineAfter(std::chrono::steady_clock::t
 // hold plus kHoldMargin, at most the longest wait the clock holds.
 std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds);
 
-// Long-polls the task until it is done and returns the answer with a lone "data" envelope
-// taken off; the deadline and the pauses are the context's clock's. Transport failures are
-// retried after 2 s; a refused poll ends the wait with exit 3
-// (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5.
-std::string pollTaskWithProgress(const cliutil::Context& context, const ProgressCallback& onProgress,
-                                 const TaskWait& wait);
-
 // A callback that prints "[ZLT_RUN] <status> <done>/<total> <message>" whenever the line
 // differs from the last one it printed.
 ProgressCallback newProgressPrinter(const cliutil::Context& context);
@@ -83,9 +76,12 @@ using Delivery = std::function<void(const std::string& answer)>;
 
 // The wait, the delivery of its answer and the companion's work after it, all with the notice
 // on Ctrl-C and SIGTERM: until the last of them has ended, re-attaching is how an interrupted run
-// is finished. The notice is the one that the submit began (none: one of the wait's own); it says
-// that the task runs on until the done answer, then that it has finished and what re-attaching
-// fetches.
+// is finished. The wait long-polls the task until it is done, one request at a time, and
+// delivers the answer with a lone "data" envelope taken off; the deadline and the pauses are the
+// context's clock's. Transport failures are retried after 2 s; a refused poll ends the wait with
+// exit 3 (with the resume line) or 4, a failed task with exit 3 or 4, the deadline with exit 5. The notice is the one
+// that the submit began (none: one of the wait's own); it says that the task runs on until the done answer, then that
+// it has finished and what re-attaching fetches.
 void awaitTask(const cliutil::Context& context, const TaskWait& wait, const ProgressCallback& onProgress,
                WaitCompanion* companion, const Delivery& deliver, InterruptNotice* notice = nullptr);
 
@@ -97,4 +93,4 @@ TaskWait resultWait(const cliutil::Context& context, std::string taskPath, std::
 // The wait with the progress printer, then the answer printed in the command's output format.
 void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

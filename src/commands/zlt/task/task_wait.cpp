@@ -1,4 +1,4 @@
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/task_wait.h"
 
 #include <fmt/format.h>
 
@@ -10,15 +10,15 @@
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/print.h"
-#include "commands/zlt/panel.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_interrupt.h"
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/run_line.h"
+#include "commands/zlt/task/task_errors.h"
+#include "commands/zlt/task/task_interrupt.h"
 #include "errors/errors.h"
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using std::chrono::seconds;
@@ -62,19 +62,8 @@ std::vector<std::int64_t> newIDs(const std::vector<std::int64_t>& completed, std
   return fresh;
 }
 
-}  // namespace
-
-steady_clock::time_point deadlineAfter(steady_clock::time_point now, std::int64_t timeoutSeconds) {
-  const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
-  return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
-}
-
-std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
-  constexpr auto longest = std::chrono::duration_cast<seconds>(steady_clock::duration::max());
-  const seconds hold(holdSeconds);
-  return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
-}
-
+// Long-polls the task until it is done and returns the answer with a lone "data" envelope
+// taken off; see awaitTask.
 std::string pollTaskWithProgress(const cliutil::Context& context, const ProgressCallback& onProgress,
                                  const TaskWait& wait) {
   const cliutil::Clock& clock = context.clock;
@@ -133,6 +122,19 @@ std::string pollTaskWithProgress(const cliutil::Context& context, const Progress
     if (failure.empty()) return answerText;
     throw taskFailure(failure);
   }
+}
+
+}  // namespace
+
+steady_clock::time_point deadlineAfter(steady_clock::time_point now, std::int64_t timeoutSeconds) {
+  const auto room = std::chrono::duration_cast<seconds>(steady_clock::time_point::max() - now);
+  return seconds(timeoutSeconds) >= room ? steady_clock::time_point::max() : now + seconds(timeoutSeconds);
+}
+
+std::chrono::milliseconds heldRequestTimeout(std::int64_t holdSeconds) {
+  constexpr auto longest = std::chrono::duration_cast<seconds>(steady_clock::duration::max());
+  const seconds hold(holdSeconds);
+  return hold > longest - kHoldMargin ? longest : hold + kHoldMargin;
 }
 
 ProgressCallback newProgressPrinter(const cliutil::Context& context) {
@@ -196,4 +198,4 @@ void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait) {
             [&context](const std::string& answer) { cliutil::printResult(answer, context); });
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -1,4 +1,4 @@
-#include "commands/zlt/task_io.h"
+#include "commands/zlt/task/task_io.h"
 
 #include <fmt/format.h>
 
@@ -6,13 +6,14 @@
 #include <string>
 
 #include "cliutil/print.h"
+#include "commands/zlt/task/run_line.h"
 #include "errors/errors.h"
 #include "files/files.h"
 #include "files/local_file.h"
 #include "files/temp_file.h"
 #include "json/json.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 client::Body readRequestFile(const std::string& path) {
   std::string content;
@@ -34,13 +35,6 @@ client::Body readRequestFile(const std::string& path) {
     errors::rethrowWrapped("invalid JSON in --request-file " + path);
   }
   return body;
-}
-
-void writeRunLine(const cliutil::Context& context, std::string_view text) {
-  std::string line = "[ZLT_RUN] ";
-  line.append(text);
-  line.push_back('\n');
-  context.writeErr(line);
 }
 
 void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::string& requestFile,
@@ -72,6 +66,9 @@ void makeResultDir(const std::string& out) {
   }
 }
 
+namespace {
+
+// The answer's bytes in the out path, its folder created.
 void saveResultFile(const std::string& answer, const std::string& out) {
   makeResultDir(out);
   try {
@@ -80,6 +77,8 @@ void saveResultFile(const std::string& answer, const std::string& out) {
     errors::rethrowWrapped("cannot write output");
   }
 }
+
+}  // namespace
 
 void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
                     WroteLine line) {
@@ -96,4 +95,4 @@ void writeResultOut(const cliutil::Context& context, const std::string& answer, 
   writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, static_cast<double>(answer.size()) / 1024));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

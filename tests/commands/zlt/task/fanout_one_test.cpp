@@ -1,18 +1,21 @@
-// One player's fetch: status words, the file written byte for byte, the complete-file rule
-// and where the report goes.
+// One player's fetch, as the streaming and the post-done passes make it: status words, the file
+// written byte for byte, the complete-file rule, what counts as failed, and where the report goes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/client.h"
-#include "commands/zlt/fanout.h"
+#include "commands/zlt/task/fanout.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
+#include "support/test_context.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using tovi::testing::dataReply;
@@ -26,13 +29,43 @@ client::Client clientFor(const MockService& mock) {
   return c;
 }
 
+// "[ZLT_RUN] fanout <cid> <status>" and its newline.
+std::string fanoutLine(std::int64_t canonicalID, const std::string& status) {
+  return "[ZLT_RUN] fanout " + std::to_string(canonicalID) + " " + status + "\n";
+}
+
+// The passes run on a context whose error stream the test reads.
+class FanoutOneTest : public ::testing::Test {
+ protected:
+  // The player fetched as the streaming pass fetches each new player, its file handed to the
+  // writer: the lines printed.
+  std::string streamed(const MockService& mock, const FanoutConfig& config, std::int64_t canonicalID) {
+    const client::Client c = clientFor(mock);
+    TaskGroup group;
+    streamingFanout(streams.context, c, config, {canonicalID}, group, fanoutSlots(config));
+    group.wait();
+    return streams.takeErr();
+  }
+
+  // The player fetched by the pass after the task is done, which writes the file itself: the
+  // lines printed and the outcome.
+  std::pair<std::string, FanoutOutcome> fetchedAfterDone(const MockService& mock, const FanoutConfig& config,
+                                                         std::int64_t canonicalID) {
+    const std::string result = R"({"feedback_by_player": [{"canonical_id": )" + std::to_string(canonicalID) + "}]}";
+    FanoutOutcome outcome = fanoutRemaining(streams.context, clientFor(mock), config, result);
+    return {streams.takeErr(), std::move(outcome)};
+  }
+
+  tovi::testing::StreamContext streams;
+};
+
 // A feedback record of the session, padded beyond the trivial size.
 std::string bigRecord(std::int64_t session) {
   return R"({"canonical_id": 5, "session_id": )" + std::to_string(session) + R"(, "pad": ")" + std::string(600, 'x') +
          "\"}";
 }
 
-TEST(FanoutOneTest, StatusWordsAndFiles) {
+TEST_F(FanoutOneTest, StatusWordsAndFiles) {
   struct Case {
     std::string name;
     Reply reply;
@@ -58,7 +91,7 @@ TEST(FanoutOneTest, StatusWordsAndFiles) {
     tovi::testing::TempDir dir;
     mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", c.reply);
     const FanoutConfig config{9, dir.path() + "/players", 8, "", "en"};
-    EXPECT_EQ(fanoutOne(clientFor(mock), config, 5), c.status) << c.name;
+    EXPECT_EQ(streamed(mock, config, 5), fanoutLine(5, c.status)) << c.name;
     const std::string path = dir.path() + "/players/5.json";
     if (c.file.empty()) {
       EXPECT_FALSE(tovi::testing::fileExists(path)) << c.name;
@@ -70,16 +103,16 @@ TEST(FanoutOneTest, StatusWordsAndFiles) {
   }
 }
 
-TEST(FanoutOneTest, QueryCarriesLanguageAndToken) {
+TEST_F(FanoutOneTest, QueryCarriesLanguageAndToken) {
   MockService mock;
   tovi::testing::TempDir dir;
   mock.on("GET", "/api/v1/zlt/ask/3/feedback/44", dataReply(R"({"canonical_id":44})"));
   const FanoutConfig config{3, dir.path(), 8, "audit 1", "zh"};
-  EXPECT_EQ(fanoutOne(clientFor(mock), config, 44), "ok");
+  EXPECT_EQ(streamed(mock, config, 44), fanoutLine(44, "ok"));
   EXPECT_EQ(mock.onlyRequest().query, "client_token=audit+1&response_language=zh");
 }
 
-TEST(FanoutOneTest, CompleteFilesAreSkipped) {
+TEST_F(FanoutOneTest, CompleteFilesAreSkipped) {
   struct Case {
     std::string name;
     std::string existing;
@@ -102,7 +135,7 @@ TEST(FanoutOneTest, CompleteFilesAreSkipped) {
     mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(fresh)).optional();  // a complete file is not fetched
     tovi::testing::writeFile(dir.path() + "/5.json", c.existing);
     const FanoutConfig config{9, dir.path(), 8, "", "en"};
-    EXPECT_EQ(fanoutOne(clientFor(mock), config, 5), c.fetched ? "ok" : "skip_existing") << c.name;
+    EXPECT_EQ(streamed(mock, config, 5), fanoutLine(5, c.fetched ? "ok" : "skip_existing")) << c.name;
     EXPECT_EQ(mock.requests().size(), c.fetched ? 1u : 0u) << c.name;
     EXPECT_EQ(tovi::testing::readFile(dir.path() + "/5.json"), c.fetched ? fresh : c.existing) << c.name;
   }
@@ -110,45 +143,56 @@ TEST(FanoutOneTest, CompleteFilesAreSkipped) {
 
 // A FIFO where a player's file belongs is neither waited on nor read: it is fetched again and
 // replaced by a regular file.
-TEST(FanoutOneTest, WhatIsNoRegularFileIsFetchedAgain) {
+TEST_F(FanoutOneTest, WhatIsNoRegularFileIsFetchedAgain) {
   MockService mock;
   tovi::testing::TempDir dir;
   const std::string fresh = R"({"canonical_id": 5, "session_id": 9})";
   mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(fresh));
   const std::string path = dir.path() + "/5.json";
   ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-  EXPECT_FALSE(fileMatchesSession(path, 9));
-  EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path(), 8, "", "en"}, 5), "ok");
+  EXPECT_EQ(streamed(mock, FanoutConfig{9, dir.path(), 8, "", "en"}, 5), fanoutLine(5, "ok"));
   EXPECT_EQ(tovi::testing::readFile(path), fresh);
 }
 
-TEST(FanoutOneTest, LocalFailures) {
+TEST_F(FanoutOneTest, LocalFailures) {
   MockService mock;
   tovi::testing::TempDir dir;
   mock.on("GET", "/api/v1/zlt/ask/9/feedback/5", dataReply(R"({"canonical_id":5})"));
   tovi::testing::writeFile(dir.path() + "/plain", "x");
-  EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path() + "/plain/sub", 8, "", "en"}, 5),
-            "mkdir_error:mkdir " + dir.path() + "/plain: not a directory");
+  const std::string pending = "[ZLT_RUN] post-done fanout pending=1\n";
+  const auto [noFolder, unmade] = fetchedAfterDone(mock, FanoutConfig{9, dir.path() + "/plain/sub", 8, "", "en"}, 5);
+  EXPECT_EQ(noFolder, pending + fanoutLine(5, "mkdir_error:mkdir " + dir.path() + "/plain: not a directory"));
+  EXPECT_EQ(unmade.failed, (std::vector<std::int64_t>{5}));
   ASSERT_EQ(::mkdir((dir.path() + "/5.json").c_str(), 0755), 0);
-  EXPECT_EQ(fanoutOne(clientFor(mock), FanoutConfig{9, dir.path(), 8, "", "en"}, 5),
-            "write_error:rename " + dir.path() + "/5.json: is a directory");
+  const auto [taken, unwritten] = fetchedAfterDone(mock, FanoutConfig{9, dir.path(), 8, "", "en"}, 5);
+  EXPECT_EQ(taken, pending + fanoutLine(5, "write_error:rename " + dir.path() + "/5.json: is a directory"));
+  EXPECT_EQ(unwritten.failed, (std::vector<std::int64_t>{5}));
 }
 
-TEST(FanoutOneTest, StatusWordsThatCountAsSuccess) {
-  EXPECT_FALSE(isFanoutFailure("ok"));
-  EXPECT_FALSE(isFanoutFailure("skip_existing"));
-  EXPECT_TRUE(isFanoutFailure("rpc_error:x"));
-  EXPECT_TRUE(isFanoutFailure("zlt_error:x"));
+// "ok" and "skip_existing" are successes, every other status word a failure.
+TEST_F(FanoutOneTest, StatusWordsThatCountAsSuccess) {
+  MockService mock;
+  tovi::testing::TempDir dir;
+  const std::string players = dir.path() + "/players";
+  mock.on("GET", "/api/v1/zlt/sessions/9", dataReply(R"({"profiles_used": [1, 2, 3, 4]})"));
+  mock.on("GET", "/api/v1/zlt/ask/9/feedback/1", dataReply(R"({"canonical_id":1})"));
+  mock.on("GET", "/api/v1/zlt/ask/9/feedback/3", Reply{500, R"({"detail":"down"})"});
+  mock.on("GET", "/api/v1/zlt/ask/9/feedback/4", dataReply(R"({"error":"x","canonical_id":4})"));
+  tovi::testing::writeFile(players + "/2.json", bigRecord(9));
+  const FanoutOutcome outcome = sessionFanout(streams.context, clientFor(mock), FanoutConfig{9, players, 1, "", "en"});
+  EXPECT_EQ(streams.takeErr(), fanoutLine(1, "ok") + fanoutLine(2, "skip_existing") +
+                                   fanoutLine(3, "rpc_error:API error (500): down") + fanoutLine(4, "zlt_error:x"));
+  EXPECT_EQ(outcome.failed, (std::vector<std::int64_t>{3, 4}));
 }
 
-TEST(FanoutOneTest, WorkerCount) {
+TEST_F(FanoutOneTest, WorkerCount) {
   EXPECT_EQ(fanoutWorkers(0), 8);
   EXPECT_EQ(fanoutWorkers(-3), 8);
   EXPECT_EQ(fanoutWorkers(1), 1);
   EXPECT_EQ(fanoutWorkers(20), 20);
 }
 
-TEST(FanoutOneTest, ReportBesideTheFolder) {
+TEST_F(FanoutOneTest, ReportBesideTheFolder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"out/players/", "out/_fanout_report.json"},
       {"out/players", "out/_fanout_report.json"},
@@ -168,19 +212,27 @@ TEST(FanoutOneTest, ReportBesideTheFolder) {
   for (const auto& [dir, report] : cases) EXPECT_EQ(fanoutReportPath(dir), report) << dir;
 }
 
-TEST(FanoutOneTest, ReportText) {
+TEST_F(FanoutOneTest, ReportText) {
   tovi::testing::TempDir dir;
   const FanoutConfig config{42, dir.path() + "/players", 8, "", "en"};
-  writeFanoutReport(config, {{1, 2, 3, 2}, {}});
+  writeFanoutReportOrWarn(streams.context, config, {{1, 2, 3, 2}, {}});
   EXPECT_EQ(tovi::testing::readFile(dir.path() + "/_fanout_report.json"),
             "{\n  \"fail_count\": 0,\n  \"failed_canonical_ids\": null,\n  \"ok\": 4,\n  \"session_id\": 42,\n"
             "  \"total\": 4,\n  \"via\": \"tovi-cli\"\n}");
-  writeFanoutReport(config, {{1, 2, 3}, {3, 1}});
+  writeFanoutReportOrWarn(streams.context, config, {{1, 2, 3}, {3, 1}});
   EXPECT_EQ(tovi::testing::readFile(dir.path() + "/_fanout_report.json"),
             "{\n  \"fail_count\": 2,\n  \"failed_canonical_ids\": [\n    3,\n    1\n  ],\n  \"ok\": 1,\n"
             "  \"session_id\": 42,\n  \"total\": 3,\n  \"via\": \"tovi-cli\"\n}");
   EXPECT_EQ(tovi::testing::fileMode(dir.path() + "/_fanout_report.json"), 0644u);
+  EXPECT_EQ(streams.takeErr(), "");
+
+  // A report that cannot be written is only warned about.
+  std::filesystem::remove(dir.path() + "/_fanout_report.json");
+  ASSERT_EQ(::mkdir((dir.path() + "/_fanout_report.json").c_str(), 0755), 0);
+  writeFanoutReportOrWarn(streams.context, config, {{1}, {}});
+  EXPECT_EQ(streams.takeErr(), "[ZLT_RUN] warning: cannot write _fanout_report.json: rename " + dir.path() +
+                                   "/_fanout_report.json: is a directory\n");
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -12,11 +12,11 @@
 #include "cli/command.h"
 #include "client/body.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel_options.h"
-#include "commands/zlt/task_io.h"
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task_io.h"
+#include "commands/zlt/task/task_wait.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 // What ask's fan-out reads.
 struct FanoutOptions {
@@ -62,7 +62,8 @@ enum class HoldRule {
 
 // How a submit answer names the task, and what an answer that names none does.
 enum class SubmitAnswerRule {
-  idOrRefusal,  // parseSubmitTaskID with the kind's path
+  idOrRefusal,  // task_id, else session_id; without one "zlt<path> rejected: <error>", or without error
+                // text "submit to zlt<path> returned no task_id (body: <the answer, cut at 300 bytes>)"
   askRefusal,   // an error without a positive task_id is "zlt_ask rejected: <error>"; then task_id,
                 // else session_id; without one "submit returned no task_id: {<the five fields>}"
   idOrAnswer,   // task_id alone; an answer without one, or that does not decode, is delivered as it came
@@ -115,4 +116,4 @@ struct TaskKind {
       "seconds (0=immediate)";
 };
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

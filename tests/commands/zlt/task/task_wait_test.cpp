@@ -1,5 +1,5 @@
 // The wait's behaviour that needs no service: an expired deadline and the progress printer.
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/task_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,15 @@
 #include <string>
 
 #include "cliutil/context.h"
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 #include "support/test_context.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
 
-TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
+TEST(AwaitTaskTest, ExpiredDeadlineEndsBeforeAnyClient) {
   const std::string sentence =
       "gave up waiting after 0s (last poll at /ask/9) — the server-side task is STILL RUNNING and already "
       "billed; do NOT re-submit, re-attach instead\n"
@@ -27,10 +27,10 @@ TEST(PollTaskWithProgressTest, ExpiredDeadlineEndsBeforeAnyClient) {
     const tovi::testing::StreamContext streams;
     bool called = false;
     try {
-      pollTaskWithProgress(
-          streams.context, [&](const ProgressUpdate&) { called = true; },
-          TaskWait{"/ask/9", "en", 10, streams.clock->steadyNow() - 1s, "tovi-cli zlt ask result 9 --wait",
-                   hasTimeout});
+      awaitTask(
+          streams.context,
+          TaskWait{"/ask/9", "en", 10, streams.clock->steadyNow() - 1s, "tovi-cli zlt ask result 9 --wait", hasTimeout},
+          [&](const ProgressUpdate&) { called = true; }, nullptr, [&](const std::string&) { called = true; });
       FAIL() << "no error";
     } catch (const ExitError& e) {
       EXPECT_EQ(e.exitCode(), 5);
@@ -72,4 +72,4 @@ TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

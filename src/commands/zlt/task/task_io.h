@@ -1,21 +1,15 @@
-// What a panel task reads and writes: the request file, "[ZLT_RUN] ..." lines, the --out result
-// and _task.json.
+// What a panel task reads and writes: the request file, the --out result and _task.json.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "client/body.h"
 #include "cliutil/context.h"
 
-namespace tovi::zlt {
-
-// Writes "[ZLT_RUN] <text>\n" on the context's error stream in a single write, so that lines of
-// concurrent tasks never mix.
-void writeRunLine(const cliutil::Context& context, std::string_view text);
+namespace tovi::zlt::task {
 
 // The most a request file may hold.
 inline constexpr std::size_t kRequestFileLimit = std::size_t{64} << 20;
@@ -33,21 +27,18 @@ void writeTaskJSON(const std::string& out, std::int64_t taskID, const std::strin
 // Creates the out path's folder and its parents (mode 0755); "cannot create output dir: ...".
 void makeResultDir(const std::string& out);
 
-// Writes the answer bytes as they are into the out path, creating its folder (mode 0755) and
-// replacing an earlier file (mode 0644) whole through a rename, so that an interrupted write
-// leaves the old file and a link planted at the name is replaced, not written through.
-// Failures: "cannot create output dir: ..." and "cannot write output: ...".
-void saveResultFile(const std::string& answer, const std::string& out);
-
 // How the run line after a saved result reads.
 enum class WroteLine {
   path,         // "[ZLT_RUN] wrote <out>"
   pathAndSize,  // "[ZLT_RUN] wrote <out> size=<KiB, one decimal>KB"
 };
 
-// Without an out path the answer is printed in the command's output format; with one it is
-// saved there and the wrote line follows.
+// Without an out path the answer is printed in the command's output format; with one its bytes
+// are saved there as they are and the wrote line follows. The folder is created (mode 0755) and
+// an earlier file (mode 0644) replaced whole through a rename, so that an interrupted write
+// leaves the old file and a link planted at the name is replaced, not written through.
+// Failures: "cannot create output dir: ..." and "cannot write output: ...".
 void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
                     WroteLine line = WroteLine::path);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -1,6 +1,6 @@
 // The writer behind the fan-out: files in place with their mode, failures handed to the
 // callback, and callers held back at the bounds on pending writes.
-#include "commands/zlt/fanout_writer.h"
+#include "commands/zlt/task/fanout_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "support/cli_runner.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 TEST(FanoutWriterTest, WritesEveryFileAndReportsFailures) {
@@ -83,4 +83,4 @@ TEST(FanoutWriterTest, CallersWaitAtTheBounds) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

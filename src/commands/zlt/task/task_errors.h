@@ -10,7 +10,7 @@
 #include "errors/errors.h"
 #include "errors/exit_status.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 using errors::ExitError;
 using errors::kExitDeadline;
@@ -18,11 +18,8 @@ using errors::kExitFanoutFailed;
 using errors::kExitTaskError;
 using errors::kExitTaskLost;
 
-// The word occurs in the text, ASCII letters compared without regard to case.
-bool containsIgnoreCase(std::string_view text, std::string_view word);
-// The text holds one of the words that say the service no longer knows the task.
-bool mentionsTaskLost(std::string_view text);
-// Exit 4 "task lost: <text>" when the text mentions a lost task, else exit 3 "task error: <text>".
+// Exit 4 "task lost: <text>" when the text mentions a lost task ("server restarted", "task lost",
+// "not found", ASCII letters in any case), else exit 3 "task error: <text>".
 ExitError taskFailure(std::string_view text);
 // "\n  resume with: <hint>", or nothing without a hint.
 std::string resumeLine(std::string_view resumeHint);
@@ -42,4 +39,4 @@ ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHi
 // failure exit 3; anything else comes back unchanged.
 std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -1,25 +1,30 @@
-#include "commands/zlt/task.h"
+#include "commands/zlt/task/task.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "cli/args.h"
 #include "client/envelope.h"
 #include "cliutil/client_factory.h"
 #include "cliutil/path_arg.h"
 #include "cliutil/print.h"
-#include "commands/zlt/panel.h"
-#include "commands/zlt/task_errors.h"
-#include "commands/zlt/task_interrupt.h"
-#include "commands/zlt/task_io.h"
-#include "commands/zlt/task_wait.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/run_line.h"
+#include "commands/zlt/task/task_errors.h"
+#include "commands/zlt/task/task_interrupt.h"
+#include "commands/zlt/task/task_io.h"
+#include "commands/zlt/task/task_wait.h"
 #include "errors/errors.h"
 #include "files/temp_file.h"
+#include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
@@ -33,6 +38,46 @@ std::string shown(std::string_view serviceText) { return text::escapeControls(se
 std::string quotedBody(std::string_view answer) {
   if (answer.size() <= kBodyQuoteLimit) return shown(answer);
   return shown(answer.substr(0, kBodyQuoteLimit)) + "…(truncated)";
+}
+
+// A submit answer, after a lone "data" envelope was taken off.
+struct SubmitAnswer {
+  std::int64_t taskID = 0;
+  std::int64_t sessionID = 0;  // the id when task_id is missing or not positive
+  std::string status;
+  std::int64_t estimatedSeconds = 0;
+  std::string error;  // why the service refused the task
+
+  static constexpr char typeName[] = "zlt.submitAnswer";
+  static constexpr auto fields = std::make_tuple(
+      json::field("task_id", &SubmitAnswer::taskID), json::field("session_id", &SubmitAnswer::sessionID),
+      json::field("status", &SubmitAnswer::status), json::field("estimated_seconds", &SubmitAnswer::estimatedSeconds),
+      json::field("error", &SubmitAnswer::error));
+};
+
+// The decoded submit answer; "failed to parse submit response: ..." when it does not decode.
+SubmitAnswer decodeSubmitAnswer(std::string_view answer) {
+  try {
+    return json::decode<SubmitAnswer>(answer);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped("failed to parse submit response");
+  }
+}
+
+struct SubmittedTask {
+  std::int64_t id = 0;
+  std::int64_t estimatedSeconds = 0;
+};
+
+// The task id of a submit answer (task_id, else session_id). Without one it fails with
+// "zlt<submitPath> rejected: <error>", or without error text with "submit to zlt<submitPath>
+// returned no task_id (body: <the answer, cut at 300 bytes>)".
+SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath) {
+  const SubmitAnswer decoded = decodeSubmitAnswer(answer);
+  const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
+  if (id > 0) return {id, decoded.estimatedSeconds};
+  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, shown(decoded.error)));
+  throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
 }
 
 // The task a submit answer names; none when the kind delivers such an answer as it came.
@@ -63,6 +108,13 @@ std::optional<SubmittedTask> readSubmitAnswer(const TaskKind& kind, const std::s
 std::int64_t holdSeconds(HoldRule rule, std::chrono::nanoseconds interval) {
   const std::int64_t whole = std::chrono::duration_cast<std::chrono::seconds>(interval).count();
   return rule == HoldRule::oneToThirty ? std::clamp<std::int64_t>(whole, 1, kMaxAskHold) : whole;
+}
+
+// "<command path> --resume --task-id <id> --wait", plus " --out <path>" when there is one.
+std::string resumeHint(std::string_view commandPath, std::int64_t taskID, const std::string& out) {
+  std::string hint = fmt::format("{} --resume --task-id {} --wait", commandPath, taskID);
+  if (!out.empty()) hint += " --out " + out;
+  return hint;
 }
 
 // The submit command line that re-attaches to the task with the same files.
@@ -142,34 +194,9 @@ void addAsyncTaskFlags(cli::Command& cmd, const TaskKind& kind, TaskOptions& opt
   }
 }
 
-}  // namespace
-
-SubmitAnswer decodeSubmitAnswer(std::string_view answer) {
-  try {
-    return json::decode<SubmitAnswer>(answer);
-  } catch (const std::exception&) {
-    errors::rethrowWrapped("failed to parse submit response");
-  }
-}
-
-SubmittedTask parseSubmitTaskID(std::string_view answer, std::string_view submitPath) {
-  const SubmitAnswer decoded = decodeSubmitAnswer(answer);
-  const std::int64_t id = decoded.taskID > 0 ? decoded.taskID : decoded.sessionID;
-  if (id > 0) return {id, decoded.estimatedSeconds};
-  if (!decoded.error.empty()) throw errors::Error(fmt::format("zlt{} rejected: {}", submitPath, shown(decoded.error)));
-  throw errors::Error(fmt::format("submit to zlt{} returned no task_id (body: {})", submitPath, quotedBody(answer)));
-}
-
-TaskOptions& addAsyncTask(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cmd,
-                          const TaskKind& kind) {
-  auto options = std::make_shared<TaskOptions>();
-  addAsyncTaskFlags(cmd, kind, *options);
-  cmd.run = [&context, &panel, &kind, options](cli::Command& command, const std::vector<std::string>&) {
-    runAsyncZLTTask(kind, TaskRun{context, panel, *options, command, command.commandPath()});
-  };
-  return *options;
-}
-
+// The run handler of a submit command: with --resume, waits for --task-id; otherwise submits
+// the kind's body to kPanelPrefix + path and, with --wait and a task id, waits for the task.
+// The result (or the submit answer) is delivered as the kind says.
 void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
   const TaskOptions& options = run.options;
   if (options.resume) {
@@ -205,12 +232,9 @@ void runAsyncZLTTask(const TaskKind& kind, const TaskRun& run) {
   deliverSubmitAnswer(kind, run, answer);
 }
 
-std::string resumeHint(std::string_view commandPath, std::int64_t taskID, const std::string& out) {
-  std::string hint = fmt::format("{} --resume --task-id {} --wait", commandPath, taskID);
-  if (!out.empty()) hint += " --out " + out;
-  return hint;
-}
-
+// One fetch of a task's answer, without waiting on the client side: GET kPanelPrefix + taskPath
+// (escaped already), held by the service up to holdSeconds when that is positive; failures go
+// through classifyTaskFetchError; the answer is printed in the output format.
 void fetchTaskResult(const cliutil::Context& context, const PanelOptions& panel, const std::string& taskPath,
                      std::int64_t holdSeconds) {
   // The service holds the request up to `holdSeconds`; the client must outwait it.
@@ -227,6 +251,8 @@ void fetchTaskResult(const cliutil::Context& context, const PanelOptions& panel,
   cliutil::printAnswer(answer, context);
 }
 
+// The --timeout that a result command's deadline message suggests: twice the timeout (the
+// default wait when that is not positive), never less than the default wait.
 std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
   const std::int64_t wait = kDefaultWait.count();
   const std::int64_t base = timeoutSeconds > 0 ? timeoutSeconds : wait;
@@ -235,8 +261,22 @@ std::int64_t suggestedTimeout(std::int64_t timeoutSeconds) {
   return std::max(2 * base, wait);
 }
 
+// "<command path> <task id> --wait --timeout <suggestedTimeout(timeoutSeconds)>": how a result
+// command that gave up waiting re-attaches.
 std::string resultResumeHint(std::string_view commandPath, const std::string& taskArg, std::int64_t timeoutSeconds) {
   return fmt::format("{} {} --wait --timeout {}", commandPath, taskArg, suggestedTimeout(timeoutSeconds));
+}
+
+}  // namespace
+
+TaskOptions& addAsyncTask(const cliutil::Context& context, const PanelOptions& panel, cli::Command& cmd,
+                          const TaskKind& kind) {
+  auto options = std::make_shared<TaskOptions>();
+  addAsyncTaskFlags(cmd, kind, *options);
+  cmd.run = [&context, &panel, &kind, options](cli::Command& command, const std::vector<std::string>&) {
+    runAsyncZLTTask(kind, TaskRun{context, panel, *options, command, command.commandPath()});
+  };
+  return *options;
 }
 
 std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, const PanelOptions& panel,
@@ -265,4 +305,4 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
   return cmd;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -12,20 +12,24 @@
 #include "cli/command.h"
 #include "cli/execute.h"
 #include "client/client.h"
+#include "cliutil/client_factory.h"
 #include "cliutil/context.h"
-#include "commands/zlt/panel.h"
-#include "commands/zlt/task.h"
-#include "commands/zlt/task_wait.h"
-#include "commands/zlt/zlt.h"
+#include "cliutil/param.h"
+#include "cliutil/print.h"
+#include "cliutil/request.h"
+#include "commands/zlt/task/panel_options.h"
+#include "commands/zlt/task/task.h"
+#include "commands/zlt/task/task_wait.h"
 #include "errors/errors.h"
 #include "support/cli_runner.h"
 #include "support/mock_service.h"
 #include "support/test_context.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
+using cliutil::Request;
 using tovi::testing::dataReply;
 using tovi::testing::Reply;
 using namespace std::chrono_literals;
@@ -50,9 +54,10 @@ client::Body probeBody(const TaskRun& run) {
 
 const TaskKind kProbeTask{.path = "/audit", .body = probeBody};
 
-// The program's frame in miniature, with the panel under it and a "zlt probe" group holding a
-// submit command and a result command built the way the panel's async commands are, on a
-// context with string streams and a clock that only the waits' pauses and the service move.
+// The program's frame in miniature, with a "zlt" group that binds --response-language as the
+// panel's does and a "zlt probe" group under it holding a submit command and a result command
+// built the way the panel's async commands are, on a context with string streams and a clock
+// that only the waits' pauses and the service move.
 class AsyncFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,7 +73,8 @@ class AsyncFlowTest : public ::testing::Test {
         .addText("profile", 'p', "", "")
         .addText("output", 'o', "table", "")
         .bind(&context.options.outputFormat);
-    cli::Command& zlt = root->addCommand(newZltCommand(context, panel));
+    cli::Command& zlt = root->addCommand(std::make_unique<cli::Command>("zlt"));
+    zlt.persistentFlags().addText("response-language", '\0', "en", "").bind(&panel.responseLanguage);
     cli::Command& probe = zlt.addCommand(std::make_unique<cli::Command>("probe"));
 
     auto submit = std::make_unique<cli::Command>("run");
@@ -91,9 +97,9 @@ class AsyncFlowTest : public ::testing::Test {
 
     auto ids = std::make_unique<cli::Command>("ids");
     ids->run = [this](cli::Command&, const std::vector<std::string>&) {
-      pollTaskWithProgress(
-          context, [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); },
-          TaskWait{.taskPath = "/ask/3", .responseLanguage = panel.language(), .holdSeconds = 1});
+      awaitTask(
+          context, TaskWait{.taskPath = "/ask/3", .responseLanguage = panel.language(), .holdSeconds = 1},
+          [this](const ProgressUpdate& p) { reported.push_back(p.newIDs); }, nullptr, [](const std::string&) {});
     };
     probe.addCommand(std::move(ids));
     probe.addCommand(newTaskResultCmd(context, panel, "result <task_id>", "Fetch a probe result", "", kProbeTask));
@@ -203,6 +209,51 @@ TEST_F(AsyncFlowTest, TaskFileOfABareOutPathLandsInTheWorkingFolder) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.err, "[ZLT_RUN] submitted task_id=42 estimated_seconds=0\n[ZLT_RUN] wrote out.json\n");
   EXPECT_NE(tovi::testing::readFile(path("_task.json")).find("\"task_id\": 42"), std::string::npos);
+}
+
+// The task a submit answer names: task_id, else session_id; without one, the service's refusal
+// or the answer itself, cut at 300 bytes, its text kept on the message's line.
+TEST_F(AsyncFlowTest, SubmitAnswersNameTheTask) {
+  struct Case {
+    std::string answer;
+    std::string submitted;  // the submitted line's fields; empty: the run fails
+    std::string error;
+  };
+  const std::string long400 = R"({"status":"queued","note":")" + std::string(400, 'x') + R"("})";
+  const std::vector<Case> cases = {
+      {R"({"task_id": 12, "estimated_seconds": 90})", "task_id=12 estimated_seconds=90", ""},
+      {R"({"task_id": 0, "session_id": 42})", "task_id=42 estimated_seconds=0", ""},
+      {R"({"task_id": 5, "error": "queue is long"})", "task_id=5 estimated_seconds=0", ""},
+      {R"({"task_id": -1, "error": "gdd_text too short"})", "", "zlt/audit rejected: gdd_text too short"},
+      {R"({"status": "queued"})", "", R"(submit to zlt/audit returned no task_id (body: {"status": "queued"}))"},
+      {long400, "", "submit to zlt/audit returned no task_id (body: " + long400.substr(0, 300) + "…(truncated))"},
+      {R"({"task_id": -1, "error": "short\nError: forged"})", "", R"(zlt/audit rejected: short\u000aError: forged)"},
+      {"{\"status\":\n\"queued\"}", "", R"(submit to zlt/audit returned no task_id (body: {"status":\u000a"queued"}))"},
+      {R"({"task_id": "12"})", "",
+       "failed to parse submit response: cannot unmarshal string into field submitAnswer.task_id of type int64"},
+  };
+  for (const auto& c : cases) {
+    mock.on("POST", "/api/v1/zlt/audit", dataReply(c.answer));
+    const Outcome o = run({"zlt", "probe", "run", "--wait=false"});
+    EXPECT_EQ(o.status, c.submitted.empty() ? 1 : 0) << c.answer;
+    EXPECT_EQ(o.err, c.submitted.empty() ? "Error: " + c.error + "\n" : "[ZLT_RUN] submitted " + c.submitted + "\n");
+  }
+}
+
+// The resume line repeats the command path, the task and the --out path as given.
+TEST_F(AsyncFlowTest, TheResumeLineNamesTheCommandAndOutPath) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "tovi-cli zlt probe run --resume --task-id 77 --wait"},
+      {{"--out", "out dir/r.json"}, "tovi-cli zlt probe run --resume --task-id 77 --wait --out out dir/r.json"},
+  };
+  for (const auto& [out, hint] : cases) {
+    mock.on("GET", "/api/v1/zlt/audit/77", Reply{401, R"({"message":"bad key"})"});
+    std::vector<std::string> args = {"zlt", "probe", "run", "--resume", "--task-id", "77"};
+    args.insert(args.end(), out.begin(), out.end());
+    const Outcome o = run(args);
+    EXPECT_EQ(o.status, 3) << hint;
+    EXPECT_EQ(o.err, "[ZLT_RUN] resuming task_id=77\nError: task error: bad key\n  resume with: " + hint + "\n");
+  }
 }
 
 TEST_F(AsyncFlowTest, SubmitRefusals) {
@@ -433,14 +484,28 @@ TEST_F(AsyncFlowTest, EachCompletedIDIsNewOnce) {
   for (const auto& r : mock.requests()) EXPECT_EQ(r.query, "timeout_seconds=1&response_language=en");
 }
 
-TEST(SuggestedTimeoutTest, TwiceButAtLeastTheDefault) {
-  EXPECT_EQ(suggestedTimeout(0), 3600);
-  EXPECT_EQ(suggestedTimeout(-5), 3600);
-  EXPECT_EQ(suggestedTimeout(600), 1800);
-  EXPECT_EQ(suggestedTimeout(1000), 2000);
-  EXPECT_EQ(suggestedTimeout(std::numeric_limits<std::int64_t>::max() / 2 + 1),
-            std::numeric_limits<std::int64_t>::max());
+// A result command re-attaches with twice its --timeout, never less than the default wait: the
+// resume line of a refused poll shows it.
+TEST_F(AsyncFlowTest, AResultCommandSuggestsTwiceItsTimeout) {
+  const std::string max = std::to_string(std::numeric_limits<std::int64_t>::max());
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "3600"},
+      {{"--timeout=-5"}, "3600"},
+      {{"--timeout", "600"}, "1800"},
+      {{"--timeout", "1000"}, "2000"},
+      // Twice a timeout beyond half the range stays at the range's end.
+      {{"--timeout", std::to_string(std::numeric_limits<std::int64_t>::max() / 2 + 1)}, max},
+  };
+  for (const auto& [timeout, suggested] : cases) {
+    mock.on("GET", "/api/v1/zlt/audit/13", Reply{401, R"({"message":"bad key"})"});
+    std::vector<std::string> args = {"zlt", "probe", "result", "13", "--wait"};
+    args.insert(args.end(), timeout.begin(), timeout.end());
+    const Outcome o = run(args);
+    EXPECT_EQ(o.status, 3) << suggested;
+    EXPECT_EQ(o.err, "Error: task error: bad key\n  resume with: tovi-cli zlt probe result 13 --wait --timeout " +
+                         suggested + "\n");
+  }
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -8,7 +8,6 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <semaphore>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -16,17 +15,16 @@
 
 #include "client/client.h"
 #include "cliutil/context.h"
-#include "commands/zlt/fanout_writer.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 
 // The settings of one fan-out run; read-only while any fetch task runs.
 struct FanoutConfig {
-  std::int64_t sessionID = 0;  // first number of every feedback path; the session a file must belong to
-  std::string fanoutDir;       // as the user gave it
-  int maxWorkers = 8;          // always at least 1
-  std::string clientToken;     // sent when not empty
-  std::string responseLanguage;
+  std::int64_t sessionID = 0;    // first number of every feedback path; the session a file must belong to
+  std::string fanoutDir;         // as the user gave it
+  int maxWorkers = 8;            // always at least 1
+  std::string clientToken;       // sent when not empty
+  std::string responseLanguage;  // sent with every request of the run
 };
 
 inline constexpr int kDefaultFanoutWorkers = 8;
@@ -34,29 +32,10 @@ inline constexpr int kDefaultFanoutWorkers = 8;
 // The user's worker count, or the default when that is 0 or less.
 int fanoutWorkers(std::int64_t requested);
 
-// Status words: "ok" and "skip_existing" are successes, everything else a failure.
-bool isFanoutFailure(std::string_view status);
-
-// The file belongs to the session: a JSON object whose integer "session_id" is not 0 and equals it.
-bool fileMatchesSession(const std::string& path, std::int64_t sessionID);
-
-// The player's file needs no fetch: larger than 500 bytes and of the run's session.
-bool fileIsComplete(const std::string& path, std::int64_t sessionID);
-
 // Creates the fan-out folder with its parents (mode 0755), failing with "cannot create fanout
 // dir <dir>: ...", and removes the temporary player files that killed runs left in it; those of
 // runs still writing into it stay.
 void makeFanoutDir(const std::string& dir);
-
-// The player's file in the fan-out folder.
-std::string playerFilePath(const FanoutConfig& config, std::int64_t canonicalID);
-
-// Fetches one player's feedback into its file (replaced whole, never written through a link),
-// unless that is complete, and returns the status word; every failure is a status word, nothing is thrown.
-std::string fanoutOne(const client::Client& client, const FanoutConfig& config, std::int64_t canonicalID);
-
-// "[ZLT_RUN] fanout <cid> <status>" in one write on the context's error stream.
-void writeFanoutLine(const cliutil::Context& context, std::int64_t canonicalID, std::string_view status);
 
 // Tasks on threads of their own, each counted until it ends. Finished threads are joined as
 // new ones start, so a long run keeps only the running ones.
@@ -82,13 +61,8 @@ class TaskGroup {
   std::list<Task> tasks_;
 };
 
-// What the fetch tasks of one streaming run share: maxWorkers fetch slots, and the writer that
-// their records are handed to, so that a slot is free again as soon as its answer has arrived.
-struct Slots {
-  explicit Slots(int workers) : fetching(workers), writer(workers) {}
-  std::counting_semaphore<> fetching;
-  FileWriter writer;
-};
+// What the fetch tasks of one streaming run share: its fetch slots and its file writer.
+struct Slots;
 
 // The slots of a whole streaming run: config.maxWorkers of them.
 std::shared_ptr<Slots> fanoutSlots(const FanoutConfig& config);
@@ -107,22 +81,17 @@ struct FanoutOutcome {
   std::vector<std::int64_t> failed;  // those whose fetch failed
 };
 
-// The positive canonical ids of a result's "feedback_by_player" list, in order, repeats kept;
-// none when the result does not decode so.
-std::vector<std::int64_t> feedbackPlayerIDs(std::string_view result);
-
 // After the task is done: the positive canonical ids of the result's "feedback_by_player",
 // and one fetch after another on this thread for those whose file is not complete.
 FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
                               std::string_view result);
 
-// Where the report goes: beside the fan-out folder.
+// Where the report goes: beside the fan-out folder. Declared for its test alone: a folder of "/"
+// puts the report at the root, which a test cannot write to.
 std::string fanoutReportPath(const std::string& fanoutDir);
 
-// Writes _fanout_report.json; throws the write's error.
-void writeFanoutReport(const FanoutConfig& config, const FanoutOutcome& outcome);
-
-// writeFanoutReport, a failure only warned about on standard error.
+// Writes _fanout_report.json at fanoutReportPath, replacing an earlier one; a failure is only
+// warned about on standard error.
 void writeFanoutReportOrWarn(const cliutil::Context& context, const FanoutConfig& config, const FanoutOutcome& outcome);
 
 // Exit 2 "<failed>/<total> fan-out calls failed" when any failed.
@@ -131,19 +100,11 @@ void failIfAnyFailed(const FanoutOutcome& outcome);
 // "[ZLT_RUN] coverage <ok>/<total> = <pct>%", or "coverage n/a ..." without players.
 void writeCoverageLine(const cliutil::Context& context, const FanoutOutcome& outcome);
 
-// The positive integers of a JSON list, or of a JSON text holding one; none for anything else.
-std::vector<std::int64_t> parseCidList(std::string_view raw);
-
-// Fetches every id with at most maxWorkers fetches at a time, their files written behind them,
-// and returns the failed ids once every file is written, in the order in which they failed. A
-// repeated id is fetched once per occurrence, never while its previous file is being written.
-std::vector<std::int64_t> fanoutAll(const cliutil::Context& context, const client::Client& client,
-                                    const FanoutConfig& config, const std::vector<std::int64_t>& ids);
-
 // The session's players (its profiles_used, else its report's feedback_by_player), fetched into
-// the fan-out folder, and the report written. Fails before any fetch when the session detail
+// the fan-out folder with at most maxWorkers fetches at a time, their files written behind them
+// (a repeated player fetched once per occurrence, never while its previous file is being
+// written), and the report written. Fails before any fetch when the session detail
 // cannot be had or names no player, or the folder cannot be made.
-FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config,
-                            const std::string& responseLanguage);
+FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

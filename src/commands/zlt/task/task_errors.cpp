@@ -1,4 +1,4 @@
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 
 #include <fmt/format.h>
 
@@ -8,12 +8,30 @@
 #include "text/controls.h"
 #include "text/duration.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 constexpr std::array<std::string_view, 3> kTaskLostWords = {"server restarted", "task lost", "not found"};
 
 char foldASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The word occurs in the text, ASCII letters compared without regard to case.
+bool containsIgnoreCase(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return false;
+  std::string foldedText(text);
+  std::string foldedWord(word);
+  for (char& c : foldedText) c = foldASCII(c);
+  for (char& c : foldedWord) c = foldASCII(c);
+  return foldedText.find(foldedWord) != std::string::npos;
+}
+
+// The text holds one of the words that say the service no longer knows the task.
+bool mentionsTaskLost(std::string_view text) {
+  for (std::string_view word : kTaskLostWords) {
+    if (containsIgnoreCase(text, word)) return true;
+  }
+  return false;
+}
 
 // Exit 4 "task lost: <text>" and exit 3 "task error: <text><after>", the service's text kept on
 // the message's line.
@@ -26,22 +44,6 @@ ExitError taskError(std::string_view serviceText, std::string_view after = {}) {
 }
 
 }  // namespace
-
-bool containsIgnoreCase(std::string_view text, std::string_view word) {
-  if (word.size() > text.size()) return false;
-  std::string foldedText(text);
-  std::string foldedWord(word);
-  for (char& c : foldedText) c = foldASCII(c);
-  for (char& c : foldedWord) c = foldASCII(c);
-  return foldedText.find(foldedWord) != std::string::npos;
-}
-
-bool mentionsTaskLost(std::string_view text) {
-  for (std::string_view word : kTaskLostWords) {
-    if (containsIgnoreCase(text, word)) return true;
-  }
-  return false;
-}
 
 ExitError taskFailure(std::string_view text) { return mentionsTaskLost(text) ? lostTask(text) : taskError(text); }
 
@@ -83,4 +85,4 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error) {
   return error;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task

@@ -1,5 +1,5 @@
 // Exit statuses of task failures: lost tasks, task errors, the local deadline and one-shot fetches.
-#include "commands/zlt/task_errors.h"
+#include "commands/zlt/task/task_errors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,25 +10,10 @@
 #include "client/api_error.h"
 #include "errors/errors.h"
 
-namespace tovi::zlt {
+namespace tovi::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
-
-TEST(ContainsIgnoreCaseTest, FoldsASCIIOnly) {
-  struct Case {
-    std::string text, word;
-    bool want;
-  };
-  const std::vector<Case> cases = {
-      {"worker: TASK Lost after restart", "task lost", true},
-      {"task", "task lost", false},
-      {"ÄBC", "äbc", false},
-      {"anything", "", true},
-      {"Not Found", "not found", true},
-  };
-  for (const auto& c : cases) EXPECT_EQ(containsIgnoreCase(c.text, c.word), c.want) << c.text;
-}
 
 TEST(TaskFailureTest, LostWordsGiveExitFour) {
   struct Case {
@@ -39,6 +24,11 @@ TEST(TaskFailureTest, LostWordsGiveExitFour) {
   const std::vector<Case> cases = {
       {"Server Restarted during run", 4, "task lost: Server Restarted during run"},
       {"task 12 not found", 4, "task lost: task 12 not found"},
+      {"worker: TASK Lost after restart", 4, "task lost: worker: TASK Lost after restart"},
+      {"Not Found", 4, "task lost: Not Found"},
+      {"task", 3, "task error: task"},
+      // Only ASCII letters are compared without regard to case: a long s is no s.
+      {"\u017Ferver restarted", 3, "task error: \u017Ferver restarted"},
       {"model quota exceeded", 3, "task error: model quota exceeded"},
       {"unknown", 3, "task error: unknown"},
       // Service text stays on the message's line: it cannot forge another line.
@@ -152,4 +142,4 @@ TEST(ClassifyTaskFetchErrorTest, Cases) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::zlt::task
