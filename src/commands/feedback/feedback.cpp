@@ -22,7 +22,7 @@
 #include "text/controls.h"
 #include "text/utf8.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 using cliutil::GroupDecl;
@@ -235,4 +235,4 @@ std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

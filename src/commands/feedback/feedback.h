@@ -9,7 +9,7 @@
 #include "cliutil/context.h"
 #include "json/json.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 // The service's receipt for one piece of feedback.
 struct SubmitResponse {
@@ -24,4 +24,4 @@ struct SubmitResponse {
 
 std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

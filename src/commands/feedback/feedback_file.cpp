@@ -12,7 +12,7 @@
 #include "files/system_error.h"
 #include "text/utf8.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 constexpr std::string_view kFrontMatterFence = "---";
@@ -91,4 +91,4 @@ std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& 
   return pending;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

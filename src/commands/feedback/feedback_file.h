@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 inline constexpr std::string_view kPendingMarker = "remote: pending";
 inline constexpr std::string_view kSubmittedMarker = "remote: submitted";
@@ -28,4 +28,4 @@ std::string markSubmitted(std::string_view text);
 // throws "cannot read directory <dir>: ..." otherwise.
 std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& dir);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

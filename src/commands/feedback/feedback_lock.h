@@ -10,7 +10,7 @@
 
 #include "files/file_lock.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 // Releases the lock, then closes the file, when it goes.
 class FeedbackFileLock {
@@ -34,4 +34,4 @@ class FeedbackFileLock {
   std::string path_;  // for error texts
 };
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

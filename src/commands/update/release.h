@@ -14,7 +14,7 @@
 #include "commands/account/account_client.h"
 #include "json/json.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // One downloadable file of a release.
 struct CliReleaseAsset {
@@ -44,7 +44,7 @@ struct CliRelease {
 
 // One GET of the latest-release record at the account endpoint. Throws "failed to fetch release
 // info: ...", "release API returned <status>" or "failed to parse release info: ...".
-CliRelease fetchLatest(const AccountClient& account);
+CliRelease fetchLatest(const account::AccountClient& account);
 
 // Major, minor and patch of a version text: one leading "v" and any "-..." or "+..." suffix
 // dropped; a piece that is no number counts as 0.
@@ -64,6 +64,6 @@ using NoticeSink = std::function<void(const std::string& notice)>;
 
 // Starts the background check and returns at once. Nothing waits for it: when the command ends
 // first, the notice is lost. Every failure is silent.
-void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink);
+void checkForUpdate(account::AccountClient account, std::string runningVersion, NoticeSink sink);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

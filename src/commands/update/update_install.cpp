@@ -23,7 +23,7 @@
 #include "text/controls.h"
 #include "text/quote.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 constexpr std::string_view kPlatform = "linux-amd64";
@@ -102,7 +102,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
   files::TempFile downloaded = createDownloadFile(dest);
-  const Download download = downloadTo(accountClient(context), *asset, downloaded);
+  const Download download = downloadTo(account::accountClient(context), *asset, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
@@ -154,4 +154,4 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& co
   return install;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -8,7 +8,7 @@
 #include "cliutil/context.h"
 #include "commands/update/release.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // The command with its --dry-run and --dir flags.
 std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context);
@@ -16,4 +16,4 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& co
 // The release file for this platform: the archive if the release has one, else the program.
 std::optional<CliReleaseAsset> bestAsset(const CliRelease& release);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 errors::Error permissionHint(const std::string& folder, std::string_view cause) {
   return errors::Error(
@@ -26,4 +26,4 @@ void throwFileFailure(int err, std::string_view op, std::string_view path, const
   throwFileFailure(files::SystemError(err, op, path), folder, context);
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -8,7 +8,7 @@
 #include "errors/errors.h"
 #include "files/system_error.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // "install directory <folder> is not writable by the current user (<cause>)." with the hint lines.
 errors::Error permissionHint(const std::string& folder, std::string_view cause);
@@ -23,4 +23,4 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause);
 [[noreturn]] void throwFileFailure(const files::SystemError& cause, const std::string& folder,
                                    std::string_view context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

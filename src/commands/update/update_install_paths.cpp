@@ -16,7 +16,7 @@
 #include "files/system_error.h"
 #include "files/unique_fd.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,4 +90,4 @@ void checkWritableDir(const std::string& folder) {
   ::unlink(probe.c_str());
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

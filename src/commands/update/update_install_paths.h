@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // The running program's path with every symbolic link resolved.
 std::string currentBinary();
@@ -19,4 +19,4 @@ std::string installDest(const std::string& dir, const std::string& home);
 // Proves that a file can be created in the folder, by creating and removing a probe file.
 void checkWritableDir(const std::string& folder);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -13,7 +13,7 @@
 #include "support/temp_dir.h"
 #include "support/without_locks.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,4 +86,4 @@ TEST_F(FeedbackFileLockTest, AMissingFileIsAnError) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

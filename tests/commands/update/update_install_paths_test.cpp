@@ -12,7 +12,7 @@
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,4 +55,4 @@ TEST(InstallPathsTest, MakesTheFolderAndNamesThePartThatFailed) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update
