@@ -15,6 +15,7 @@
 namespace tovi::commands::feedback {
 namespace {
 
+constexpr std::string_view kSubmittedMarker = "remote: submitted";
 constexpr std::string_view kFrontMatterFence = "---";
 
 bool isFence(std::string_view line) { return text::trimSpace(line) == kFrontMatterFence; }

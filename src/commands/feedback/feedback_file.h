@@ -11,7 +11,6 @@
 namespace tovi::commands::feedback {
 
 inline constexpr std::string_view kPendingMarker = "remote: pending";
-inline constexpr std::string_view kSubmittedMarker = "remote: submitted";
 // The most text read as one piece of feedback: a feedback file, or what `submit --file` names.
 inline constexpr std::size_t kMaxFeedbackSize = std::size_t{16} << 20;
 

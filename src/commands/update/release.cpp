@@ -49,6 +49,9 @@ std::int64_t versionPiece(std::string_view piece) {
   return value;
 }
 
+// a is an older version than b.
+bool semverLess(std::string_view a, std::string_view b) { return splitVer(a) < splitVer(b); }
+
 }  // namespace
 
 CliRelease fetchLatest(const account::AccountClient& account) {
@@ -83,8 +86,6 @@ std::array<std::int64_t, 3> splitVer(std::string_view version) {
   }
   return parts;
 }
-
-bool semverLess(std::string_view a, std::string_view b) { return splitVer(a) < splitVer(b); }
 
 bool releaseIsNewer(std::string_view running, std::string_view release) {
   return semverLess(withoutV(running), withoutV(release));

@@ -1,5 +1,6 @@
 #include "commands/update/update_install.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -53,6 +54,14 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
   throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)",
                                   text::escapeControls(expected.substr(0, 16), text::Newlines::escape),
                                   std::string_view(actual).substr(0, 16)));
+}
+
+// The release file for this platform: the archive if the release has one, else the program.
+std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
+  for (const std::string_view key : {kArchiveKey, kPlatform}) {
+    if (const auto it = release.platforms.find(std::string(key)); it != release.platforms.end()) return it->second;
+  }
+  return std::nullopt;
 }
 
 struct InstallOptions {
@@ -130,13 +139,6 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
 }
 
 }  // namespace
-
-std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
-  for (const std::string_view key : {kArchiveKey, kPlatform}) {
-    if (const auto it = release.platforms.find(std::string(key)); it != release.platforms.end()) return it->second;
-  }
-  return std::nullopt;
-}
 
 std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context) {
   auto install =

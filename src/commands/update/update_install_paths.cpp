@@ -39,8 +39,7 @@ void makeInstallDirs(const std::string& dir) {
   }
 }
 
-}  // namespace
-
+// The running program's path with every symbolic link resolved.
 std::string currentBinary() {
   std::error_code ec;
   const fs::path running = fs::read_symlink("/proc/self/exe", ec);
@@ -52,6 +51,8 @@ std::string currentBinary() {
   if (ec) throw files::SystemError(ec.value(), "lstat", running.string());
   return resolved.string();
 }
+
+}  // namespace
 
 std::string expandUser(const std::string& path, const std::string& home) {
   if (path == "~" || path.rfind("~/", 0) == 0) {

@@ -5,11 +5,9 @@
 
 namespace tovi::commands::update {
 
-// The running program's path with every symbolic link resolved.
-std::string currentBinary();
-
 // A leading "~" (alone or before "/") becomes the home folder (empty: not defined); every path is made absolute
 // against the working folder and cleaned. "~name/..." is an ordinary relative path.
+// Declared for its table of cases, whose folders installDest would make.
 std::string expandUser(const std::string& path, const std::string& home);
 
 // The file to replace: the running program, or with dir (the --dir value, empty: none) the

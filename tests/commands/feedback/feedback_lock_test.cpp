@@ -55,7 +55,7 @@ TEST_F(FeedbackFileLockTest, ReadsTheLockedFileEvenOnceAnotherTookItsName) {
   EXPECT_EQ(held->text(), "remote: pending\nmore\n");  // each read from the start
   std::ofstream(path() + ".new") << "saved by rename\n";
   fs::rename(path() + ".new", path());
-  EXPECT_FALSE(held->isNamedBy(path()));
+  EXPECT_TRUE(FeedbackFileLock::tryLock(path()).has_value());  // the path leads to another file now
   EXPECT_EQ(held->text(), "remote: pending\nmore\n");
 }
 
