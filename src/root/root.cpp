@@ -55,7 +55,8 @@ void rootPreRun(cliutil::Context& context, const GlobalFlags& flags) {
   context.options.profile = flags.profile;
   context.logger = std::make_shared<log::Logger>(log::Logger::fromVerbosity(
       static_cast<int>(flags.verbose), *context.err, context.clock.systemNow, context.errLock));
-  commands::checkForUpdate(commands::accountClient(context), context.version, context.errWriterBeyondRun());
+  commands::update::checkForUpdate(commands::account::accountClient(context), context.version,
+                                   context.errWriterBeyondRun());
 }
 
 // A command of the program's first level: its name, and how to make it. The root builds only the
@@ -72,23 +73,24 @@ std::unique_ptr<cli::Command> inHelpGroup(std::unique_ptr<cli::Command> command,
 
 // In the order of attachment.
 constexpr TopLevelCommand kTopLevelCommands[] = {
-    {"profile", [](const cliutil::Context& c) { return inHelpGroup(commands::newProfileCommand(c), "config"); }},
-    {"auth", commands::newAuthCommand},
-    {"update", commands::newUpdateCommand},
-    {"apps", commands::newAppsCommand},
-    {"reviews", commands::newReviewsCommand},
-    {"ranks", commands::newRanksCommand},
-    {"meta", commands::newMetaCommand},
-    {"tags", commands::newTagsCommand},
-    {"creators", commands::newCreatorsCommand},
-    {"developers", commands::newDevelopersCommand},
-    {"publishers", commands::newPublishersCommand},
-    {"demos", commands::newDemosCommand},
-    {"analytics", commands::newAnalyticsCommand},
-    {"feedback", commands::newFeedbackCommand},
-    {"zlt", [](const cliutil::Context& c) { return inHelpGroup(zlt::newZltCommand(c), "zlt"); }},
-    {"skill", [](const cliutil::Context& c) { return inHelpGroup(commands::newSkillCommand(c), "config"); }},
-    {"gen-docs", commands::newGenDocsCommand},
+    {"profile",
+     [](const cliutil::Context& c) { return inHelpGroup(commands::profile::newProfileCommand(c), "config"); }},
+    {"auth", commands::account::newAuthCommand},
+    {"update", commands::update::newUpdateCommand},
+    {"apps", commands::gamedata::newAppsCommand},
+    {"reviews", commands::gamedata::newReviewsCommand},
+    {"ranks", commands::gamedata::newRanksCommand},
+    {"meta", commands::gamedata::newMetaCommand},
+    {"tags", commands::gamedata::newTagsCommand},
+    {"creators", commands::gamedata::newCreatorsCommand},
+    {"developers", commands::gamedata::newDevelopersCommand},
+    {"publishers", commands::gamedata::newPublishersCommand},
+    {"demos", commands::gamedata::newDemosCommand},
+    {"analytics", commands::gamedata::newAnalyticsCommand},
+    {"feedback", commands::feedback::newFeedbackCommand},
+    {"zlt", [](const cliutil::Context& c) { return inHelpGroup(commands::zlt::newZltCommand(c), "zlt"); }},
+    {"skill", [](const cliutil::Context& c) { return inHelpGroup(commands::skill::newSkillCommand(c), "config"); }},
+    {"gen-docs", commands::docs::newGenDocsCommand},
 };
 
 }  // namespace

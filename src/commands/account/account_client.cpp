@@ -2,7 +2,7 @@
 
 #include "client/client.h"
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 
 std::string AccountClient::url(std::string_view path) const { return baseURL + std::string(path); }
 
@@ -26,4 +26,4 @@ AccountClient accountClient(const cliutil::Context& context) {
           context.transport, context.accountTiming};
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

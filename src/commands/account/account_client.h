@@ -8,7 +8,7 @@
 #include "client/http.h"
 #include "cliutil/context.h"
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 
 // The most an answer read into memory may hold: the release record and the login answers are a
 // few KiB at most, and the background check, which reads one on every command, must not let an
@@ -39,4 +39,4 @@ struct AccountClient {
 // The context's account endpoint and timing, the program's User-Agent and the context's transport.
 AccountClient accountClient(const cliutil::Context& context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

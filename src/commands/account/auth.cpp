@@ -4,7 +4,7 @@
 #include "cliutil/handler.h"
 #include "commands/account/login.h"
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 namespace {
 
 using cliutil::GroupDecl;
@@ -35,4 +35,4 @@ std::unique_ptr<cli::Command> newAuthCommand(const cliutil::Context& context) {
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

@@ -6,8 +6,8 @@
 #include "cli/command.h"
 #include "cliutil/context.h"
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 
 std::unique_ptr<cli::Command> newAuthCommand(const cliutil::Context& context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

@@ -30,7 +30,7 @@
 
 extern char** environ;
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 
 namespace {
 
@@ -263,4 +263,4 @@ void runLogin(const cliutil::Context& context, const LoginOptions& options, cons
   saveLoginProfile(context.configDir, out, options.profile, approved.apiKey, approved.prefix);
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

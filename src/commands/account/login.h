@@ -6,7 +6,7 @@
 
 #include "cliutil/context.h"
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 
 struct LoginOptions {
   std::string profile;  // the profile to write the new key to
@@ -16,4 +16,4 @@ struct LoginOptions {
 // stores the key under the profile that the command's --profile names.
 void runLogin(const cliutil::Context& context, const LoginOptions& options, const std::vector<std::string>&);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

@@ -29,7 +29,7 @@
 #include "files/temp_file.h"
 #include "text/controls.h"
 
-namespace tovi::commands {
+namespace tovi::commands::docs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -185,4 +185,4 @@ std::unique_ptr<cli::Command> newGenDocsCommand(const cliutil::Context& context)
   return cmd;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::docs

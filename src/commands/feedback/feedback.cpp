@@ -19,10 +19,11 @@
 #include "commands/feedback/feedback_rewrite.h"
 #include "errors/errors.h"
 #include "files/local_file.h"
+#include "json/bind.h"
 #include "text/controls.h"
 #include "text/utf8.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 using cliutil::GroupDecl;
@@ -31,6 +32,17 @@ using cliutil::newGroup;
 using Args = std::vector<std::string>;
 
 constexpr std::string_view kFeedbackPath = "/api/v1/zando/feedback";
+
+// The service's receipt for one piece of feedback.
+struct SubmitResponse {
+  bool ok = false;
+  std::string id;
+  std::string timestamp;
+  static constexpr char typeName[] = "commands.submitResponse";
+  static constexpr auto fields =
+      std::make_tuple(json::field("ok", &SubmitResponse::ok), json::field("id", &SubmitResponse::id),
+                      json::field("timestamp", &SubmitResponse::timestamp));
+};
 
 constexpr GroupDecl kFeedbackGroup{"feedback", "Submit ZANDO feedback", "config",
                                    "Submit feedback to the ZANDO pipeline, or resend locally-stored feedback files."};
@@ -235,4 +247,4 @@ std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -7,21 +7,9 @@
 
 #include "cli/command.h"
 #include "cliutil/context.h"
-#include "json/json.h"
 
-namespace tovi::commands {
-
-// The service's receipt for one piece of feedback.
-struct SubmitResponse {
-  bool ok = false;
-  std::string id;
-  std::string timestamp;
-  static constexpr char typeName[] = "commands.submitResponse";
-  static constexpr auto fields =
-      std::make_tuple(json::field("ok", &SubmitResponse::ok), json::field("id", &SubmitResponse::id),
-                      json::field("timestamp", &SubmitResponse::timestamp));
-};
+namespace tovi::commands::feedback {
 
 std::unique_ptr<cli::Command> newFeedbackCommand(const cliutil::Context& context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -10,7 +10,7 @@
 #include "platform/run_program.h"
 #include "text/utf8.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 // Far beyond any version text; a larger file is no version file.
@@ -58,4 +58,4 @@ std::string detectVersion(const cliutil::Context& context) {
   return "unknown";
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -5,7 +5,7 @@
 
 #include "cliutil/context.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 // "<git user name>:<USERNAME or USER>@<host name>", empty parts left in place; "unknown" when
 // all three are empty. The variables come from the context's environment.
@@ -15,4 +15,4 @@ std::string detectAccount(const cliutil::Context& context);
 // in the working folder and ".zando/VERSION" in the context's home folder; "unknown" when none has one.
 std::string detectVersion(const cliutil::Context& context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -12,9 +12,10 @@
 #include "files/system_error.h"
 #include "text/utf8.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
+constexpr std::string_view kSubmittedMarker = "remote: submitted";
 constexpr std::string_view kFrontMatterFence = "---";
 
 bool isFence(std::string_view line) { return text::trimSpace(line) == kFrontMatterFence; }
@@ -91,4 +92,4 @@ std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& 
   return pending;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

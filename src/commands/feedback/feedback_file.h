@@ -8,10 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 inline constexpr std::string_view kPendingMarker = "remote: pending";
-inline constexpr std::string_view kSubmittedMarker = "remote: submitted";
 // The most text read as one piece of feedback: a feedback file, or what `submit --file` names.
 inline constexpr std::size_t kMaxFeedbackSize = std::size_t{16} << 20;
 
@@ -28,4 +27,4 @@ std::string markSubmitted(std::string_view text);
 // throws "cannot read directory <dir>: ..." otherwise.
 std::optional<std::vector<std::string>> pendingFeedbackFiles(const std::string& dir);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -11,7 +11,7 @@
 #include "files/system_error.h"
 #include "files/unique_fd.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 FeedbackFileLock::FeedbackFileLock(files::FileLock lock, std::string path)
     : lock_(std::move(lock)), path_(std::move(path)) {}
@@ -48,4 +48,4 @@ mode_t FeedbackFileLock::mode() const {
   return info.st_mode & 07777;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -10,7 +10,7 @@
 
 #include "files/file_lock.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 // Releases the lock, then closes the file, when it goes.
 class FeedbackFileLock {
@@ -19,9 +19,6 @@ class FeedbackFileLock {
   // when another run holds it. Throws "open <path>: ..." or "lock <path>: ...".
   static std::optional<FeedbackFileLock> tryLock(const std::string& path);
 
-  // Whether the path (after links) still leads to the locked file: an editor that saves by
-  // rename puts another file there.
-  bool isNamedBy(const std::string& path) const;
   // The locked file's whole text as it stands now, read through the held descriptor; throws as
   // files::readLocalFile does (a FIFO put in the file's place is "not a regular file").
   std::string text() const;
@@ -30,8 +27,12 @@ class FeedbackFileLock {
 
  private:
   FeedbackFileLock(files::FileLock lock, std::string path);
+  // Whether the path (after links) still leads to the locked file: an editor that saves by
+  // rename puts another file there.
+  bool isNamedBy(const std::string& path) const;
+
   files::FileLock lock_;
   std::string path_;  // for error texts
 };
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -17,7 +17,7 @@
 #include "files/same_file.h"
 #include "files/system_error.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 // The text of the file at the name; nullopt when it cannot be read, so that a file that cannot be
@@ -119,4 +119,4 @@ bool SubmittedRewrite::replaceByRename() {
   }
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -8,7 +8,7 @@
 #include "commands/feedback/feedback_lock.h"
 #include "files/temp_file.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 
 // Why a sent file was not marked: the send went through, and the edit made meanwhile is kept,
 // so that the next resend delivers it.
@@ -47,4 +47,4 @@ class SubmittedRewrite {
   files::TempFile temp_;
 };
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

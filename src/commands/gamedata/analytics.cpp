@@ -7,7 +7,7 @@
 #include "types/analytics.h"
 #include "types/cells.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::unique_ptr<cli::Command> newAnalyticsCommand(const cliutil::Context& contex
   return analytics;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

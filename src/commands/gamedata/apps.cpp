@@ -13,7 +13,7 @@
 #include "types/app_localized.h"
 #include "types/app_timeseries.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::unique_ptr<cli::Command> newAppsCommand(const cliutil::Context& context) {
   return apps;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

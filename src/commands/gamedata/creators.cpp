@@ -8,7 +8,7 @@
 #include "commands/gamedata/list_filters.h"
 #include "types/creators.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::unique_ptr<cli::Command> newPublishersCommand(const cliutil::Context& conte
   return newCreatorGroup(context, kPublishers);
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

@@ -9,7 +9,7 @@
 #include "commands/gamedata/validate.h"
 #include "types/demos.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::unique_ptr<cli::Command> newDemosCommand(const cliutil::Context& context) {
   return demos;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

@@ -3,7 +3,7 @@
 
 #include "cliutil/group.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 using cliutil::GroupDecl;
 using cliutil::groupHelp;
@@ -34,4 +34,4 @@ inline constexpr GroupDecl kTagsGroup{
     "tags", "Steam tag data analysis", "data",
     "Analyze Steam tags — aggregated game metrics by tag (revenue, units, reviews, CCU, etc.)."};
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

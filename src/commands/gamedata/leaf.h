@@ -3,8 +3,8 @@
 
 #include "cliutil/leaf_names.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 using namespace cliutil::leaf_names;
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

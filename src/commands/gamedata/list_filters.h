@@ -5,7 +5,7 @@
 
 #include "cliutil/param.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 // The filters, order and page of the app and demo listings.
 inline auto listingFilters() {
@@ -33,4 +33,4 @@ inline auto searchParams() {
   });
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

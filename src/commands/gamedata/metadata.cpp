@@ -6,7 +6,7 @@
 #include "commands/gamedata/validate.h"
 #include "types/metadata.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::unique_ptr<cli::Command> newMetaCommand(const cliutil::Context& context) {
   return meta;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

@@ -4,7 +4,7 @@
 #include "commands/gamedata/leaf.h"
 #include "types/ranks.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 std::unique_ptr<cli::Command> newRanksCommand(const cliutil::Context& context) {
   auto ranks = cliutil::newGroup(kRanksGroup);
@@ -37,4 +37,4 @@ std::unique_ptr<cli::Command> newRanksCommand(const cliutil::Context& context) {
   return ranks;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

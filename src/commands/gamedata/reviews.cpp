@@ -5,7 +5,7 @@
 #include "commands/gamedata/leaf.h"
 #include "types/reviews.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 std::unique_ptr<cli::Command> newReviewsCommand(const cliutil::Context& context) {
   auto reviews = cliutil::newGroup(kReviewsGroup);
@@ -40,4 +40,4 @@ std::unique_ptr<cli::Command> newReviewsCommand(const cliutil::Context& context)
   return reviews;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

@@ -5,7 +5,7 @@
 #include "commands/gamedata/leaf.h"
 #include "types/tags.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 std::unique_ptr<cli::Command> newTagsCommand(const cliutil::Context& context) {
   auto tags = cliutil::newGroup(kTagsGroup);
@@ -30,4 +30,4 @@ std::unique_ptr<cli::Command> newTagsCommand(const cliutil::Context& context) {
   return tags;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

@@ -7,7 +7,7 @@
 #include "text/utf8.h"
 #include "types/cells.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 namespace {
 
@@ -46,4 +46,4 @@ std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what)
   }
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

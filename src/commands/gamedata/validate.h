@@ -7,7 +7,7 @@
 
 #include "cliutil/checks.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 
 using cliutil::checkIntRange;
 
@@ -18,4 +18,4 @@ void checkDateSpan(std::string_view start, std::string_view end, std::int64_t ma
 // not one fails with "invalid <what>: <piece>" ("invalid ID: x", "invalid appid: x").
 std::vector<std::int64_t> parseIDs(std::string_view text, std::string_view what = "ID");
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

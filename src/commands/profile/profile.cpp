@@ -17,7 +17,7 @@
 #include "text/quote.h"
 #include "text/utf8.h"
 
-namespace tovi::commands {
+namespace tovi::commands::profile {
 namespace {
 
 constexpr const char* kProfileLongHelp =
@@ -49,23 +49,23 @@ void runProfileAdd(const cliutil::Context& context, const ProfileOptions& option
   const std::string& folder = context.configDir;
   const std::string& name = args[0];
   const std::string& key = options.key;
-  profile::checkAPIKey(key);
-  const profile::ConfigLock lock(folder);
-  profile::Config config = profile::loadConfig(folder);
+  ::tovi::profile::checkAPIKey(key);
+  const ::tovi::profile::ConfigLock lock(folder);
+  ::tovi::profile::Config config = ::tovi::profile::loadConfig(folder);
   if (config.profiles.contains(name)) {
     throw errors::Error(fmt::format("profile {} already exists; use 'profile remove {}' first", text::quote(name),
                                     text::escapeControls(name, text::Newlines::escape)));
   }
-  config.profiles[name] = profile::Profile{key};
+  config.profiles[name] = ::tovi::profile::Profile{key};
   if (config.defaultProfile.empty() && config.profiles.size() == 1) config.defaultProfile = name;
-  profile::saveConfig(folder, config);
+  ::tovi::profile::saveConfig(folder, config);
   *context.out << "profile " << text::quote(name) << " added"
                << (config.defaultProfile == name ? " (set as default)" : "") << "\n";
 }
 
 void runProfileList(const cliutil::Context& context, const ProfileOptions&, const cliutil::Args&) {
   std::ostream& out = *context.out;
-  const profile::Config config = profile::loadConfig(context.configDir);
+  const ::tovi::profile::Config config = ::tovi::profile::loadConfig(context.configDir);
   if (config.profiles.empty()) {
     out << "(no profiles configured; use 'tovi-cli profile add' to add one)\n";
     return;
@@ -76,19 +76,19 @@ void runProfileList(const cliutil::Context& context, const ProfileOptions&, cons
   out << "\n";
   for (const auto& [name, stored] : config.profiles) {
     out << (name == config.defaultProfile ? "*" : " ")
-        << padRight(text::escapeControls(name, text::Newlines::escape), 19) << "  " << profile::maskKey(stored.apiKey)
-        << "\n";
+        << padRight(text::escapeControls(name, text::Newlines::escape), 19) << "  "
+        << ::tovi::profile::maskKey(stored.apiKey) << "\n";
   }
 }
 
 void runProfileSetDefault(const cliutil::Context& context, const ProfileOptions&, const cliutil::Args& args) {
   const std::string& folder = context.configDir;
   const std::string& name = args[0];
-  const profile::ConfigLock lock(folder);
-  profile::Config config = profile::loadConfig(folder);
+  const ::tovi::profile::ConfigLock lock(folder);
+  ::tovi::profile::Config config = ::tovi::profile::loadConfig(folder);
   if (!config.profiles.contains(name)) throw notFound(name);
   config.defaultProfile = name;
-  profile::saveConfig(folder, config);
+  ::tovi::profile::saveConfig(folder, config);
   *context.out << "\u2713 Default profile set to " << text::quote(name) << "\n";
 }
 
@@ -96,14 +96,14 @@ void runProfileRemove(const cliutil::Context& context, const ProfileOptions&, co
   std::ostream& out = *context.out;
   const std::string& folder = context.configDir;
   const std::string& name = args[0];
-  const profile::ConfigLock lock(folder);
-  profile::Config config = profile::loadConfig(folder);
+  const ::tovi::profile::ConfigLock lock(folder);
+  ::tovi::profile::Config config = ::tovi::profile::loadConfig(folder);
   if (!config.profiles.erase(name)) throw notFound(name);
   const bool wasDefault = config.defaultProfile == name;
   if (wasDefault) {
     config.defaultProfile = config.profiles.empty() ? "" : config.profiles.begin()->first;
   }
-  profile::saveConfig(folder, config);
+  ::tovi::profile::saveConfig(folder, config);
   out << "profile " << text::quote(name) << " removed\n";
   if (wasDefault && !config.defaultProfile.empty()) {
     out << "  new default profile: " << text::quote(config.defaultProfile) << "\n";
@@ -138,4 +138,4 @@ std::unique_ptr<cli::Command> newProfileCommand(const cliutil::Context& context)
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::profile

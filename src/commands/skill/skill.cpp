@@ -15,7 +15,7 @@
 #include "skill/file_tree.h"
 #include "text/quote.h"
 
-namespace tovi::commands {
+namespace tovi::commands::skill {
 namespace {
 
 constexpr const char* kSkillsFolder = "data";
@@ -42,7 +42,7 @@ std::string joinPath(const std::string& folder, const std::string& name) {
 
 std::string skillPath(const std::string& name) { return std::string(kSkillsFolder) + "/" + name; }
 
-std::vector<std::string> allSkills(const skill::FileTree& tree) {
+std::vector<std::string> allSkills(const ::tovi::skill::FileTree& tree) {
   std::vector<std::string> names;
   try {
     for (const auto& entry : tree.list(kSkillsFolder)) {
@@ -56,7 +56,7 @@ std::vector<std::string> allSkills(const skill::FileTree& tree) {
 
 void runSkillList(const cliutil::Context& context) {
   std::ostream& out = *context.out;
-  const skill::FileTree& tree = skill::embeddedSkills();
+  const ::tovi::skill::FileTree& tree = ::tovi::skill::embeddedSkills();
   const auto skills = allSkills(tree);
   out << "Built-in Skills:\n"
       << "\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500\n";
@@ -64,7 +64,7 @@ void runSkillList(const cliutil::Context& context) {
     const std::string folder = skillPath(name);
     std::string description;
     try {
-      description = skill::extractDescription(tree.read(folder + "/SKILL.md"));
+      description = ::tovi::skill::extractDescription(tree.read(folder + "/SKILL.md"));
     } catch (const std::exception&) {
       // A skill without a readable document is still listed, with no summary.
     }
@@ -99,7 +99,7 @@ std::string agentFolder(const std::string& home, const std::string& agent) {
 
 // Only a folder directly under the skills folder is a skill, so that no name can lead the copy
 // outside the target folder ("../data/tovi-cli", "tovi-cli/..", "/etc").
-bool isSkillName(const skill::FileTree& tree, const std::string& name) {
+bool isSkillName(const ::tovi::skill::FileTree& tree, const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          tree.isFolder(skillPath(name));
 }
@@ -111,7 +111,7 @@ struct InstallOptions {
 
 void runSkillInstall(const cliutil::Context& context, const InstallOptions& options, const cliutil::Args& args) {
   std::ostream& out = *context.out;
-  const skill::FileTree& tree = skill::embeddedSkills();
+  const ::tovi::skill::FileTree& tree = ::tovi::skill::embeddedSkills();
   const std::string& dir = options.dir;
   const std::string& agent = options.agent;
   std::string agentTarget;
@@ -128,7 +128,7 @@ void runSkillInstall(const cliutil::Context& context, const InstallOptions& opti
     const std::string destination = joinPath(target, name);
     out << "Installing skill: " << name << " -> " << destination << "\n";
     try {
-      skill::copyEmbedDir(tree, skillPath(name), destination);
+      ::tovi::skill::copyEmbedDir(tree, skillPath(name), destination);
     } catch (const std::exception&) {
       errors::rethrowWrapped(fmt::format("failed to install skill {}", text::quote(name)));
     }
@@ -159,4 +159,4 @@ std::unique_ptr<cli::Command> newSkillCommand(const cliutil::Context& context) {
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::skill

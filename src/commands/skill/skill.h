@@ -6,10 +6,10 @@
 #include "cli/command.h"
 #include "cliutil/context.h"
 
-namespace tovi::commands {
+namespace tovi::commands::skill {
 
 // "skill" with "list" and "install"; the root gives it its help group.
 // Installing for an agent writes under the context's home folder (empty: not defined).
 std::unique_ptr<cli::Command> newSkillCommand(const cliutil::Context& context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::skill

@@ -2,14 +2,14 @@
 
 #include "errors/errors.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 CliRelease latestRelease(const cliutil::Context& context) {
   try {
-    return fetchLatest(accountClient(context));
+    return fetchLatest(account::accountClient(context));
   } catch (const std::exception&) {
     errors::rethrowWrapped("failed to check for updates");
   }
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -11,7 +11,7 @@
 #include "errors/errors.h"
 #include "text/controls.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 struct ReleaseAnswer {
@@ -49,9 +49,12 @@ std::int64_t versionPiece(std::string_view piece) {
   return value;
 }
 
+// a is an older version than b.
+bool semverLess(std::string_view a, std::string_view b) { return splitVer(a) < splitVer(b); }
+
 }  // namespace
 
-CliRelease fetchLatest(const AccountClient& account) {
+CliRelease fetchLatest(const account::AccountClient& account) {
   client::HTTPRequest request = account.plainGet(account.url("/api/v1/cli/releases/latest"));
   request.timeout = account.timing.smallAnswer;
   client::HTTPResponse response;
@@ -84,8 +87,6 @@ std::array<std::int64_t, 3> splitVer(std::string_view version) {
   return parts;
 }
 
-bool semverLess(std::string_view a, std::string_view b) { return splitVer(a) < splitVer(b); }
-
 bool releaseIsNewer(std::string_view running, std::string_view release) {
   return semverLess(withoutV(running), withoutV(release));
 }
@@ -96,7 +97,7 @@ std::optional<std::string> updateNotice(const std::string& releaseVersion, const
                      text::escapeControls(releaseVersion, text::Newlines::escape), runningVersion);
 }
 
-void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink) {
+void checkForUpdate(account::AccountClient account, std::string runningVersion, NoticeSink sink) {
   auto check = [account = std::move(account), running = std::move(runningVersion), sink = std::move(sink)] {
     try {
       const CliRelease latest = fetchLatest(account);
@@ -112,4 +113,4 @@ void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSin
   }
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

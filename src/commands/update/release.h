@@ -14,7 +14,7 @@
 #include "commands/account/account_client.h"
 #include "json/json.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // One downloadable file of a release.
 struct CliReleaseAsset {
@@ -44,26 +44,25 @@ struct CliRelease {
 
 // One GET of the latest-release record at the account endpoint. Throws "failed to fetch release
 // info: ...", "release API returned <status>" or "failed to parse release info: ...".
-CliRelease fetchLatest(const AccountClient& account);
+CliRelease fetchLatest(const account::AccountClient& account);
 
 // Major, minor and patch of a version text: one leading "v" and any "-..." or "+..." suffix
 // dropped; a piece that is no number counts as 0.
+// Declared for its table of cases: releaseIsNewer takes a "v" off first, so not every text reaches it as given.
 std::array<std::int64_t, 3> splitVer(std::string_view version);
-
-// a is an older version than b.
-bool semverLess(std::string_view a, std::string_view b);
 
 // The release is newer than the running version; both may carry a leading "v".
 bool releaseIsNewer(std::string_view running, std::string_view release);
 
 // The notice for a newer release, or none (also when the running version is "unknown"). The
 // release's version comes from the service and is shown with its control characters escaped.
+// Declared for its tests: checkForUpdate hands it only to a thread that nobody waits for.
 std::optional<std::string> updateNotice(const std::string& releaseVersion, const std::string& runningVersion);
 
 using NoticeSink = std::function<void(const std::string& notice)>;
 
 // Starts the background check and returns at once. Nothing waits for it: when the command ends
 // first, the notice is lost. Every failure is silent.
-void checkForUpdate(AccountClient account, std::string runningVersion, NoticeSink sink);
+void checkForUpdate(account::AccountClient account, std::string runningVersion, NoticeSink sink);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

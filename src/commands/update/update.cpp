@@ -12,7 +12,7 @@
 #include "errors/errors.h"
 #include "text/controls.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 using cliutil::GroupDecl;
@@ -52,4 +52,4 @@ std::unique_ptr<cli::Command> newUpdateCommand(const cliutil::Context& context) 
   return group;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

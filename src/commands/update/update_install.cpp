@@ -1,5 +1,6 @@
 #include "commands/update/update_install.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -23,7 +24,7 @@
 #include "text/controls.h"
 #include "text/quote.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 constexpr std::string_view kPlatform = "linux-amd64";
@@ -53,6 +54,14 @@ void verifyChecksum(std::string_view expected, const std::string& actual) {
   throw errors::Error(fmt::format("checksum mismatch (expected {}..., got {}...)",
                                   text::escapeControls(expected.substr(0, 16), text::Newlines::escape),
                                   std::string_view(actual).substr(0, 16)));
+}
+
+// The release file for this platform: the archive if the release has one, else the program.
+std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
+  for (const std::string_view key : {kArchiveKey, kPlatform}) {
+    if (const auto it = release.platforms.find(std::string(key)); it != release.platforms.end()) return it->second;
+  }
+  return std::nullopt;
 }
 
 struct InstallOptions {
@@ -102,7 +111,7 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
   out << fmt::format("Downloading {} ({}, {:.1f} MB)...\n", shownVersion, kPlatform, megabytes(asset->size))
       << std::flush;
   files::TempFile downloaded = createDownloadFile(dest);
-  const Download download = downloadTo(accountClient(context), *asset, downloaded);
+  const Download download = downloadTo(account::accountClient(context), *asset, downloaded);
   verifyChecksum(asset->sha256, download.sha256);
   if (logger) logger->info("checksum verified", {{"bytes", download.bytes}});
   out << fmt::format("✓ Downloaded {:.1f} MB, checksum verified\n", megabytes(download.bytes));
@@ -131,13 +140,6 @@ void runUpdateInstall(const cliutil::Context& context, const InstallOptions& opt
 
 }  // namespace
 
-std::optional<CliReleaseAsset> bestAsset(const CliRelease& release) {
-  for (const std::string_view key : {kArchiveKey, kPlatform}) {
-    if (const auto it = release.platforms.find(std::string(key)); it != release.platforms.end()) return it->second;
-  }
-  return std::nullopt;
-}
-
 std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& context) {
   auto install =
       std::make_unique<cli::Command>("install", "Download and install the latest version",
@@ -154,4 +156,4 @@ std::unique_ptr<cli::Command> newUpdateInstallCommand(const cliutil::Context& co
   return install;
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -17,7 +17,7 @@
 #include "files/unique_fd.h"
 #include "platform/libarchive_loader.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 // The program's name in a release archive.
@@ -148,4 +148,4 @@ std::string extractTarGz(int archiveFd, const files::TempFolder& into) {
   throw errors::Error("tar read: the archive changed while it was read");
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -6,7 +6,7 @@
 
 #include "files/temp_file.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // Reads the archive open at archiveFd (from its first byte) twice. The first pass reads it whole,
 // so that a broken or hostile archive fails before anything is written, and picks the program:
@@ -18,4 +18,4 @@ namespace tovi::commands {
 // files".
 std::string extractTarGz(int archiveFd, const files::TempFolder& into);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

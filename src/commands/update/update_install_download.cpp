@@ -18,7 +18,7 @@
 #include "files/system_error.h"
 #include "platform/libcrypto_loader.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 // Where the body goes: the file and the digest, and the first failure to store it.
@@ -57,8 +57,9 @@ class BodyStore {
       if (announcedSize_ > 0 && after > static_cast<std::uint64_t>(announcedSize_)) {
         throw errors::Error(fmt::format("the file is longer than the {} bytes the release announced", announcedSize_));
       }
-    } else if (after > kAccountAnswerLimit) {
-      throw errors::Error(fmt::format("the answer of status {} is longer than {} bytes", status, kAccountAnswerLimit));
+    } else if (after > account::kAccountAnswerLimit) {
+      throw errors::Error(
+          fmt::format("the answer of status {} is longer than {} bytes", status, account::kAccountAnswerLimit));
     }
   }
 
@@ -71,7 +72,7 @@ class BodyStore {
 
 }  // namespace
 
-Download downloadTo(const AccountClient& via, const CliReleaseAsset& asset, files::TempFile& into) {
+Download downloadTo(const account::AccountClient& via, const CliReleaseAsset& asset, files::TempFile& into) {
   BodyStore store(into, asset.size);
 
   client::HTTPRequest request = via.plainGet(asset.url);
@@ -98,4 +99,4 @@ files::TempFile createDownloadFile(const std::string& dest) {
   }
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -7,7 +7,7 @@
 #include "commands/update/release.h"
 #include "files/temp_file.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 struct Download {
   std::int64_t bytes = 0;
@@ -20,10 +20,10 @@ struct Download {
 // interrupted: ..." (the body broke off, moved too slowly, passed its bound, or could not be
 // stored). The bound of a successful answer is the asset's size, when the release gives one; of
 // any other answer, which is not the file, that of the account endpoint's answers.
-Download downloadTo(const AccountClient& via, const CliReleaseAsset& asset, files::TempFile& into);
+Download downloadTo(const account::AccountClient& via, const CliReleaseAsset& asset, files::TempFile& into);
 
 // The file a download of the program at dest is stored in: a temporary beside dest, mode 0755
 // less the umask. Throws the not-writable error for dest's folder, or "cannot create temp file: ...".
 files::TempFile createDownloadFile(const std::string& dest);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -5,8 +5,12 @@
 
 #include <fmt/format.h>
 
-namespace tovi::commands {
+#include "errors/errors.h"
 
+namespace tovi::commands::update {
+namespace {
+
+// "install directory <folder> is not writable by the current user (<cause>)." with the hint lines.
 errors::Error permissionHint(const std::string& folder, std::string_view cause) {
   return errors::Error(
       fmt::format("install directory {} is not writable by the current user ({}).\n"
@@ -15,6 +19,8 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause) 
                   "    tovi-cli update install --dir ~/.local/bin",
                   folder, cause));
 }
+
+}  // namespace
 
 void throwFileFailure(const files::SystemError& cause, const std::string& folder, std::string_view context) {
   if (cause.code() == EACCES || cause.code() == EPERM) throw permissionHint(folder, cause.what());
@@ -26,4 +32,4 @@ void throwFileFailure(int err, std::string_view op, std::string_view path, const
   throwFileFailure(files::SystemError(err, op, path), folder, context);
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -5,13 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "errors/errors.h"
 #include "files/system_error.h"
 
-namespace tovi::commands {
-
-// "install directory <folder> is not writable by the current user (<cause>)." with the hint lines.
-errors::Error permissionHint(const std::string& folder, std::string_view cause);
+namespace tovi::commands::update {
 
 // A failure of the system call "op" on path with that errno: the not-writable error for folder
 // when the cause is a permission failure (EACCES, EPERM; a read-only file system is none),
@@ -23,4 +19,4 @@ errors::Error permissionHint(const std::string& folder, std::string_view cause);
 [[noreturn]] void throwFileFailure(const files::SystemError& cause, const std::string& folder,
                                    std::string_view context);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

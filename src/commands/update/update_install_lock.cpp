@@ -12,7 +12,7 @@
 #include "files/system_error.h"
 #include "files/unique_fd.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 // nullopt while another install holds the folder.
@@ -41,4 +41,4 @@ files::FileLock lockFolder(const std::string& folder) {
 
 InstallLock::InstallLock(const std::string& folder) : lock_(lockFolder(folder)) {}
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -5,7 +5,7 @@
 
 #include "files/file_lock.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // An advisory lock on the destination's folder itself, so that no lock file is left behind and
 // the lock ends with the process however it ends. A second install does not wait, since it
@@ -22,4 +22,4 @@ class InstallLock {
   files::FileLock lock_;
 };
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

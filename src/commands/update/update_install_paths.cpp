@@ -16,7 +16,7 @@
 #include "files/system_error.h"
 #include "files/unique_fd.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,8 +39,7 @@ void makeInstallDirs(const std::string& dir) {
   }
 }
 
-}  // namespace
-
+// The running program's path with every symbolic link resolved.
 std::string currentBinary() {
   std::error_code ec;
   const fs::path running = fs::read_symlink("/proc/self/exe", ec);
@@ -52,6 +51,8 @@ std::string currentBinary() {
   if (ec) throw files::SystemError(ec.value(), "lstat", running.string());
   return resolved.string();
 }
+
+}  // namespace
 
 std::string expandUser(const std::string& path, const std::string& home) {
   if (path == "~" || path.rfind("~/", 0) == 0) {
@@ -90,4 +91,4 @@ void checkWritableDir(const std::string& folder) {
   ::unlink(probe.c_str());
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

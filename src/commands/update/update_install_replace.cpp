@@ -13,7 +13,7 @@
 #include "files/files.h"
 #include "files/system_error.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 [[noreturn]] void failReplacement(int err, const std::string& newProgram, const std::string& dest) {
@@ -55,4 +55,4 @@ bool replaceBinary(const std::string& newProgram, const std::string& dest) {
   failReplacement(err, newProgram, dest);
 }
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 
 // Moves the new program over dest so that dest names a working program at every moment: an
 // existing dest is hard-linked to dest + ".old" (an earlier backup removed first) and the new
@@ -14,4 +14,4 @@ namespace tovi::commands {
 // ...".
 bool replaceBinary(const std::string& newProgram, const std::string& dest);
 
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -20,7 +20,7 @@
 #include "text/quote.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr const char* kSubmitLong =
@@ -231,4 +231,4 @@ void addAskCommands(const cliutil::Context& context, const task::PanelOptions& p
   ask.addCommand(std::move(sample));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

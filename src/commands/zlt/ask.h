@@ -13,7 +13,7 @@
 #include "commands/zlt/task/task_kind.h"
 #include "commands/zlt/task/task_wait.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // What the ask kind of task plugs into the driver: its body with its checks, its progress lines,
 // the flags that a re-attaching command repeats, and the per-player fan-out beside the wait.
@@ -26,4 +26,4 @@ std::unique_ptr<task::WaitCompanion> startAskFanout(const task::TaskRun& run, st
 void addAskCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& ask,
                     const task::TaskKind& kind);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -6,7 +6,7 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task/task.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr const char* kRunLong =
@@ -56,4 +56,4 @@ void addAuditCommands(const cliutil::Context& context, const task::PanelOptions&
       task::newTaskResultCmd(context, panel, "result <task_id>", "Fetch GDD audit report", kResultLong, kind));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -7,7 +7,7 @@
 #include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task_kind.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // The body of audit run, with its checks.
 client::Body auditBody(const task::TaskRun& run);
@@ -16,4 +16,4 @@ client::Body auditBody(const task::TaskRun& run);
 void addAuditCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& audit,
                       const task::TaskKind& kind);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

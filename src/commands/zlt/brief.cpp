@@ -11,7 +11,7 @@
 #include "errors/errors.h"
 #include "json/json.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr const char* kSubmitLong = "Submit Olvenar Brief diagnostic. Returns task_id immediately. MCP: zlt_brief";
@@ -147,4 +147,4 @@ void addBriefCommands(const cliutil::Context& context, const task::PanelOptions&
                                           kMirrorResultLong, mirrorTask));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

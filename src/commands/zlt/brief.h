@@ -8,7 +8,7 @@
 #include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task_kind.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // The bodies of brief mirror and brief submit, with their checks.
 client::Body mirrorBody(const task::TaskRun& run);
@@ -18,4 +18,4 @@ client::Body briefBody(const task::TaskRun& run);
 void addBriefCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& brief,
                       const task::TaskKind& briefTask, const task::TaskKind& mirrorTask);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

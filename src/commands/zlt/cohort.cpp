@@ -8,7 +8,7 @@
 #include "errors/errors.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr Param kTargetTagsParam = intListParam("target-tags", "target_tags", "Target Steam tag IDs");
@@ -50,4 +50,4 @@ void addCohortCommands(const cliutil::Context& context, const task::PanelOptions
       });
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

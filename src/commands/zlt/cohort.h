@@ -5,9 +5,9 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/panel_options.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // cohort lattice.
 void addCohortCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& cohort);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -15,7 +15,7 @@
 #include "text/quote.h"
 #include "text/utf8.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr std::array<std::string_view, 16> kLayer1Dimensions = {
@@ -88,4 +88,4 @@ void applyLayer1Min(client::Body& body, const cli::Command& cmd) {
   body.setRaw("layer1_min", std::move(object));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -9,7 +9,7 @@
 #include "client/body.h"
 #include "cliutil/param.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // Lower bounds of the Layer-1 motivation dimensions, dimension → score in [1, 10].
 using Layer1Min = std::map<std::string, double>;
@@ -28,4 +28,4 @@ inline constexpr cliutil::Param kLayer1MinParam =
         .sent(cliutil::Send::ifSet)
         .mappedBy(applyLayer1Min);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -4,7 +4,7 @@
 
 #include "errors/errors.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 void overlayResponseLanguage(client::Body& body, const task::PanelOptions& panel) {
   if (!panel.responseLanguage.changed && body.has("response_language")) return;
@@ -36,4 +36,4 @@ client::Body paramTaskBody(const cli::Command& rows, const task::PanelOptions& p
   return body;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -19,7 +19,7 @@
 #include "cliutil/param.h"
 #include "commands/zlt/task/panel_options.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 using namespace cliutil::leaf_names;
 
@@ -76,4 +76,4 @@ inline auto poolFilters() {
 client::Body paramTaskBody(const cli::Command& rows, const task::PanelOptions& panel, std::span<const Param> params,
                            const Param& required);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -12,7 +12,7 @@
 #include "commands/zlt/panel.h"
 #include "types/zlt_query.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr Param kLimitParam = intParam("limit", "limit", 20, "Max results (1-200)");
@@ -70,4 +70,4 @@ void addQueryCommands(const cliutil::Context& context, const task::PanelOptions&
       [&panel](const cli::Command&, const Args&) { return zltGet(panel, "/dimensions/stats"); });
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -5,9 +5,9 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/panel_options.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // query stats, profile-detail, profile-search and dimension-stats.
 void addQueryCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& query);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

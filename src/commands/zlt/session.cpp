@@ -26,7 +26,7 @@
 #include "output/print.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr const char* kSessionFanoutLong =
@@ -169,4 +169,4 @@ void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelO
   session.addCommand(std::move(fanout));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -6,11 +6,11 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/panel_options.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // session list, detail and feedback.
 void addSessionCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session);
 // session fanout, after the other session leaves.
 void addSessionFanoutCommand(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& session);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

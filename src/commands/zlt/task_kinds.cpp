@@ -6,7 +6,7 @@
 #include "commands/zlt/audit.h"
 #include "commands/zlt/brief.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 const task::TaskKind kAuditTask{.path = "/audit", .body = auditBody};
 
@@ -51,4 +51,4 @@ const task::TaskKind kAskTask{
     .resultTimeoutHelp = "Server-side wait timeout in seconds (0=immediate)",  // ask result's help names the hold only
 };
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

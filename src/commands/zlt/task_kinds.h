@@ -5,11 +5,11 @@
 
 #include "commands/zlt/task/task_kind.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 extern const task::TaskKind kAuditTask;   // zlt audit run and result
 extern const task::TaskKind kMirrorTask;  // zlt brief mirror and mirror-result
 extern const task::TaskKind kBriefTask;   // zlt brief submit and result
 extern const task::TaskKind kAskTask;     // zlt ask submit and result
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -4,7 +4,7 @@
 #include "cli/args.h"
 #include "commands/zlt/panel.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr const char* kCancelLong =
@@ -27,4 +27,4 @@ void addTasksCommands(const cliutil::Context& context, const task::PanelOptions&
       });
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -5,9 +5,9 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/panel_options.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // tasks cancel.
 void addTasksCommands(const cliutil::Context& context, const task::PanelOptions& panel, cli::Command& tasks);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -32,7 +32,7 @@
 #include "types/cells.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 // The version text of each taxonomy name.
@@ -290,4 +290,4 @@ void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy
   taxonomy.addCommand(std::move(sync));
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -4,9 +4,9 @@
 #include "cli/command.h"
 #include "cliutil/context.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // taxonomy version and sync.
 void addTaxonomyCommands(const cliutil::Context& context, cli::Command& taxonomy);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

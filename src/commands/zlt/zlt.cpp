@@ -17,7 +17,7 @@
 #include "commands/zlt/taxonomy.h"
 #include "errors/errors.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 constexpr const char* kZltLong =
@@ -112,4 +112,4 @@ std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context, tas
   return zlt;
 }
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -7,11 +7,11 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/panel_options.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 
 // The zlt group with its persistent --response-language, its eight sub-groups and their leaves.
 std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context);
 // The same on options of the caller's, which its leaves read and which must outlive the group.
 std::unique_ptr<cli::Command> newZltCommand(const cliutil::Context& context, task::PanelOptions& panel);
 
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

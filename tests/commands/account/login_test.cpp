@@ -24,7 +24,7 @@
 #include "support/mock_service.h"
 #include "support/test_context.h"
 
-namespace tovi::commands {
+namespace tovi::commands::account {
 namespace {
 
 using tovi::testing::dataReply;
@@ -328,4 +328,4 @@ TEST_F(LoginTest, UnreadableConfigurationKeepsTheFile) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::account

@@ -4,7 +4,7 @@
 
 #include "commands/feedback/feedback_file.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 TEST(ExtractFeedbackContentTest, DropsALeadingFrontMatterBlock) {
@@ -30,4 +30,4 @@ TEST(MarkSubmittedTest, TurnsOnlyTheFirstMarker) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -13,7 +13,7 @@
 #include "support/temp_dir.h"
 #include "support/without_locks.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ TEST_F(FeedbackFileLockTest, ReadsTheLockedFileEvenOnceAnotherTookItsName) {
   EXPECT_EQ(held->text(), "remote: pending\nmore\n");  // each read from the start
   std::ofstream(path() + ".new") << "saved by rename\n";
   fs::rename(path() + ".new", path());
-  EXPECT_FALSE(held->isNamedBy(path()));
+  EXPECT_TRUE(FeedbackFileLock::tryLock(path()).has_value());  // the path leads to another file now
   EXPECT_EQ(held->text(), "remote: pending\nmore\n");
 }
 
@@ -86,4 +86,4 @@ TEST_F(FeedbackFileLockTest, AMissingFileIsAnError) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -20,7 +20,7 @@
 #include "support/failing_syscall.h"
 #include "support/temp_dir.h"
 
-namespace tovi::commands {
+namespace tovi::commands::feedback {
 namespace {
 
 namespace fs = std::filesystem;
@@ -175,4 +175,4 @@ TEST_F(SubmittedRewriteTest, WritesALinksTargetAndKeepsTheLink) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::feedback

@@ -7,7 +7,7 @@
 #include "cli/command.h"
 #include "commands/gamedata/validate.h"
 
-namespace tovi::commands {
+namespace tovi::commands::gamedata {
 namespace {
 
 // The error text of f, or none when it passes.
@@ -97,4 +97,4 @@ TEST(ValidateTest, ParseIDs) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::gamedata

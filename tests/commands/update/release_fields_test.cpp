@@ -3,7 +3,7 @@
 
 #include "types/round_trip.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 TEST(ReleaseFields, EveryKeyRoundTrips) {
@@ -17,4 +17,4 @@ TEST(ReleaseFields, EveryKeyRoundTrips) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -18,7 +18,7 @@
 #include "commands/update/release.h"
 #include "commands/update/update.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 using namespace std::chrono_literals;
@@ -100,7 +100,7 @@ class ReleaseTest : public ::testing::Test {
       return reply;
     };
   }
-  AccountClient endpoint() const { return accountClient(context); }
+  account::AccountClient endpoint() const { return account::accountClient(context); }
 
   client::HTTPResponse reply = answer(200, "");
   std::vector<client::HTTPRequest> sent;
@@ -247,4 +247,4 @@ TEST_F(UpdateCheckTest, FailureIsWrapped) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -15,7 +15,7 @@
 #include "support/release_files.h"
 #include "support/temp_dir.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 namespace fs = std::filesystem;
@@ -54,4 +54,4 @@ TEST(ExtractTarGzTest, WritesOnlyTheProgram) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -11,7 +11,7 @@
 #include "errors/errors.h"
 #include "support/temp_dir.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,4 +46,4 @@ TEST(DownloadFileTest, ACreateFailureIsNamed) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

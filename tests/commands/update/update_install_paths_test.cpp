@@ -12,7 +12,7 @@
 #include "support/cli_runner.h"
 #include "support/temp_dir.h"
 
-namespace tovi::commands {
+namespace tovi::commands::update {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ TEST(InstallPathsTest, ExpandsAndCleansTheFolder) {
 TEST(InstallPathsTest, MakesTheFolderAndNamesThePartThatFailed) {
   const testing::TempDir dir;
   const std::string made = dir.path() + "/a/b";
-  EXPECT_EQ(installDest(made, ""), made + "/" + fs::path(currentBinary()).filename().string());
+  EXPECT_EQ(installDest(made, ""), made + "/" + fs::canonical("/proc/self/exe").filename().string());
   EXPECT_TRUE(fs::is_directory(made));
   testing::writeFile(dir.path() + "/plain", "a file");
   const std::string below = dir.path() + "/plain/bin";
@@ -55,4 +55,4 @@ TEST(InstallPathsTest, MakesTheFolderAndNamesThePartThatFailed) {
 }
 
 }  // namespace
-}  // namespace tovi::commands
+}  // namespace tovi::commands::update

@@ -8,7 +8,7 @@
 #include "commands/zlt/ask.h"
 #include "support/test_context.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 TEST(AskProgressTest, Lines) {
@@ -34,4 +34,4 @@ TEST(AskProgressTest, Lines) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -10,7 +10,7 @@
 
 #include "cli/command.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 // A command with --layer1-min declared by its parameter row.
@@ -101,4 +101,4 @@ TEST(Layer1MinTest, ApplyMergesOverTheRequestFile) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

@@ -10,7 +10,7 @@
 #include "cli/execute.h"
 #include "commands/zlt/zlt.h"
 
-namespace tovi::zlt {
+namespace tovi::commands::zlt {
 namespace {
 
 TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
@@ -42,4 +42,4 @@ TEST(ResponseLanguageTest, FlagThenFileThenDefault) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt
+}  // namespace tovi::commands::zlt

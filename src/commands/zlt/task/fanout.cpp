@@ -28,7 +28,7 @@
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 constexpr std::size_t kTrivialFileSize = 500;
@@ -530,4 +530,4 @@ FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Clien
   return outcome;
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

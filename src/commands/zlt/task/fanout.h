@@ -16,7 +16,7 @@
 #include "client/client.h"
 #include "cliutil/context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // The settings of one fan-out run; read-only while any fetch task runs.
 struct FanoutConfig {
@@ -107,4 +107,4 @@ void writeCoverageLine(const cliutil::Context& context, const FanoutOutcome& out
 // cannot be had or names no player, or the folder cannot be made.
 FanoutOutcome sessionFanout(const cliutil::Context& context, const client::Client& client, const FanoutConfig& config);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

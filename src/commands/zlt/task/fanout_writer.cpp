@@ -4,7 +4,7 @@
 
 #include "files/temp_file.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 FileWriter::FileWriter(int threads, PendingWriteBounds bounds)
     : maxThreads_(static_cast<std::size_t>(std::clamp(threads, 1, kMaxWriterThreads))), bounds_(bounds) {}
@@ -112,4 +112,4 @@ void FileWriter::finish(std::unique_lock<std::mutex>& lock, std::uint64_t turn, 
   finishing_ = false;
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

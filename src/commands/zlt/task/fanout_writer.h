@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // What records handed over and not yet written may hold at most: their content in bytes (a
 // single record larger than that is let through once nothing else is pending, so the bound is
@@ -91,4 +91,4 @@ class FileWriter {
   std::vector<std::thread> threads_;
 };
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -7,7 +7,7 @@
 
 #include "cli/flags.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // The path under which every panel request goes.
 inline constexpr std::string_view kPanelPrefix = "/api/v1/zlt";
@@ -19,4 +19,4 @@ struct PanelOptions {
   std::string language() const { return responseLanguage.value.empty() ? "en" : responseLanguage.value; }
 };
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 void writeRunLine(const cliutil::Context& context, std::string_view text) {
   std::string line = "[ZLT_RUN] ";
@@ -11,4 +11,4 @@ void writeRunLine(const cliutil::Context& context, std::string_view text) {
   context.writeErr(line);
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

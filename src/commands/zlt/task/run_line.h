@@ -6,10 +6,10 @@
 
 #include "cliutil/context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // Writes "[ZLT_RUN] <text>\n" on the context's error stream in a single write, so that lines of
 // concurrent tasks never mix.
 void writeRunLine(const cliutil::Context& context, std::string_view text);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -24,7 +24,7 @@
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
@@ -305,4 +305,4 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
   return cmd;
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -10,7 +10,7 @@
 #include "commands/zlt/task/panel_options.h"
 #include "commands/zlt/task/task_kind.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // Makes a submit command of the kind: declares its task flags (--wait, --poll-interval, --out,
 // --resume, --task-id, and the kind's --timeout and --request-file) and makes the driver its run
@@ -27,4 +27,4 @@ std::unique_ptr<cli::Command> newTaskResultCmd(const cliutil::Context& context, 
                                                std::string use, std::string shortHelp, std::string longHelp,
                                                const TaskKind& kind);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

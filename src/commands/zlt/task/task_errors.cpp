@@ -8,7 +8,7 @@
 #include "text/controls.h"
 #include "text/duration.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 constexpr std::array<std::string_view, 3> kTaskLostWords = {"server restarted", "task lost", "not found"};
@@ -85,4 +85,4 @@ std::exception_ptr classifyTaskFetchError(std::exception_ptr error) {
   return error;
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

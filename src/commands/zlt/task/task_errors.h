@@ -10,7 +10,7 @@
 #include "errors/errors.h"
 #include "errors/exit_status.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 using errors::ExitError;
 using errors::kExitDeadline;
@@ -39,4 +39,4 @@ ExitError pollRefused(const client::APIError& refusal, std::string_view resumeHi
 // failure exit 3; anything else comes back unchanged.
 std::exception_ptr classifyTaskFetchError(std::exception_ptr error);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -12,7 +12,7 @@
 #include "commands/zlt/task/task_errors.h"
 #include "files/live_temps.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 // The write end of the live notice's pipe. A handler can reach only global state; a lock-free
@@ -125,4 +125,4 @@ std::string finishedNotice(std::string_view taskPath, std::string_view missing, 
                      missing, resumeLine(resumeHint));
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -10,7 +10,7 @@
 
 #include "cliutil/context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // Ctrl-C and SIGTERM while a task is submitted, waited for or its result delivered: the task may
 // run on (and be billed) on the service, so the user is told what is true and how to go on
@@ -53,4 +53,4 @@ std::string stillRunningNotice(std::string_view taskPath, std::string_view resum
 // fetches what the run had not yet fetched (`missing`: "its result", "the missing players").
 std::string finishedNotice(std::string_view taskPath, std::string_view missing, std::string_view resumeHint);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -13,7 +13,7 @@
 #include "files/temp_file.h"
 #include "json/json.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 client::Body readRequestFile(const std::string& path) {
   std::string content;
@@ -95,4 +95,4 @@ void writeResultOut(const cliutil::Context& context, const std::string& answer, 
   writeRunLine(context, fmt::format("wrote {} size={:.1f}KB", out, static_cast<double>(answer.size()) / 1024));
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -9,7 +9,7 @@
 #include "client/body.h"
 #include "cliutil/context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // The most a request file may hold.
 inline constexpr std::size_t kRequestFileLimit = std::size_t{64} << 20;
@@ -41,4 +41,4 @@ enum class WroteLine {
 void writeResultOut(const cliutil::Context& context, const std::string& answer, const std::string& out,
                     WroteLine line = WroteLine::path);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

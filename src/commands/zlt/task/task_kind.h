@@ -16,7 +16,7 @@
 #include "commands/zlt/task/task_io.h"
 #include "commands/zlt/task/task_wait.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // What ask's fan-out reads.
 struct FanoutOptions {
@@ -116,4 +116,4 @@ struct TaskKind {
       "seconds (0=immediate)";
 };
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -18,7 +18,7 @@
 #include "json/json.h"
 #include "text/controls.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using std::chrono::seconds;
@@ -198,4 +198,4 @@ void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait) {
             [&context](const std::string& answer) { cliutil::printResult(answer, context); });
 }
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -12,7 +12,7 @@
 #include "cliutil/context.h"
 #include "commands/zlt/task/task_interrupt.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 
 // How long a wait without a deadline of its own lasts.
 inline constexpr std::chrono::seconds kDefaultWait{1800};
@@ -93,4 +93,4 @@ TaskWait resultWait(const cliutil::Context& context, std::string taskPath, std::
 // The wait with the progress printer, then the answer printed in the command's output format.
 void pollTaskBounded(const cliutil::Context& context, const TaskWait& wait);
 
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

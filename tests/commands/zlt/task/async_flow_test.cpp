@@ -26,7 +26,7 @@
 #include "support/test_context.h"
 #include "types/zlt_types.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using cliutil::Request;
@@ -508,4 +508,4 @@ TEST_F(AsyncFlowTest, AResultCommandSuggestsTwiceItsTimeout) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

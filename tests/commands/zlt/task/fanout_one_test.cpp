@@ -15,7 +15,7 @@
 #include "support/mock_service.h"
 #include "support/test_context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using tovi::testing::dataReply;
@@ -235,4 +235,4 @@ TEST_F(FanoutOneTest, ReportText) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -18,7 +18,7 @@
 #include "support/mock_service.h"
 #include "support/test_context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using tovi::testing::dataReply;
@@ -314,4 +314,4 @@ TEST_F(FanoutPoolTest, SessionPlayers) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

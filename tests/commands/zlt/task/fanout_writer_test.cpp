@@ -13,7 +13,7 @@
 
 #include "support/cli_runner.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 TEST(FanoutWriterTest, WritesEveryFileAndReportsFailures) {
@@ -83,4 +83,4 @@ TEST(FanoutWriterTest, CallersWaitAtTheBounds) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -10,7 +10,7 @@
 #include "client/api_error.h"
 #include "errors/errors.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
@@ -142,4 +142,4 @@ TEST(ClassifyTaskFetchErrorTest, Cases) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task

@@ -11,7 +11,7 @@
 #include "commands/zlt/task/task_errors.h"
 #include "support/test_context.h"
 
-namespace tovi::zlt::task {
+namespace tovi::commands::zlt::task {
 namespace {
 
 using namespace std::chrono_literals;
@@ -72,4 +72,4 @@ TEST(ProgressPrinterTest, PrintsChangedLinesOnly) {
 }
 
 }  // namespace
-}  // namespace tovi::zlt::task
+}  // namespace tovi::commands::zlt::task
