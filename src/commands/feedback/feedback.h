@@ -7,7 +7,7 @@
 
 #include "cli/command.h"
 #include "cliutil/context.h"
-#include "json/json.h"
+#include "json/bind.h"
 
 namespace tovi::commands {
 
