@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "json/json.h"
+#include "json/error.h"
+#include "json/generic.h"
+#include "json/reader.h"
+#include "json/value.h"
+#include "json/writer.h"
 
 namespace json = tovi::json;
 

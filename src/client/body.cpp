@@ -1,7 +1,8 @@
 #include "client/body.h"
 
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/float_format.h"
+#include "json/writer.h"
 
 namespace tovi::client {
 namespace {

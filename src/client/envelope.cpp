@@ -2,7 +2,9 @@
 
 #include <optional>
 
-#include "json/json.h"
+#include "json/error.h"
+#include "json/reader.h"
+#include "json/value.h"
 
 namespace tovi::client {
 namespace {

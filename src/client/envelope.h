@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/json.h"
+#include "json/value.h"
 
 namespace tovi::client {
 

@@ -14,6 +14,7 @@
 
 #include "json/huge_pages.h"
 #include "platform/dynamic_library.h"
+#include "text/ascii_case.h"
 
 namespace tovi::client {
 namespace {
@@ -88,16 +89,6 @@ size_t passBody(char* data, size_t size, size_t count, void* target) {
   return (*sink)(static_cast<int>(status), std::string_view(data, size * count)) ? size * count : 0;
 }
 
-bool startsWithFold(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
@@ -165,12 +156,12 @@ size_t readHeader(char* data, size_t size, size_t count, void* target) {
   constexpr std::string_view kRequestID = "x-request-id:";
   constexpr std::string_view kLength = "content-length:";
   try {
-    if (startsWithFold(line, "HTTP/")) {
+    if (text::startsWithFoldASCII(line, "HTTP/")) {
       response.requestID.clear();
       receipt.announcedLength.reset();
-    } else if (startsWithFold(line, kRequestID)) {
+    } else if (text::startsWithFoldASCII(line, kRequestID)) {
       response.requestID = std::string(trim(line.substr(kRequestID.size())));
-    } else if (startsWithFold(line, kLength)) {
+    } else if (text::startsWithFoldASCII(line, kLength)) {
       receipt.announcedLength = parseLength(line.substr(kLength.size()));
       if (receipt.keepBody && receipt.announcedLength) {
         presizeBody(*receipt.announcedLength, receipt.bodyLimit, response.body);
@@ -281,7 +272,8 @@ HTTPResponse perform(const HTTPRequest& request) {
   // Neither the address nor a redirect may take the key anywhere but HTTP(S).
   c.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never takes an https exchange down to plain http.
-  c.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, startsWithFold(request.url, "https:") ? "https" : "http,https");
+  c.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR,
+               text::startsWithFoldASCII(request.url, "https:") ? "https" : "http,https");
   c.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
   c.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
   c.easySetopt(h, CURLOPT_MAXREDIRS, 10L);

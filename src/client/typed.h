@@ -7,7 +7,10 @@
 
 #include "client/client.h"
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/error.h"
+#include "json/reader.h"
+#include "json/value.h"
 
 namespace tovi::client {
 

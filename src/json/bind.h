@@ -37,6 +37,7 @@
 #include "json/reader.h"
 #include "json/value.h"
 #include "json/writer.h"
+#include "text/ascii_case.h"
 
 namespace tovi::json {
 
@@ -173,7 +174,7 @@ void decodeRecord(const Value& v, R& out) {
     std::apply(
         [&](const auto&... f) {
           if (!((f.key == m.key && (decodeField(f, m.value, out), true)) || ...))
-            ((equalFoldASCII(f.key, m.key) && (decodeField(f, m.value, out), true)) || ...);
+            ((text::equalFoldASCII(f.key, m.key) && (decodeField(f, m.value, out), true)) || ...);
         },
         R::fields);
   }

@@ -4,6 +4,7 @@
 
 #include "json/kind_check.h"
 #include "json/number_literal.h"
+#include "text/ascii_case.h"
 
 namespace tovi::json {
 
@@ -17,16 +18,6 @@ std::string_view kindName(Kind kind) {
     case Kind::Object: return "object";
   }
   return "value";
-}
-
-bool equalFoldASCII(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = a[i], y = b[i];
-    if (x == y) continue;
-    if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
-  }
-  return true;
 }
 
 std::string_view Value::asString() const {
@@ -78,7 +69,7 @@ const Value* Value::member(std::string_view key) const {
 const Value* Value::memberFold(std::string_view key) const {
   const Value* hit = nullptr;
   for (const Member m : members())
-    if (equalFoldASCII(m.key, key)) hit = &m.value;
+    if (text::equalFoldASCII(m.key, key)) hit = &m.value;
   return hit;
 }
 

@@ -14,10 +14,6 @@ enum class Kind : std::uint8_t { Null, Bool, Number, String, Array, Object };
 // "null", "bool", "number", "string", "array", "object".
 std::string_view kindName(Kind kind);
 
-// Whether a and b are equal without regard to ASCII letter case: how member names match
-// where no name matches exactly.
-bool equalFoldASCII(std::string_view a, std::string_view b);
-
 class Value;
 
 // One member of an object: its decoded key and its value.

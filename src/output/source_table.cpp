@@ -17,6 +17,7 @@
 #include "output/printed_json.h"
 #include "output/table.h"
 #include "output/table_blocks.h"
+#include "text/ascii_case.h"
 #include "text/controls.h"
 #include "text/utf8.h"
 
@@ -273,7 +274,7 @@ std::optional<SourceValue> memberFold(const json::Outline& outline, const Source
   std::string_view key;
   SourceValue value;
   while (c.next(key, value))
-    if (json::equalFoldASCII(names.of(key), name)) hit = value;
+    if (text::equalFoldASCII(names.of(key), name)) hit = value;
   return hit;
 }
 

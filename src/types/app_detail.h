@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/raw.h"
 #include "output/table_data.h"
 
 namespace tovi::types {

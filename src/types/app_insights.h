@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/value.h"
+#include "json/writer.h"
 #include "output/table_data.h"
 #include "types/cells.h"
 

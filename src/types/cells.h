@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
 #include "json/kind_check.h"
+#include "json/value.h"
+#include "json/writer.h"
 #include "output/table_data.h"
 
 namespace tovi::types {

@@ -8,7 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/value.h"
+#include "json/writer.h"
 #include "output/table_data.h"
 #include "types/cells.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
 #include "output/table_data.h"
 
 namespace tovi::types {

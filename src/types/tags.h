@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
 #include "output/table_data.h"
 
 namespace tovi::types {

@@ -9,7 +9,8 @@
 #include <tuple>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/raw.h"
 #include "output/table_data.h"
 #include "types/zlt_types.h"
 

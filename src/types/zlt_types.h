@@ -10,7 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/generic.h"
+#include "json/raw.h"
 #include "output/table_data.h"
 
 namespace tovi::types {

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/error.h"
+#include "json/generic.h"
+#include "json/raw.h"
+#include "json/reader.h"
+#include "json/value.h"
+#include "json/writer.h"
 
 namespace tovi::json::testing {
 

@@ -8,10 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "json/error.h"
 #include "json/generic.h"
-#include "json/json.h"
 #include "json/outline.h"
+#include "json/reader.h"
 #include "json/source_print.h"
+#include "json/utf8.h"
+#include "json/writer.h"
 
 namespace tovi::json {
 namespace {

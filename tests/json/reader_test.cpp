@@ -2,8 +2,10 @@
 
 #include <string>
 
-#include "json/json.h"
+#include "json/error.h"
 #include "json/kind_check.h"
+#include "json/reader.h"
+#include "json/value.h"
 
 namespace tovi::json {
 namespace {

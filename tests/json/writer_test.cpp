@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/error.h"
+#include "json/escape.h"
+#include "json/float_format.h"
+#include "json/generic.h"
 #include "json/outline.h"
+#include "json/reader.h"
+#include "json/utf8.h"
+#include "json/writer.h"
 
 namespace tovi::json {
 namespace {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "output/answer.h"
 #include "output/capture.h"
 #include "output/print.h"
 

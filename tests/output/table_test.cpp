@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "json/json.h"
+#include "json/reader.h"
 #include "output/table.h"
 
 namespace tovi::output {

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/error.h"
 #include "types/app_detail.h"
 #include "types/app_insights.h"
 #include "types/app_list.h"

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/error.h"
 #include "types/cells.h"
 
 namespace tovi::types {

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <tuple>
 
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/reader.h"
+#include "json/value.h"
 
 namespace tovi::types::testing {
 

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -18,12 +17,14 @@
 #include "commands/account/account_client.h"
 #include "errors/errors.h"
 #include "files/system_error.h"
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/raw.h"
 #include "profile/check_api_key.h"
 #include "profile/config.h"
 #include "profile/config_file.h"
 #include "profile/config_lock.h"
 #include "profile/mask_key.h"
+#include "text/ascii_case.h"
 #include "text/controls.h"
 #include "text/escape.h"
 #include "text/quote.h"
@@ -139,14 +140,6 @@ CliStatusResponse cliLoginStatus(const AccountClient& account, const std::string
       cliGet(account, "/api/v1/cli/login/status/" + text::escapePathSegment(sessionID)));
 }
 
-bool startsWithFold(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 // Why the address must not reach the opener, if it must not: the opener also runs files and
 // other schemes (file://, custom handlers), and a control character can hide what is opened.
 std::optional<std::string> browserRefusal(std::string_view url) {
@@ -155,7 +148,7 @@ std::optional<std::string> browserRefusal(std::string_view url) {
     if (c < 0x80 && text::isControl(c)) return "the address holds control characters";
   }
   for (const std::string_view scheme : {"http://", "https://"}) {
-    if (!startsWithFold(url, scheme)) continue;
+    if (!text::startsWithFoldASCII(url, scheme)) continue;
     const std::string_view rest = url.substr(scheme.size());
     if (!rest.empty() && rest.front() != '/') return std::nullopt;
   }

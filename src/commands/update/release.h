@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "commands/account/account_client.h"
-#include "json/json.h"
+#include "json/bind.h"
 
 namespace tovi::commands::update {
 

@@ -16,7 +16,7 @@
 #include "commands/zlt/task/task.h"
 #include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/bind.h"
 #include "text/quote.h"
 #include "types/zlt_types.h"
 

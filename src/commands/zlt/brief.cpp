@@ -9,7 +9,8 @@
 #include "commands/zlt/task/task.h"
 #include "commands/zlt/task/task_io.h"
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/reader.h"
+#include "json/value.h"
 
 namespace tovi::commands::zlt {
 namespace {

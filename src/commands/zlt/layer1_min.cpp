@@ -10,7 +10,10 @@
 
 #include "cliutil/param.h"
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/float_format.h"
+#include "json/reader.h"
+#include "json/value.h"
+#include "json/writer.h"
 #include "text/number.h"
 #include "text/quote.h"
 #include "text/utf8.h"

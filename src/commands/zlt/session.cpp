@@ -22,7 +22,7 @@
 #include "commands/zlt/panel.h"
 #include "commands/zlt/task/fanout.h"
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/bind.h"
 #include "output/print.h"
 #include "types/zlt_types.h"
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/feedback/feedback_file.h"
 #include "support/cli_runner.h"
 #include "support/failing_syscall.h"
 #include "support/temp_dir.h"

@@ -25,7 +25,11 @@
 #include "files/normal_path.h"
 #include "files/temp_file.h"
 #include "files/temp_sweep.h"
-#include "json/json.h"
+#include "json/bind.h"
+#include "json/error.h"
+#include "json/raw.h"
+#include "json/reader.h"
+#include "json/value.h"
 #include "text/controls.h"
 
 namespace tovi::commands::zlt::task {

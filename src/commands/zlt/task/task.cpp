@@ -21,7 +21,7 @@
 #include "commands/zlt/task/task_wait.h"
 #include "errors/errors.h"
 #include "files/temp_file.h"
-#include "json/json.h"
+#include "json/bind.h"
 #include "text/controls.h"
 
 namespace tovi::commands::zlt::task {

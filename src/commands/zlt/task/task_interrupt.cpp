@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "commands/zlt/task/task_errors.h"
+#include "files/files.h"
 #include "files/live_temps.h"
 
 namespace tovi::commands::zlt::task {
@@ -41,22 +42,16 @@ void install(int sig, struct sigaction& old) {
   ::sigaction(sig, &action, nullptr);
 }
 
-void writeAll(int fd, const std::string& text) {
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 }  // namespace
 
 InterruptNotice::InterruptNotice(const cliutil::Context& context, std::string notice)
     : context_(context), notice_(std::move(notice)) {
-  if (::pipe2(pipe_, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
+  readEnd_ = files::UniqueFd(ends[0]);
+  writeEnd_ = files::UniqueFd(ends[1]);
   watcher_ = std::thread([this] { watch(); });
-  gNoticePipe.store(pipe_[1]);
+  gNoticePipe.store(writeEnd_.get());
   install(SIGINT, oldInt_);
   install(SIGTERM, oldTerm_);
 }
@@ -66,10 +61,8 @@ InterruptNotice::~InterruptNotice() {
   ::sigaction(SIGTERM, &oldTerm_, nullptr);
   gNoticePipe.store(-1);
   // A signal that came before the handlers went is ahead of this byte and still ends the process.
-  writeAll(pipe_[1], std::string(1, static_cast<char>(kStop)));
+  files::writeAll(writeEnd_.get(), std::string(1, static_cast<char>(kStop)));
   watcher_.join();
-  ::close(pipe_[0]);
-  ::close(pipe_[1]);
 }
 
 void InterruptNotice::say(std::string notice) {
@@ -81,7 +74,7 @@ void InterruptNotice::watch() {
   unsigned char sig = kStop;
   ssize_t n = 0;
   do {
-    n = ::read(pipe_[0], &sig, 1);
+    n = ::read(readEnd_.get(), &sig, 1);
   } while (n < 0 && errno == EINTR);
   if (n != 1 || sig == kStop) return;
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "cliutil/context.h"
+#include "files/unique_fd.h"
 
 namespace tovi::commands::zlt::task {
 
@@ -35,7 +36,9 @@ class InterruptNotice {
   const cliutil::Context& context_;
   std::mutex mutex_;    // guards notice_, which the watcher reads
   std::string notice_;  // one or more lines, without the last newline
-  int pipe_[2] = {-1, -1};
+  // The pipe from the handler to the watcher; the handler finds the write end through a global.
+  files::UniqueFd readEnd_;
+  files::UniqueFd writeEnd_;
   struct sigaction oldInt_ {};
   struct sigaction oldTerm_ {};
   std::thread watcher_;

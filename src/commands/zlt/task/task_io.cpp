@@ -11,7 +11,10 @@
 #include "files/files.h"
 #include "files/local_file.h"
 #include "files/temp_file.h"
-#include "json/json.h"
+#include "json/error.h"
+#include "json/reader.h"
+#include "json/value.h"
+#include "json/writer.h"
 
 namespace tovi::commands::zlt::task {
 

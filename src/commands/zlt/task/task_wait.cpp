@@ -15,7 +15,7 @@
 #include "commands/zlt/task/task_errors.h"
 #include "commands/zlt/task/task_interrupt.h"
 #include "errors/errors.h"
-#include "json/json.h"
+#include "json/bind.h"
 #include "text/controls.h"
 
 namespace tovi::commands::zlt::task {
