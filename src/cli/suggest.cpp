@@ -1,22 +1,17 @@
 #include "cli/suggest.h"
 
 #include <algorithm>
-#include <cctype>
 #include <numeric>
+
+#include "text/ascii_case.h"
 
 namespace tovi::cli {
 namespace {
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 // Edit distance between two texts, ignoring ASCII letter case.
 size_t editDistance(std::string_view a, std::string_view b) {
-  const std::string x = lowered(a);
-  const std::string y = lowered(b);
+  const std::string x = text::lowerASCII(a);
+  const std::string y = text::lowerASCII(b);
   // One row of the classic table at a time.
   std::vector<size_t> row(y.size() + 1);
   std::iota(row.begin(), row.end(), size_t{0});
@@ -36,11 +31,11 @@ size_t editDistance(std::string_view a, std::string_view b) {
 
 std::vector<std::string> suggestionsFor(const Command& parent, std::string_view typed) {
   std::vector<std::string> names;
-  const std::string prefix = lowered(typed);
+  const std::string prefix = text::lowerASCII(typed);
   for (const auto& child : parent.commands()) {
     if (child->hidden) continue;
     const std::string name = child->name();
-    if (editDistance(typed, name) <= 2 || lowered(name).starts_with(prefix)) names.push_back(name);
+    if (editDistance(typed, name) <= 2 || text::lowerASCII(name).starts_with(prefix)) names.push_back(name);
   }
   std::sort(names.begin(), names.end());
   return names;

@@ -72,4 +72,9 @@ std::string folderOf(const std::string& path) {
   return folder.empty() ? "." : folder;
 }
 
+std::string_view nameOf(std::string_view path) {
+  // npos + 1 is 0: the whole text.
+  return path.substr(path.rfind('/') + 1);
+}
+
 }  // namespace tovi::files

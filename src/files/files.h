@@ -26,5 +26,7 @@ void syncFolder(const std::string& dir);
 std::string followLinks(const std::string& path);
 // The folder part of a path: "." for a bare file name.
 std::string folderOf(const std::string& path);
+// The text after the path's last slash: the whole text when it has none, empty when it ends in one.
+std::string_view nameOf(std::string_view path);
 
 }  // namespace tovi::files

@@ -1,5 +1,7 @@
 #include "files/temp_name.h"
 
+#include "files/files.h"
+
 #include <sys/random.h>
 
 #include <algorithm>
@@ -16,11 +18,10 @@ constexpr std::size_t kRandomLength = 6;
 }  // namespace
 
 std::string tempNamePrefix(std::string_view target) {
-  const std::size_t slash = target.rfind('/');
-  const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string prefix(target.substr(0, nameStart));
+  const std::string_view name = nameOf(target);
+  std::string prefix(target.substr(0, target.size() - name.size()));
   prefix += '.';
-  prefix += target.substr(nameStart);
+  prefix += name;
   prefix += kMarker;
   return prefix;
 }

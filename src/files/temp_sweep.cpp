@@ -64,8 +64,7 @@ void sweepAbandonedTemps(const std::string& folder, std::optional<std::string_vi
 }
 
 void sweepAbandonedTempsOf(const std::string& target) {
-  // After the last slash, or the whole text when it has none (npos + 1 is 0).
-  const std::string_view name = std::string_view(target).substr(target.rfind('/') + 1);
+  const std::string_view name = nameOf(target);
   if (!name.empty()) sweep(folderOf(target), Swept{name, std::nullopt});
 }
 

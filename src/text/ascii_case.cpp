@@ -18,4 +18,12 @@ bool startsWithFoldASCII(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && equalFoldASCII(text.substr(0, prefix.size()), prefix);
 }
 
+std::string lowerASCII(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lowered;
+}
+
 }  // namespace tovi::text

@@ -2,6 +2,7 @@
 // schemes) and JSON member names are matched.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tovi::text {
@@ -12,5 +13,8 @@ bool equalFoldASCII(std::string_view a, std::string_view b);
 
 // Whether text begins with prefix, compared as equalFoldASCII compares.
 bool startsWithFoldASCII(std::string_view text, std::string_view prefix);
+
+// The text with the letters A to Z made a to z; every other byte as it is.
+std::string lowerASCII(std::string_view text);
 
 }  // namespace tovi::text

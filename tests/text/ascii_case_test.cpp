@@ -53,5 +53,7 @@ TEST(StartsWithFoldASCII, Prefixes) {
   for (const auto& c : cases) EXPECT_EQ(startsWithFoldASCII(c.text, c.prefix), c.starts) << c.text << " / " << c.prefix;
 }
 
+TEST(LowerASCII, OnlyTheLettersAToZ) { EXPECT_EQ(lowerASCII("CoPilot-Z@[\xC3\x89]"), "copilot-z@[\xC3\x89]"); }
+
 }  // namespace
 }  // namespace tovi::text

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cctype>
 #include <memory>
 #include <ostream>
 
@@ -13,6 +12,7 @@
 #include "skill/copy.h"
 #include "skill/description.h"
 #include "skill/file_tree.h"
+#include "text/ascii_case.h"
 #include "text/quote.h"
 
 namespace tovi::commands::skill {
@@ -89,8 +89,7 @@ std::string homeFolder(const std::string& home) {
 
 // The skills folder of a named agent, case-insensitively.
 std::string agentFolder(const std::string& home, const std::string& agent) {
-  std::string lowered = agent;
-  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lowered = text::lowerASCII(agent);
   if (lowered != "claude" && lowered != "copilot") {
     throw errors::Error(fmt::format("unknown agent: {} (supported: claude, copilot)", agent));
   }

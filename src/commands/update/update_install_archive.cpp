@@ -32,11 +32,6 @@ std::string archiveError(archive* a) {
   return text != nullptr ? text : "unknown archive error";
 }
 
-std::string_view lastElement(std::string_view name) {
-  const std::size_t slash = name.rfind('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // A name that is absolute or climbs out with "..": no element of it may ever be followed.
 bool leavesFolder(std::string_view name) {
   if (name.empty() || name.front() == '/') return true;
@@ -52,7 +47,7 @@ bool leavesFolder(std::string_view name) {
 // Writes the current member's content into a new file of the folder and returns its path.
 std::string writeMember(archive* a, archive_entry* entry, const std::string& name, const std::string& folder) {
   const platform::LibArchive& la = platform::libarchive();
-  const std::string base(lastElement(name));
+  const std::string base(files::nameOf(name));
   if (base.empty() || base == ".") throw errors::Error(fmt::format("extract {}: member has no file name", name));
   const std::string path = folder + "/" + base;
   // Exclusive and without following links: nothing planted in the folder can redirect the write.
@@ -125,7 +120,7 @@ std::size_t findProgram(int fd) {
     if (isRegularFile(entry)) {
       ++regularFiles;
       lastRegular = index;
-      if (!named && lastElement(name) == kProgramName) named = index;
+      if (!named && files::nameOf(name) == kProgramName) named = index;
     }
     if (platform::libarchive().dataSkip(a) != ARCHIVE_OK) throw errors::Error("tar read: " + archiveError(a));
   }
