@@ -10,5 +10,8 @@ namespace tovi::files {
 // (a name that exists is never taken), and returns it. Throws SystemError "link <path>: <reason>"
 // (a file system without hard links among them).
 std::string linkKept(const std::string& path, const std::string& base);
+// Moves the file at path to the first free kept name, as linkKept names them, and returns it.
+// Throws SystemError "rename <path>: <reason>".
+std::string moveKept(const std::string& path, const std::string& base);
 
 }  // namespace tovi::files

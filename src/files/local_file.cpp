@@ -76,6 +76,14 @@ std::optional<std::string> readLocalFile(const std::string& path, std::size_t ma
   return readLocalFile(fd.get(), path, maxSize);
 }
 
+std::optional<std::string> readableLocalFile(const std::string& path, std::size_t maxSize) {
+  try {
+    return readLocalFile(path, maxSize);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 std::string readLocalFile(int fd, const std::string& pathForErrors, std::size_t maxSize) {
   checkKind(fd, pathForErrors, maxSize, false);
   return readBounded(fd, pathForErrors, maxSize);

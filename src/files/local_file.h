@@ -19,6 +19,9 @@ namespace tovi::files {
 // own message. A folder throws "read <path>: is a directory", any other failure
 // "<op> <path>: <reason>".
 std::optional<std::string> readLocalFile(const std::string& path, std::size_t maxSize);
+// readLocalFile for a caller to whom a file that cannot be read is as good as none: nullopt when
+// it is missing or cannot be read as a regular file within the bound.
+std::optional<std::string> readableLocalFile(const std::string& path, std::size_t maxSize);
 // A descriptor open for reading the file at path as readLocalFile opens it (without blocking on a
 // FIFO, never becoming the controlling terminal), for a caller that must look at the file before
 // reading it; none, with errno set, when it cannot be opened.

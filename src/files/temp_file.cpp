@@ -105,11 +105,10 @@ void TempFile::movedIntoPlace() {
   lock_.reset();
 }
 
-void replaceFile(const std::string& path, std::string_view content, mode_t mode) {
-  TempFile temp = TempFile::beside(path, mode);
+void replaceFile(const std::string& path, std::string_view content, mode_t mode, ModeRule rule) {
+  TempFile temp = TempFile::beside(path, mode);  // created with the mode less the umask
   temp.write(content);
-  // Exactly the mode, whatever the umask.
-  if (::fchmod(temp.fd(), mode) != 0) throw systemError("chmod", temp.path());
+  if (rule == ModeRule::exact && ::fchmod(temp.fd(), mode) != 0) throw systemError("chmod", temp.path());
   temp.commit();
 }
 

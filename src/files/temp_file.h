@@ -54,9 +54,13 @@ class TempFile {
   std::string target_;
 };
 
+// How a replacing file's mode is set: exactly the one given, whatever the umask (private files,
+// results), or the one given less the umask, as any new file of the user's (documentation pages).
+enum class ModeRule { exact, lessUmask };
+
 // Writes the content beside the path and renames it over the path, so that a reader never sees
-// half a file and the result has exactly the mode, whatever an older file had.
-void replaceFile(const std::string& path, std::string_view content, mode_t mode);
+// half a file and the result has the mode by the rule, whatever an older file had.
+void replaceFile(const std::string& path, std::string_view content, mode_t mode, ModeRule rule = ModeRule::exact);
 
 // A new private folder (mode 0700) "<parent>/.<name>.tovi-tmp-XXXXXX", locked through a
 // descriptor on it, removed with all it holds when it goes.

@@ -5,11 +5,14 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "files/file_lock.h"
 #include "files/files.h"
 #include "files/live_temps.h"
+#include "files/normal_path.h"
 #include "files/same_file.h"
 #include "files/temp_name.h"
 #include "files/unique_fd.h"
@@ -45,6 +48,30 @@ void removeIfAbandoned(const std::string& path, bool fileAllowed, bool folderAll
   }
 }
 
+// The folders this process has swept whole: a write there need not list the folder again for
+// its own name, which would cost each of a fan-out's thousands of writes a listing of them all.
+class SweptFolders {
+ public:
+  void add(const std::string& folder) {
+    const std::lock_guard hold(mutex_);
+    folders_.insert(normalPath(folder));
+  }
+  bool has(const std::string& folder) {
+    const std::lock_guard hold(mutex_);
+    return folders_.contains(normalPath(folder));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::set<std::string> folders_;
+};
+
+// Never destroyed: a thread may still write while the process exits.
+SweptFolders& sweptFolders() {
+  static SweptFolders* const shared = new SweptFolders;
+  return *shared;
+}
+
 void sweep(const std::string& folder, const Swept& swept) {
   const std::unique_ptr<DIR, FolderClose> listing(::opendir(folder.c_str()));
   if (!listing) return;
@@ -61,11 +88,13 @@ void sweep(const std::string& folder, const Swept& swept) {
 
 void sweepAbandonedTemps(const std::string& folder, std::optional<std::string_view> tempFoldersNamed) {
   sweep(folder, Swept{std::nullopt, tempFoldersNamed});
+  sweptFolders().add(folder);
 }
 
 void sweepAbandonedTempsOf(const std::string& target) {
   const std::string_view name = nameOf(target);
-  if (!name.empty()) sweep(folderOf(target), Swept{name, std::nullopt});
+  const std::string folder = folderOf(target);
+  if (!name.empty() && !sweptFolders().has(folder)) sweep(folder, Swept{name, std::nullopt});
 }
 
 }  // namespace tovi::files

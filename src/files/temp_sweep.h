@@ -14,7 +14,8 @@ namespace tovi::files {
 // FIFO, a link and every unmarked name stay. A folder that cannot be listed is left as it is.
 void sweepAbandonedTemps(const std::string& folder, std::optional<std::string_view> tempFoldersNamed = std::nullopt);
 // The same for the target's own marked regular files alone, in the target's folder: what a
-// killed write of that name left there.
+// killed write of that name left there. Nothing to do where sweepAbandonedTemps has swept the
+// folder whole in this process already.
 void sweepAbandonedTempsOf(const std::string& target);
 
 }  // namespace tovi::files

@@ -189,6 +189,9 @@ TEST_F(UpdateInstallTest, HostileArchivesNeverWriteOutsideThePrivateFolder) {
        "extract a/../../escaped: member name is absolute or holds \"..\""},
       {"absolute name", makeTarGz({{install.path() + "/escaped", "x"}}),
        "extract " + install.path() + "/escaped: member name is absolute or holds \"..\""},
+      // The archive's names stay on the error's line.
+      {"name that forges a line", makeTarGz({{"../x\nError: forged\x1b[2J", "x"}}),
+       "extract ../x\\u000aError: forged\\u001b[2J: member name is absolute or holds \"..\""},
       {"links only",
        makeTarGz({{"tovi-cli", install.path() + "/escaped", Kind::Symlink}, {"h", "tovi-cli", Kind::Hardlink}}),
        "archive holds no regular file"},

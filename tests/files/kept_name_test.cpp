@@ -1,4 +1,4 @@
-// Kept names: a second name beside the file that never takes one that exists.
+// Kept names: a second name, or a new one, beside the file that never takes one that exists.
 #include "files/kept_name.h"
 
 #include <sys/stat.h>
@@ -30,13 +30,30 @@ TEST(KeptNameTest, TakesTheFirstFreeName) {
   EXPECT_EQ(linkKept(dir.at("a.md"), dir.at("a.md")), dir.at("a.md.kept-4"));
 }
 
-TEST(KeptNameTest, AFileThatCannotBeLinkedFails) {
+TEST(KeptNameTest, MovesToTheFirstFreeName) {
+  const ScratchFolder dir;
+  std::ofstream(dir.at("a.md.kept")) << "kept before";
+  std::ofstream(dir.at(".a.md.tovi-tmp-ab12cd")) << "edit";
+  const std::string kept = moveKept(dir.at(".a.md.tovi-tmp-ab12cd"), dir.at("a.md"));
+  EXPECT_EQ(kept, dir.at("a.md.kept-2"));
+  EXPECT_EQ(ScratchFolder::textOf(kept), "edit");
+  EXPECT_FALSE(std::ifstream(dir.at(".a.md.tovi-tmp-ab12cd")).is_open());  // moved, not linked
+  EXPECT_EQ(ScratchFolder::textOf(dir.at("a.md.kept")), "kept before");
+}
+
+TEST(KeptNameTest, AFileThatCannotBeKeptFails) {
   const ScratchFolder dir;
   try {
     linkKept(dir.at("missing"), dir.at("a.md"));
     ADD_FAILURE() << "linked nothing";
   } catch (const SystemError& e) {
     EXPECT_EQ(std::string(e.what()), "link " + dir.at("missing") + ": no such file or directory");
+  }
+  try {
+    moveKept(dir.at("missing"), dir.at("a.md"));
+    ADD_FAILURE() << "moved nothing";
+  } catch (const SystemError& e) {
+    EXPECT_EQ(std::string(e.what()), "rename " + dir.at("missing") + ": no such file or directory");
   }
 }
 

@@ -80,7 +80,7 @@ std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
     std::ostringstream page;
     page << docsFrontMatter(fileName);
     cli::writeMarkdownPage(*command, page, docsLinkHandler);
-    files::replaceFile((dir / fileName).string(), page.str(), 0644);
+    files::replaceFile((dir / fileName).string(), page.str(), 0666, files::ModeRule::lessUmask);
     written.insert(fileName);
   }
   return written;

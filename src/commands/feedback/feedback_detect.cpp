@@ -46,12 +46,8 @@ std::string detectAccount(const cliutil::Context& context) {
 
 std::string detectVersion(const cliutil::Context& context) {
   for (const std::string& path : versionFiles(context.homeDir)) {
-    std::optional<std::string> content;
-    try {
-      content = files::readLocalFile(path, kMaxVersionFileSize);
-    } catch (const std::exception&) {
-      continue;  // a file that cannot be read, a FIFO or a device among them, is no version
-    }
+    // A file that cannot be read, a FIFO or a device among them, is no version.
+    const std::optional<std::string> content = files::readableLocalFile(path, kMaxVersionFileSize);
     if (!content) continue;
     if (const std::string_view version = text::trimSpace(*content); !version.empty()) return std::string(version);
   }

@@ -47,12 +47,8 @@ std::optional<std::vector<std::string>> folderEntries(const std::string& dir) {
 
 // A FIFO, a device or a folder named "*.md" is no candidate, nor is a file that cannot be read.
 bool isPending(const std::string& path) {
-  try {
-    const auto text = files::readLocalFile(path, kMaxFeedbackSize);
-    return text && text->find(kPendingMarker) != std::string::npos;
-  } catch (const std::exception&) {
-    return false;
-  }
+  const auto text = files::readableLocalFile(path, kMaxFeedbackSize);
+  return text && text->find(kPendingMarker) != std::string::npos;
 }
 
 }  // namespace

@@ -23,11 +23,7 @@ namespace {
 // The text of the file at the name; nullopt when it cannot be read, so that a file that cannot be
 // examined is never taken for one that may go.
 std::optional<std::string> readableText(const std::string& name) {
-  try {
-    return files::readLocalFile(name, kMaxFeedbackSize);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return files::readableLocalFile(name, kMaxFeedbackSize);
 }
 
 // The failure that left a file's text away from the path, with the name that keeps it.
@@ -39,9 +35,7 @@ errors::Error keptFailure(std::string_view cause, std::string_view what, const s
 // target; the temporary's name itself where no kept name can be given.
 std::string keepFile(const std::string& at, const std::string& target) {
   try {
-    std::string kept = files::linkKept(at, target);
-    ::unlink(at.c_str());
-    return kept;
+    return files::moveKept(at, target);
   } catch (const std::exception&) {
     return at;
   }
@@ -108,7 +102,11 @@ bool SubmittedRewrite::replaceByRename() {
     throw;
   }
   try {
-    const std::string afterRename = held_.text();
+    // What stood at the path when the new text took its place: the kept name holds it, whichever
+    // file it was (a save by rename may have taken the held file's place before the link); the
+    // held file where there is no kept name.
+    const std::optional<std::string> keptText = kept ? files::readLocalFile(*kept, kMaxFeedbackSize) : std::nullopt;
+    const std::string afterRename = keptText ? *keptText : held_.text();
     const bool unchanged = afterRename == sentText_;
     if (!unchanged) files::replaceFile(target_, afterRename, held_.mode());
     if (kept) ::unlink(kept->c_str());

@@ -16,6 +16,7 @@
 #include "files/system_error.h"
 #include "files/unique_fd.h"
 #include "platform/libarchive_loader.h"
+#include "text/controls.h"
 
 namespace tovi::commands::update {
 namespace {
@@ -30,6 +31,12 @@ struct ArchiveFree {
 std::string archiveError(archive* a) {
   const char* text = platform::libarchive().errorString(a);
   return text != nullptr ? text : "unknown archive error";
+}
+
+// A member's failure, kept on its line: the member's name, and the path made of it, come from the
+// archive.
+[[noreturn]] void failMember(std::string_view text) {
+  throw errors::Error(text::escapeControls(text, text::Newlines::escape));
 }
 
 // A name that is absolute or climbs out with "..": no element of it may ever be followed.
@@ -48,25 +55,25 @@ bool leavesFolder(std::string_view name) {
 std::string writeMember(archive* a, archive_entry* entry, const std::string& name, const std::string& folder) {
   const platform::LibArchive& la = platform::libarchive();
   const std::string base(files::nameOf(name));
-  if (base.empty() || base == ".") throw errors::Error(fmt::format("extract {}: member has no file name", name));
+  if (base.empty() || base == ".") failMember(fmt::format("extract {}: member has no file name", name));
   const std::string path = folder + "/" + base;
   // Exclusive and without following links: nothing planted in the folder can redirect the write.
   files::UniqueFd file(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, la.entryPerm(entry) & 0755));
-  if (!file) throw errors::Error(fmt::format("extract {}: {}", name, files::systemError("open", path).what()));
+  if (!file) failMember(fmt::format("extract {}: {}", name, files::systemError("open", path).what()));
 
   char buffer[65536];
   for (;;) {
     const la_ssize_t n = la.readData(a, buffer, sizeof buffer);
     if (n == 0) break;
-    if (n < 0) throw errors::Error(fmt::format("write {}: {}", name, archiveError(a)));
+    if (n < 0) failMember(fmt::format("write {}: {}", name, archiveError(a)));
     if (!files::writeAll(file.get(), std::string_view(buffer, static_cast<std::size_t>(n)))) {
-      throw errors::Error(fmt::format("write {}: {}", name, files::systemError("write", path).what()));
+      failMember(fmt::format("write {}: {}", name, files::systemError("write", path).what()));
     }
   }
   static_cast<void>(::fchmod(file.get(), 0755));  // the program must run; a failure is no reason to stop
   if (::fsync(file.get()) != 0 || !file.close()) {
-    throw errors::Error(fmt::format("write {}: {}", name, files::systemError("close", path).what()));
+    failMember(fmt::format("write {}: {}", name, files::systemError("close", path).what()));
   }
   return path;
 }
@@ -115,7 +122,7 @@ std::size_t findProgram(int fd) {
   for (std::size_t index = 0; archive_entry* entry = nextMember(a); ++index) {
     const std::string name = memberName(entry);
     if (leavesFolder(name)) {
-      throw errors::Error(fmt::format("extract {}: member name is absolute or holds \"..\"", name));
+      failMember(fmt::format("extract {}: member name is absolute or holds \"..\"", name));
     }
     if (isRegularFile(entry)) {
       ++regularFiles;

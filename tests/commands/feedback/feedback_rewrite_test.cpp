@@ -45,9 +45,6 @@ struct Case {
   bool prepared;     // whether prepare gave a rewrite
   bool marked;       // what commit said
   std::string file;  // the file's text at the end
-  // A save by rename just before the new text takes the file's place is seen only by the
-  // exchange: a rename over the file takes it with it.
-  bool keptOnlyByExchange = false;
 };
 
 constexpr const char* kMarked = "---\nremote: submitted\n---\nfirst\n";
@@ -59,7 +56,7 @@ const std::vector<Case> kCases = {
     {"saved unchanged by rename while sent", EditAt::beforePrepare, Edit::saveUnchanged, true, true, kMarked},
     // Between the last read and the rename: only the check after the rename sees it.
     {"appended before the rename", EditAt::beforeCommit, Edit::append, true, false, std::string(kSent) + "EDIT\n"},
-    {"saved by rename before the rename", EditAt::beforeCommit, Edit::saveNew, true, false, "saved by rename\n", true},
+    {"saved by rename before the rename", EditAt::beforeCommit, Edit::saveNew, true, false, "saved by rename\n"},
     {"saved unchanged by rename before the rename", EditAt::beforeCommit, Edit::saveUnchanged, true, true, kMarked},
 };
 
@@ -116,9 +113,7 @@ TEST_F(SubmittedRewriteTest, KeepsAnEditMadeBeforeTheNewTextTookItsPlace) {
 
 TEST_F(SubmittedRewriteTest, WithoutExchangeRenamesOverTheFileAndPutsAnEditBack) {
   withoutExchange([&] {
-    for (const Case& c : kCases) {
-      if (!c.keptOnlyByExchange) runCase(c);
-    }
+    for (const Case& c : kCases) runCase(c);
   });
 }
 

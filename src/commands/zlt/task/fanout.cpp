@@ -108,11 +108,7 @@ bool isFanoutFailure(std::string_view status) { return status != "ok" && status 
 // The player's file as it is, or none when it is missing or cannot be read as a regular file
 // within the bound.
 std::optional<std::string> readPlayerFile(const std::string& path) {
-  try {
-    return files::readLocalFile(path, kPlayerFileLimit);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return files::readableLocalFile(path, kPlayerFileLimit);
 }
 
 // The content is a JSON object whose integer "session_id" is not 0 and equals the session.
