@@ -31,13 +31,14 @@ bool endsLikeInBandError(std::string_view body) {
   return false;
 }
 
-}  // namespace
-
+// The value of "data" when it is the answer's only member and neither empty nor null.
 const json::Value* loneData(const json::Value& answer) {
   if (!answer.isObject() || answer.size() != 1) return nullptr;
   const json::Value* data = answer.member("data");
   return data == nullptr || data->isNull() ? nullptr : data;
 }
+
+}  // namespace
 
 std::string_view unwrapData(std::string_view body) {
   auto doc = parseObject(body);

@@ -11,8 +11,6 @@ namespace tovi::client {
 // The raw value of "data" when it is the answer's only member and neither empty nor null;
 // otherwise the body unchanged.
 std::string_view unwrapData(std::string_view body);
-// The same rule on an answer already read: that "data" member, or none.
-const json::Value* loneData(const json::Value& answer);
 
 // The text of an in-band failure: an object (bare or as the lone "data") whose only member
 // is "error" holding a non-empty text. Empty when the answer is no such failure.

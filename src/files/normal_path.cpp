@@ -37,4 +37,9 @@ std::string normalPath(std::string_view path) {
   return normal;
 }
 
+std::string withoutTrailingSeparators(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 }  // namespace tovi::files

@@ -11,5 +11,8 @@ namespace tovi::files {
 // "." for a path that ends up empty. Start-up works out the config folder with it, where
 // std::filesystem would cost its code pages and allocations on every run.
 std::string normalPath(std::string_view path);
+// The path without the separators that end it, the root "/" excepted: the folder it names, not
+// its inside.
+std::string withoutTrailingSeparators(std::string path);
 
 }  // namespace tovi::files

@@ -11,6 +11,7 @@
 
 #include "files/file_lock.h"
 #include "files/files.h"
+#include "files/folder_names.h"
 #include "files/live_temps.h"
 #include "files/normal_path.h"
 #include "files/same_file.h"
@@ -24,10 +25,6 @@ namespace {
 struct Swept {
   std::optional<std::string_view> filesOf;       // regular files of this target only; of any when none
   std::optional<std::string_view> foldersNamed;  // folders of this name too; none when none
-};
-
-struct FolderClose {
-  void operator()(DIR* folder) const { ::closedir(folder); }
 };
 
 // Removes the marked entry unless a running write holds it or it is no entry of the kinds allowed.
@@ -73,7 +70,7 @@ SweptFolders& sweptFolders() {
 }
 
 void sweep(const std::string& folder, const Swept& swept) {
-  const std::unique_ptr<DIR, FolderClose> listing(::opendir(folder.c_str()));
+  const FolderStream listing(::opendir(folder.c_str()));
   if (!listing) return;
   while (const dirent* entry = ::readdir(listing.get())) {
     const auto target = tempTargetName(entry->d_name);

@@ -4,6 +4,15 @@
 #include "files/temp_file.h"
 
 namespace tovi::skill {
+namespace {
+
+// Writes the tree's file source to target with mode 0644, atomically replacing an existing file
+// (a link there is replaced, not followed).
+void copyEmbedFile(const FileTree& tree, const std::string& source, const std::string& target) {
+  files::replaceFile(target, tree.read(source), 0644);
+}
+
+}  // namespace
 
 void copyEmbedDir(const FileTree& tree, const std::string& source, const std::string& target) {
   const auto entries = tree.list(source);
@@ -17,10 +26,6 @@ void copyEmbedDir(const FileTree& tree, const std::string& source, const std::st
       copyEmbedFile(tree, from, to);
     }
   }
-}
-
-void copyEmbedFile(const FileTree& tree, const std::string& source, const std::string& target) {
-  files::replaceFile(target, tree.read(source), 0644);
 }
 
 }  // namespace tovi::skill

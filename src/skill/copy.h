@@ -12,8 +12,4 @@ namespace tovi::skill {
 // copied; files in target that the tree does not hold stay.
 void copyEmbedDir(const FileTree& tree, const std::string& source, const std::string& target);
 
-// Writes the tree's file source to target with mode 0644, atomically replacing an existing file
-// (a link there is replaced, not followed).
-void copyEmbedFile(const FileTree& tree, const std::string& source, const std::string& target);
-
 }  // namespace tovi::skill

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <ctime>
@@ -23,6 +22,7 @@
 #include "cliutil/handler.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/folder_names.h"
 #include "files/local_file.h"
 #include "files/normal_path.h"
 #include "files/system_error.h"
@@ -88,12 +88,8 @@ std::set<std::string> generatePages(cli::Command& root, const fs::path& dir) {
 
 // The names of the entries directly in dir that end in ".md", in ascending order.
 std::vector<std::string> markdownEntries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
-    std::string name = entry.path().filename().string();
-    if (name.ends_with(".md")) names.push_back(std::move(name));
-  }
-  std::sort(names.begin(), names.end());
+  std::vector<std::string> names = files::folderNames(dir.string()).value_or(std::vector<std::string>{});
+  std::erase_if(names, [](const std::string& name) { return !name.ends_with(".md"); });
   return names;
 }
 

@@ -1,15 +1,10 @@
 #include "commands/feedback/feedback_file.h"
 
-#include <dirent.h>
-
-#include <algorithm>
-#include <cerrno>
-
 #include <fmt/format.h>
 
 #include "errors/errors.h"
+#include "files/folder_names.h"
 #include "files/local_file.h"
-#include "files/system_error.h"
 #include "text/utf8.h"
 
 namespace tovi::commands::feedback {
@@ -22,27 +17,11 @@ bool isFence(std::string_view line) { return text::trimSpace(line) == kFrontMatt
 
 // The entry names of the folder, in byte order; nullopt when it does not exist.
 std::optional<std::vector<std::string>> folderEntries(const std::string& dir) {
-  DIR* folder = ::opendir(dir.c_str());
-  if (folder == nullptr) {
-    if (errno == ENOENT) return std::nullopt;
-    errors::throwWrapped(fmt::format("cannot read directory {}", dir),
-                         std::make_exception_ptr(files::systemError("open", dir)));
+  try {
+    return files::folderNames(dir);
+  } catch (const std::exception&) {
+    errors::rethrowWrapped(fmt::format("cannot read directory {}", dir));
   }
-  std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = ::readdir(folder)) {
-    const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-    errno = 0;
-  }
-  if (errno != 0) {
-    const auto failure = std::make_exception_ptr(files::systemError("readdir", dir));
-    ::closedir(folder);
-    errors::throwWrapped(fmt::format("cannot read directory {}", dir), failure);
-  }
-  ::closedir(folder);
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 // A FIFO, a device or a folder named "*.md" is no candidate, nor is a file that cannot be read.

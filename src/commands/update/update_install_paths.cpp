@@ -24,12 +24,6 @@ namespace fs = std::filesystem;
 // The start of the probe file's name that proves the folder writable.
 constexpr std::string_view kWriteProbePrefix = ".tovi-cli-write-probe-";
 
-// A folder's path as messages show it: without a trailing "/" (the root excepted).
-std::string withoutTrailingSeparator(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
 // Creates the folder and its missing parents with mode 0755, naming the part that failed.
 void makeInstallDirs(const std::string& dir) {
   try {
@@ -59,13 +53,13 @@ std::string expandUser(const std::string& path, const std::string& home) {
     if (home.empty()) {
       throw errors::Error(fmt::format("cannot resolve ~ in {}: $HOME is not defined", path));
     }
-    return withoutTrailingSeparator(
+    return files::withoutTrailingSeparators(
         files::normalPath((fs::path(home) / path.substr(path.size() > 1 ? 2 : 1)).string()));
   }
   std::error_code ec;
   const fs::path absolute = fs::absolute(path, ec);
   if (ec) throw files::SystemError(ec.value(), "getwd", path);
-  return withoutTrailingSeparator(files::normalPath(absolute.string()));
+  return files::withoutTrailingSeparators(files::normalPath(absolute.string()));
 }
 
 std::string installDest(const std::string& dir, const std::string& home) {
@@ -78,7 +72,7 @@ std::string installDest(const std::string& dir, const std::string& home) {
   if (dir.empty()) return running;
   const std::string folder = expandUser(dir, home);
   makeInstallDirs(folder);
-  return (fs::path(folder) / fs::path(running).filename()).string();
+  return (fs::path(folder) / std::string(files::nameOf(running))).string();
 }
 
 void checkWritableDir(const std::string& folder) {

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <semaphore>
-#include <system_error>
 #include <unordered_set>
 #include <utility>
 
@@ -21,6 +19,7 @@
 #include "commands/zlt/task/task_errors.h"
 #include "errors/errors.h"
 #include "files/files.h"
+#include "files/folder_names.h"
 #include "files/local_file.h"
 #include "files/normal_path.h"
 #include "files/temp_file.h"
@@ -239,13 +238,12 @@ std::string unquoted(std::string_view raw) {
 
 // The names in the folder, or none when it cannot be listed whole.
 std::optional<std::unordered_set<std::string>> namesIn(const std::string& folder) {
-  std::error_code error;
-  std::unordered_set<std::string> names;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    names.insert(it->path().filename().string());
+  try {
+    if (auto names = files::folderNames(folder)) return std::unordered_set<std::string>(names->begin(), names->end());
+  } catch (const std::exception&) {
+    // A folder that cannot be listed whole tells nothing.
   }
-  if (error) return std::nullopt;
-  return names;
+  return std::nullopt;
 }
 
 // The positive integers of a JSON list, or of a JSON text holding one; none for anything else.
@@ -471,8 +469,7 @@ FanoutOutcome fanoutRemaining(const cliutil::Context& context, const client::Cli
 
 std::string fanoutReportPath(const std::string& fanoutDir) {
   // Beside the folder: its normal path without a trailing separator names it, not its inside.
-  std::string folder = files::normalPath(fanoutDir);
-  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const std::string folder = files::withoutTrailingSeparators(files::normalPath(fanoutDir));
   return files::normalPath(files::folderOf(folder) + "/_fanout_report.json");
 }
 
