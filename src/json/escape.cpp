@@ -5,6 +5,8 @@
 #include "json/byte_search.h"
 #include "json/scanner.h"
 #include "json/utf8.h"
+#include "text/controls.h"
+#include "text/utf8.h"
 
 namespace tovi::json::escape {
 
@@ -54,7 +56,7 @@ char* writeCodePoint(char* w, char32_t cp) {
     return w;
   }
   if ((escaping == Escaping::terminal && cp < 0xa0) || cp == 0x2028 || cp == 0x2029) return writeU4(w, cp);
-  return utf8::write(w, cp);
+  return text::encodeRune(w, cp);
 }
 
 // What a byte starts: one copied as it is, an ASCII character to escape, an escape of a string
@@ -112,7 +114,7 @@ const char* escapeInto(char*& w, const char* p, const char* limit, const char* e
         break;
       case backslash: w = writeCodePoint<escaping>(w, scan::decodeEscape(p, end)); break;
       case beyondASCII: {
-        if (escaping == Escaping::terminal && utf8::isC1Control(p, end)) {
+        if (escaping == Escaping::terminal && text::isEncodedC1(p, end)) {
           w = writeU4(w, static_cast<unsigned char>(p[1]));
           p += 2;
           break;
@@ -128,7 +130,7 @@ const char* escapeInto(char*& w, const char* p, const char* limit, const char* e
           for (const char* stop = p + length; p < stop;) *w++ = *p++;
         } else if (tokenBody) {
           // Decoding a token turns the byte into U+FFFD, which is then written as it is.
-          w = utf8::write(w, utf8::replacement);
+          w = text::encodeRune(w, utf8::replacement);
           ++p;
         } else {
           w = writeU4(w, utf8::replacement);

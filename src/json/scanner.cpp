@@ -1,4 +1,5 @@
 #include "json/scanner.h"
+#include "text/utf8.h"
 
 #include <cstring>
 
@@ -76,7 +77,7 @@ const char* decodeSome(const char* r, const char* close, char*& w, const char* w
   while (r < close && wEnd - w >= 4) {
     unsigned char c = static_cast<unsigned char>(*r);
     if (c == '\\') {
-      w = utf8::write(w, decodeEscape(r, close));
+      w = text::encodeRune(w, decodeEscape(r, close));
     } else if (c < 0x80) {
       *w++ = static_cast<char>(c);
       ++r;
@@ -85,7 +86,7 @@ const char* decodeSome(const char* r, const char* close, char*& w, const char* w
       w += n;
       r += n;
     } else {
-      w = utf8::write(w, utf8::replacement);
+      w = text::encodeRune(w, utf8::replacement);
       ++r;
     }
   }

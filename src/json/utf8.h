@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace tovi::json::utf8 {
 
@@ -40,38 +39,6 @@ inline std::size_t validLength(const char* p, const char* end) {
 inline bool isLineSeparator(const char* p, const char* end) {
   return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xe2 && static_cast<unsigned char>(p[1]) == 0x80 &&
          (static_cast<unsigned char>(p[2]) & 0xfe) == 0xa8;
-}
-
-// A C1 control character (U+0080 to U+009F: C2 80 to C2 9F) at p, which some terminals act on
-// (U+009B as CSI) as they act on ESC.
-inline bool isC1Control(const char* p, const char* end) {
-  return end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xc2 && static_cast<unsigned char>(p[1]) < 0xa0 &&
-         static_cast<unsigned char>(p[1]) >= 0x80;
-}
-
-// Writes cp at w and returns the end.
-inline char* write(char* w, char32_t cp) {
-  if (cp < 0x80) {
-    *w++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *w++ = static_cast<char>(0xc0 | (cp >> 6));
-    *w++ = static_cast<char>(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    *w++ = static_cast<char>(0xe0 | (cp >> 12));
-    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-    *w++ = static_cast<char>(0x80 | (cp & 0x3f));
-  } else {
-    *w++ = static_cast<char>(0xf0 | (cp >> 18));
-    *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-    *w++ = static_cast<char>(0x80 | (cp & 0x3f));
-  }
-  return w;
-}
-
-inline void append(std::string& out, char32_t cp) {
-  char buf[4];
-  out.append(buf, write(buf, cp));
 }
 
 }  // namespace tovi::json::utf8

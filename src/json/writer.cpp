@@ -9,6 +9,7 @@
 #include "json/huge_pages.h"
 #include "json/utf8.h"
 #include "json/value.h"
+#include "text/controls.h"
 
 namespace tovi::json {
 
@@ -198,7 +199,7 @@ void Writer::rawString(std::string_view token) {
       out_.append(run, static_cast<std::size_t>(p - run));
       escape::appendU4(out_, static_cast<unsigned char>(c));
       run = p + 1;
-    } else if (terminal && utf8::isC1Control(p, end)) {
+    } else if (terminal && text::isEncodedC1(p, end)) {
       out_.append(run, static_cast<std::size_t>(p - run));
       escape::appendU4(out_, static_cast<unsigned char>(p[1]));
       ++p;

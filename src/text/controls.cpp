@@ -16,12 +16,6 @@ bool isKeptCR(const char* p, const char* end, Newlines newlines) {
   return newlines == Newlines::keepCRLF && *p == '\r' && end - p >= 2 && p[1] == '\n';
 }
 
-// A C1 control encoded as UTF-8 is C2 80 .. C2 9F.
-bool isEncodedC1(const char* p, const char* end) {
-  return end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xc2 && static_cast<unsigned char>(p[1]) >= 0x80 &&
-         static_cast<unsigned char>(p[1]) <= 0x9f;
-}
-
 // A byte 80 .. 9F that no lead byte claims: 8-bit terminals read it as a C1 control.
 bool isLoneC1(const char* p, const char* begin) {
   auto c = static_cast<unsigned char>(*p);

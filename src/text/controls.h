@@ -16,6 +16,13 @@ enum class Newlines { keep, keepCRLF, escape };
 // U+009F): the characters that a terminal obeys rather than shows.
 constexpr bool isControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7f && cp < 0xa0); }
 
+// A C1 control encoded as UTF-8 (C2 80 to C2 9F) at p: what escaping code that reads bytes looks
+// for beyond ASCII, some terminals acting on U+009B as CSI as they act on ESC.
+inline bool isEncodedC1(const char* p, const char* end) {
+  return end - p >= 2 && static_cast<unsigned char>(p[0]) == 0xc2 && static_cast<unsigned char>(p[1]) >= 0x80 &&
+         static_cast<unsigned char>(p[1]) <= 0x9f;
+}
+
 // Appends s with every C0 control but tab and the line breaks that `newlines` keeps, DEL, and
 // every C1 control (as UTF-8 or as a lone byte) written as \u00XX, so that it cannot move the
 // cursor, retitle the window or forge lines; everything else is kept byte for byte.

@@ -25,6 +25,26 @@ bool isInvalidAt(std::string_view s, std::size_t pos);
 // Number of characters in s; every invalid byte counts as one.
 std::size_t codePointCount(std::string_view s);
 
+// Writes the UTF-8 form of a code point at w (room for 4 bytes) and returns its end.
+inline char* encodeRune(char* w, char32_t cp) {
+  if (cp < 0x80) {
+    *w++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *w++ = static_cast<char>(0xc0 | (cp >> 6));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3f));
+  } else if (cp < 0x10000) {
+    *w++ = static_cast<char>(0xe0 | (cp >> 12));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3f));
+  } else {
+    *w++ = static_cast<char>(0xf0 | (cp >> 18));
+    *w++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+    *w++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+    *w++ = static_cast<char>(0x80 | (cp & 0x3f));
+  }
+  return w;
+}
+
 // Appends the UTF-8 form of a code point.
 void appendRune(std::string& out, char32_t cp);
 
