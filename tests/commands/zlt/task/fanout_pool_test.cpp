@@ -180,35 +180,31 @@ TEST_F(FanoutPoolTest, FilesAreWrittenBehindTheFetches) {
 }
 
 TEST_F(FanoutPoolTest, StreamingBoundHoldsAcrossBatches) {
-  {
+  // The batches, one streaming fan-out each, under a bound of 2 into the folder, against a service
+  // that answers after the delay: the most fetches that ran at once.
+  const auto peakOf = [&](std::chrono::milliseconds delay, const std::vector<std::vector<std::int64_t>>& batches,
+                          const tovi::testing::TempDir& dir) {
     MockService mock;
-    tovi::testing::TempDir dir;
-    SlowFeedback service(mock, 60ms);
+    SlowFeedback service(mock, delay);
     const FanoutConfig config{1, dir.path(), 2, "", "en"};
     const client::Client c = clientFor(mock);
     const auto slots = fanoutSlots(config);
     TaskGroup group;
-    streamingFanout(context, c, config, {1, 2, 3, 4, 5}, group, slots);
+    for (const auto& batch : batches) streamingFanout(context, c, config, batch, group, slots);
     group.wait();
-    EXPECT_EQ(service.peak(), 2);
+    return service.peak();
+  };
+  {
+    const tovi::testing::TempDir dir;
+    EXPECT_EQ(peakOf(60ms, {{1, 2, 3, 4, 5}}, dir), 2);
     for (int id = 1; id <= 5; ++id) {
       EXPECT_TRUE(tovi::testing::fileExists(dir.path() + "/" + std::to_string(id) + ".json")) << id;
     }
   }
   {
-    MockService mock;
-    tovi::testing::TempDir dir;
-    SlowFeedback service(mock, 300ms);
-    const FanoutConfig config{1, dir.path(), 2, "", "en"};
-    const client::Client c = clientFor(mock);
-    const auto slots = fanoutSlots(config);
-    TaskGroup group;
+    const tovi::testing::TempDir dir;
     // A later batch waits for the slots that the first one still holds.
-    streamingFanout(context, c, config, {1, 2}, group, slots);
-    streamingFanout(context, c, config, {3, 4}, group, slots);
-    streamingFanout(context, c, config, {}, group, slots);
-    group.wait();
-    EXPECT_EQ(service.peak(), 2);
+    EXPECT_EQ(peakOf(300ms, {{1, 2}, {3, 4}, {}}, dir), 2);
   }
   const std::string err = streams.takeErr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 9);
